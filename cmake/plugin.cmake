@@ -1,0 +1,24 @@
+# quorbit_add_plugin(CLASS SOURCES...): a plug-in module named after its host
+# class, with the host's plug-in suffix, that exports `main` and nothing else.
+set(QUORBIT_PLUGIN_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/plugin_exports.map)
+
+function(quorbit_add_plugin class)
+  add_library(${class} MODULE ${ARGN})
+  target_link_libraries(${class} PRIVATE devobj_frame MaxAPI quorbitlib)
+  if(WIN32)
+    set(suffix ".mxe64")
+  else()
+    set(suffix ".so")
+  endif()
+  set_target_properties(${class} PROPERTIES
+    PREFIX ""
+    SUFFIX ${suffix}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  if(NOT WIN32 AND NOT APPLE)
+    target_link_options(${class} PRIVATE
+      "LINKER:--version-script=${QUORBIT_PLUGIN_EXPORTS}"
+      "LINKER:--exclude-libs,ALL")
+    set_property(TARGET ${class} APPEND PROPERTY LINK_DEPENDS ${QUORBIT_PLUGIN_EXPORTS})
+  endif()
+endfunction()

@@ -1,0 +1,245 @@
+// The device object's life: the plug-in's class, creation from creation and
+// attribute arguments, destruction, start and stop, the device event outputs
+// and the error reporter.
+#include "devobj.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+t_class* devobj_class = nullptr;
+
+namespace {
+
+const devobj_channel_type* channel_type = nullptr;
+
+std::atomic<t_symbol*> attach_symbol{nullptr};
+std::atomic<t_symbol*> detach_symbol{nullptr};
+std::atomic<t_symbol*> errorevent_symbol{nullptr};
+
+// The creation arguments, tried in this order; each reads like the sscanf
+// pattern "name=%ld".
+struct argument_pattern {
+    const char* prefix;
+    t_atom_long t_devobj::*field;
+};
+
+constexpr argument_pattern argument_patterns[] = {
+    {"serialnumber=", &t_devobj::serialnumber},
+    {"hubport=", &t_devobj::hubport},
+    {"channel=", &t_devobj::channel},
+    {"ishubport=", &t_devobj::ishubport},
+    {"remote=", &t_devobj::remote},
+    {"local=", &t_devobj::local},
+    {"verbose=", &t_devobj::verbose},
+};
+
+enum class argument_result { stored, unsupported, out_of_range };
+
+// Matches one leading creation argument against the patterns. A pattern
+// matches when the text starts with its prefix and a decimal number follows
+// (leading white space and a sign allowed, conversion stopping at the first
+// non-digit), as sscanf reads "%ld". The number must fit in 32 bits: cut to 32
+// bits a larger one could turn into -1, "any device".
+argument_result devobj_store_argument(t_devobj* x, const char* text) {
+    for (const argument_pattern& p : argument_patterns) {
+        std::size_t n = std::strlen(p.prefix);
+        if (std::strncmp(text, p.prefix, n) != 0)
+            continue;
+        const char* digits = text + n;
+        char* end = nullptr;
+        errno = 0;
+        long long value = std::strtoll(digits, &end, 10);
+        if (end == digits)
+            continue;
+        if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
+            return argument_result::out_of_range;
+        x->*p.field = static_cast<int32_t>(value);
+        return argument_result::stored;
+    }
+    return argument_result::unsupported;
+}
+
+// The text of an argument for an error message; numbers, which never match a
+// pattern, are shown as they were typed rather than as an empty text.
+void devobj_argument_text(const t_atom* a, char* buffer, std::size_t size) {
+    if (a->a_type == A_LONG)
+        std::snprintf(buffer, size, "%lld", static_cast<long long>(a->a_w.w_long));
+    else if (a->a_type == A_FLOAT)
+        std::snprintf(buffer, size, "%g", a->a_w.w_float);
+    else
+        std::snprintf(buffer, size, "%s", atom_getsym(a)->s_name);
+}
+
+// Releases what a failed creation made: the handle first, which stops its
+// callbacks, then the record through the host.
+void* devobj_abandon(t_devobj* x) {
+    if (x->handle)
+        channel_type->destroy(&x->handle);
+    object_free(x);
+    return nullptr;
+}
+
+void devobj_install_callbacks(t_devobj* x) {
+    Quorbit_setOnErrorHandler(x->handle, devobj_on_error, x);
+    Quorbit_setOnAttachHandler(x->handle, devobj_on_attach, x);
+    Quorbit_setOnDetachHandler(x->handle, devobj_on_detach, x);
+}
+
+short devobj_host_count(long argc) {
+    return static_cast<short>(argc > SHRT_MAX ? SHRT_MAX : (argc < 0 ? 0 : argc));
+}
+
+} // namespace
+
+int devobj_main(const devobj_channel_type* type) {
+    channel_type = type;
+    devobj_class = class_new(type->class_name, devobj_new, reinterpret_cast<t_method>(devobj_free),
+                             sizeof(t_devobj), nullptr, A_GIMME, A_NOTHING);
+    devobj_add_common_methods();
+    class_addmethod(devobj_class, reinterpret_cast<t_method>(devobj_start), "start", A_NOTHING);
+    class_addmethod(devobj_class, reinterpret_cast<t_method>(devobj_stop), "stop", A_NOTHING);
+    devobj_add_addressing_attrs(devobj_class);
+    devobj_add_messages(devobj_class, type->messages);
+    class_register(gensym("box"), devobj_class);
+    return 0;
+}
+
+void devobj_add_messages(t_class* c, std::span<const devobj_message> messages) {
+    for (const devobj_message& m : messages)
+        m.add(c, m.name);
+}
+
+void* devobj_new(t_symbol*, long argc, t_atom* argv) {
+    auto* x = static_cast<t_devobj*>(object_alloc(devobj_class));
+    if (!x)
+        return nullptr;
+    x->serialnumber = -1;
+    x->hubport = -1;
+    x->channel = -1;
+    x->ishubport = 0;
+    x->local = 0;
+    x->remote = 0;
+    x->verbose = 0;
+
+    short count = devobj_host_count(argc);
+    long leading = attr_args_offset(count, argv);
+    for (long i = 0; i < leading; i++) {
+        argument_result r = devobj_store_argument(x, atom_getsym(&argv[i])->s_name);
+        if (r == argument_result::stored)
+            continue;
+        char text[256];
+        devobj_argument_text(&argv[i], text, sizeof text);
+        if (r == argument_result::out_of_range)
+            object_error(&x->ob, "argument out of range: %s (must be -2147483648 to 2147483647)",
+                         text);
+        else
+            object_error(&x->ob, "unsupported argument: %s", text);
+        return devobj_abandon(x);
+    }
+
+    x->error_outlet = outlet_new(x, nullptr);
+    x->main_outlet = outlet_new(x, nullptr);
+
+    if (channel_type->create(&x->handle) != 0) {
+        x->handle = nullptr;
+        return devobj_abandon(x);
+    }
+
+    attr_args_process(x, count, argv);
+
+    if (devobj_apply_addressing(x) != 0) {
+        devobj_error(x, 21, "failed to process arguments");
+        return devobj_abandon(x);
+    }
+
+    devobj_install_callbacks(x);
+
+    QuorbitReturnCode code = Quorbit_open(x->handle);
+    if (code != 0) {
+        devobj_error(x, code, "open failed");
+        return devobj_abandon(x);
+    }
+
+    if (channel_type->after_open)
+        channel_type->after_open(x);
+    return x;
+}
+
+void devobj_free(t_devobj* x) {
+    // A record whose creation failed has already given its handle back.
+    if (x->handle)
+        channel_type->destroy(&x->handle);
+}
+
+void devobj_start(t_devobj* x) {
+    std::atomic_ref<uint32_t>(x->flags).fetch_or(DEVOBJ_STARTED, std::memory_order_relaxed);
+}
+
+void devobj_stop(t_devobj* x) {
+    std::atomic_ref<uint32_t>(x->flags).fetch_and(~DEVOBJ_STARTED, std::memory_order_relaxed);
+}
+
+bool devobj_started(const t_devobj* x) {
+    // atomic_ref needs a mutable object; reading through it does not modify.
+    auto& flags = const_cast<uint32_t&>(x->flags);
+    return (std::atomic_ref<uint32_t>(flags).load(std::memory_order_relaxed) & DEVOBJ_STARTED) != 0;
+}
+
+void devobj_on_attach(QuorbitHandle, void* context) {
+    auto* x = static_cast<t_devobj*>(context);
+    outlet_anything(x->main_outlet, devobj_symbol(attach_symbol, "attach"), 0, nullptr);
+}
+
+void devobj_on_detach(QuorbitHandle, void* context) {
+    auto* x = static_cast<t_devobj*>(context);
+    outlet_anything(x->main_outlet, devobj_symbol(detach_symbol, "detach"), 0, nullptr);
+}
+
+void devobj_on_error(QuorbitHandle, void* context, int32_t code, const char* description) {
+    auto* x = static_cast<t_devobj*>(context);
+    t_atom atoms[2];
+    atom_setlong(&atoms[0], code);
+    atom_setsym(&atoms[1], gensym(description ? description : ""));
+    outlet_anything(x->error_outlet, devobj_symbol(errorevent_symbol, "errorevent"), 2, atoms);
+}
+
+void devobj_error(t_devobj* x, int32_t code, const char* format, ...) {
+    char message[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+
+    if (code == 0) {
+        object_error(&x->ob, "%s", message);
+        return;
+    }
+    const unsigned shown = static_cast<uint32_t>(code);
+
+    int32_t last_code = 0;
+    const char* last_text = nullptr;
+    std::size_t length = 0;
+    if (Quorbit_getLastError(&last_code, &last_text, nullptr, &length) != 0 || length == 0) {
+        object_error(&x->ob, "%s: 0x%02x", message, shown);
+        return;
+    }
+    const std::size_t capacity = length;
+    char* detail = capacity <= LONG_MAX
+                       ? static_cast<char*>(sysmem_newptr(static_cast<long>(capacity)))
+                       : nullptr;
+    if (!detail) {
+        object_error(&x->ob, "%s: 0x%02x (%s)", message, shown, last_text ? last_text : "");
+        return;
+    }
+    if (Quorbit_getLastError(&last_code, &last_text, detail, &length) == 0) {
+        detail[capacity - 1] = '\0';
+        object_error(&x->ob, "%s: %s", message, detail);
+    } else {
+        object_error(&x->ob, "%s: 0x%02x", message, shown);
+    }
+    sysmem_freeptr(detail);
+}

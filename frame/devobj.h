@@ -1,0 +1,104 @@
+// The device object: what every plug-in of the project shares. One object of
+// a patch wraps one channel of a device through the device library; this frame
+// creates and opens the channel, reports attach, detach and device errors,
+// keeps the addressing attributes and answers the common channel messages.
+// A plug-in contributes its class name, its channel type's create and delete,
+// its own message table and, optionally, a step after the channel is opened.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+
+#include "host_api.h"
+#include "quorbitlib.h"
+
+// The record of one object. The seven addressing fields are declared at the
+// host's attribute width (t_atom_long), because the host's default accessors
+// read and write them in place; the values stored in them always fit in 32
+// bits, which is what the library takes.
+struct t_devobj {
+    t_object ob;
+    QuorbitHandle handle;
+    uint32_t flags; // bit 0: started; always accessed atomically
+    t_atom_long serialnumber;
+    t_atom_long hubport;
+    t_atom_long channel;
+    t_atom_long ishubport;
+    t_atom_long local;
+    t_atom_long remote;
+    t_atom_long verbose;
+    void* main_outlet;
+    void* error_outlet;
+};
+
+inline constexpr uint32_t DEVOBJ_STARTED = 1u << 0;
+
+// One message of a class's table: its name and the function that registers
+// its handler (built by the row templates of devobj_props.h).
+struct devobj_message {
+    const char* name;
+    void (*add)(t_class* c, const char* name);
+};
+
+// What a plug-in tells the frame about itself.
+struct devobj_channel_type {
+    const char* class_name;
+    QuorbitReturnCode (*create)(QuorbitHandle* handle);
+    QuorbitReturnCode (*destroy)(QuorbitHandle* handle);
+    std::span<const devobj_message> messages; // the plug-in's own, in registration order
+    void (*after_open)(t_devobj* x);          // NULL when the plug-in has no such step
+};
+
+// The plug-in's one class, made by devobj_main.
+extern t_class* devobj_class;
+
+// The common body of every plug-in's main: creates the class, registers the
+// common messages, "start" and "stop", the addressing attributes and the
+// plug-in's own messages, then registers the class for patches. Returns 0.
+int devobj_main(const devobj_channel_type* type);
+
+void* devobj_new(t_symbol* name, long argc, t_atom* argv);
+void devobj_free(t_devobj* x);
+void devobj_start(t_devobj* x);
+void devobj_stop(t_devobj* x);
+bool devobj_started(const t_devobj* x);
+
+void devobj_on_attach(QuorbitHandle handle, void* context);
+void devobj_on_detach(QuorbitHandle handle, void* context);
+void devobj_on_error(QuorbitHandle handle, void* context, int32_t code, const char* description);
+
+// Posts a failure to the console: the formatted message (at most 255
+// characters) and, when code is not 0, the library's detail text for the last
+// error, or the code in hexadecimal when the library has no detail.
+void devobj_error(t_devobj* x, int32_t code, const char* format, ...) QUORBIT_PRINTF(3, 4);
+
+// The 44 messages every channel answers, registered on devobj_class.
+void devobj_add_common_methods();
+// The seven addressing attributes.
+void devobj_add_addressing_attrs(t_class* c);
+// The setters of the six addressing attributes that reopen the channel.
+t_max_err devobj_set_serialnumber(t_devobj* x, t_object* attr, long argc, t_atom* argv);
+t_max_err devobj_set_channel(t_devobj* x, t_object* attr, long argc, t_atom* argv);
+t_max_err devobj_set_hubport(t_devobj* x, t_object* attr, long argc, t_atom* argv);
+t_max_err devobj_set_ishubport(t_devobj* x, t_object* attr, long argc, t_atom* argv);
+t_max_err devobj_set_remote(t_devobj* x, t_object* attr, long argc, t_atom* argv);
+t_max_err devobj_set_local(t_devobj* x, t_object* attr, long argc, t_atom* argv);
+// Hands the record's addressing to the library: 0, or 21 when remote and
+// local are both set (posted, and nothing handed over).
+int32_t devobj_apply_addressing(t_devobj* x);
+
+// Registers each message of a table on the class, in order.
+void devobj_add_messages(t_class* c, std::span<const devobj_message> messages);
+
+// A selector symbol cached for the life of the plug-in: looked up with gensym
+// on first use. Safe when a library thread and a host thread race on the first
+// use: both look up the same symbol.
+inline t_symbol* devobj_symbol(std::atomic<t_symbol*>& cache, const char* text) {
+    t_symbol* s = cache.load(std::memory_order_acquire);
+    if (!s) {
+        s = gensym(text);
+        cache.store(s, std::memory_order_release);
+    }
+    return s;
+}

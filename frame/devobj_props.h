@@ -1,0 +1,188 @@
+// Property messages as table rows. A getter row names the message, the
+// library getter, the value kind, the reply selector and the failure text; a
+// setter row the message, the library setter, the argument kind and the
+// failure text:
+//
+//   {"getAttached", property_get<Quorbit_getAttached, signed_value, "attached",
+//                                "getAttached failed">},
+//   {"setIsLocal", property_set<Quorbit_setIsLocal, long_arg, "setIsLocal failed">},
+//
+// The getter and the setter are written once below; each row instantiates
+// them with its own function, texts and reply symbol cache. The value kind of
+// a row is checked against the library function's type at compile time.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <type_traits>
+
+#include "devobj.h"
+
+// A text usable as a template argument.
+template <std::size_t N> struct devobj_text {
+    char text[N];
+    constexpr devobj_text(const char (&s)[N]) { std::copy_n(s, N, text); }
+};
+
+// ---- Value kinds of getters -------------------------------------------------
+
+struct float_value {};    // double, replied as a float atom
+struct signed_value {};   // signed 32-bit, replied as a long with its sign
+struct unsigned_value {}; // unsigned 32-bit, replied as a long from 0 to 4294967295
+struct text_value {};     // library text, replied as its symbol
+template <devobj_text Type> struct enum_value {}; // enumeration, replied as its name
+
+// ---- Argument kinds of setters ------------------------------------------------
+
+struct long_arg {};     // type code 1, handed over as the library's 32-bit integer
+struct unsigned_arg {}; // type code 1, handed over as an unsigned 32-bit integer
+struct float_arg {};    // type code 2, handed over unchanged
+struct text_arg {};     // type code 3, the symbol's text
+struct enum_arg {};     // type code 3, the symbol's text converted by Quorbit_enumFromString
+
+namespace devobj_detail {
+
+// What a library getter writes: (handle, V*) or, without a handle, (V*).
+template <class F> struct getter_of;
+template <class V> struct getter_of<QuorbitReturnCode (*)(QuorbitHandle, V*)> {
+    using value = V;
+    static constexpr bool takes_handle = true;
+};
+template <class V> struct getter_of<QuorbitReturnCode (*)(V*)> {
+    using value = V;
+    static constexpr bool takes_handle = false;
+};
+
+template <class F> struct setter_of;
+template <class V> struct setter_of<QuorbitReturnCode (*)(QuorbitHandle, V)> {
+    using value = V;
+};
+
+template <class Kind, class V> struct value_kind_matches : std::false_type {};
+template <> struct value_kind_matches<float_value, double> : std::true_type {};
+template <> struct value_kind_matches<signed_value, int32_t> : std::true_type {};
+template <> struct value_kind_matches<unsigned_value, uint32_t> : std::true_type {};
+template <> struct value_kind_matches<text_value, const char*> : std::true_type {};
+template <devobj_text T, class V>
+struct value_kind_matches<enum_value<T>, V> : std::is_enum<V> {};
+
+template <class Kind, class V> struct arg_kind_matches : std::false_type {};
+template <> struct arg_kind_matches<long_arg, int32_t> : std::true_type {};
+template <> struct arg_kind_matches<unsigned_arg, uint32_t> : std::true_type {};
+template <> struct arg_kind_matches<float_arg, double> : std::true_type {};
+template <> struct arg_kind_matches<text_arg, const char*> : std::true_type {};
+template <class V> struct arg_kind_matches<enum_arg, V> : std::is_enum<V> {};
+
+inline void set_reply(t_atom* a, float_value, double v) { atom_setfloat(a, v); }
+inline void set_reply(t_atom* a, signed_value, int32_t v) { atom_setlong(a, v); }
+inline void set_reply(t_atom* a, unsigned_value, uint32_t v) { atom_setlong(a, v); }
+inline void set_reply(t_atom* a, text_value, const char* v) { atom_setsym(a, gensym(v ? v : "")); }
+template <devobj_text T, class V> void set_reply(t_atom* a, enum_value<T>, V v) {
+    const char* name = Quorbit_enumString(T.text, static_cast<int32_t>(v));
+    if (name) {
+        atom_setsym(a, gensym(name));
+        return;
+    }
+    // A value the library cannot name still reaches the patch, as its number.
+    char number[16];
+    std::snprintf(number, sizeof number, "%ld", static_cast<long>(v));
+    atom_setsym(a, gensym(number));
+}
+
+// The host's method types, by argument kind.
+template <class Kind> struct setter_handler;
+template <> struct setter_handler<long_arg> {
+    static constexpr short type = A_LONG;
+    using arg = t_atom_long;
+    static int32_t convert(t_atom_long v) { return static_cast<int32_t>(v); }
+};
+template <> struct setter_handler<unsigned_arg> {
+    static constexpr short type = A_LONG;
+    using arg = t_atom_long;
+    static uint32_t convert(t_atom_long v) { return static_cast<uint32_t>(v); }
+};
+template <> struct setter_handler<float_arg> {
+    static constexpr short type = A_FLOAT;
+    using arg = double;
+    static double convert(double v) { return v; }
+};
+template <> struct setter_handler<text_arg> {
+    static constexpr short type = A_SYM;
+    using arg = t_symbol*;
+    static const char* convert(t_symbol* s) { return s->s_name; }
+};
+template <> struct setter_handler<enum_arg> {
+    static constexpr short type = A_SYM;
+    using arg = t_symbol*;
+    static int32_t convert(t_symbol* s) { return Quorbit_enumFromString(s->s_name); }
+};
+
+template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure> struct getter {
+    using lib = getter_of<decltype(Fn)>;
+    using value_type = typename lib::value;
+    static_assert(value_kind_matches<Kind, value_type>::value,
+                  "the row's value kind does not match its library getter");
+
+    static inline std::atomic<t_symbol*> reply{nullptr};
+
+    static void handler(t_devobj* x) {
+        t_symbol* selector = devobj_symbol(reply, Reply.text);
+        value_type value{};
+        QuorbitReturnCode code;
+        if constexpr (lib::takes_handle)
+            code = Fn(x->handle, &value);
+        else
+            code = Fn(&value);
+        if (code != 0) {
+            devobj_error(x, code, "%s", Failure.text);
+            return;
+        }
+        t_atom a;
+        set_reply(&a, Kind{}, value);
+        outlet_anything(x->main_outlet, selector, 1, &a);
+    }
+
+    static void add(t_class* c, const char* name) {
+        class_addmethod(c, reinterpret_cast<t_method>(handler), name, A_NOTHING);
+    }
+};
+
+template <auto Fn, class Kind, devobj_text Failure> struct setter {
+    using value_type = typename setter_of<decltype(Fn)>::value;
+    static_assert(arg_kind_matches<Kind, value_type>::value,
+                  "the row's argument kind does not match its library setter");
+    using form = setter_handler<Kind>;
+
+    static void handler(t_devobj* x, typename form::arg v) {
+        QuorbitReturnCode code = Fn(x->handle, static_cast<value_type>(form::convert(v)));
+        if (code != 0)
+            devobj_error(x, code, "%s", Failure.text);
+    }
+
+    static void add(t_class* c, const char* name) {
+        class_addmethod(c, reinterpret_cast<t_method>(handler), name, form::type, A_NOTHING);
+    }
+};
+
+template <auto Handler, short... Types> struct method {
+    static void add(t_class* c, const char* name) {
+        class_addmethod(c, reinterpret_cast<t_method>(Handler), name, Types..., A_NOTHING);
+    }
+};
+
+} // namespace devobj_detail
+
+// A getter row's registration.
+template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure>
+inline constexpr auto property_get = &devobj_detail::getter<Fn, Kind, Reply, Failure>::add;
+
+// A setter row's registration.
+template <auto Fn, class Kind, devobj_text Failure>
+inline constexpr auto property_set = &devobj_detail::setter<Fn, Kind, Failure>::add;
+
+// A row for a handler of the plug-in's own, with its argument type codes.
+template <auto Handler, short... Types>
+inline constexpr auto method_row = &devobj_detail::method<Handler, Types...>::add;

@@ -1,0 +1,118 @@
+// The host's own side of the host layer: what a host program (quorbit-sim) and
+// the tests use to create objects, send them messages, watch their outlets
+// and the console, read attributes back, register dictionaries and inspect or
+// fault host memory. Plug-ins never include this header.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host_api.h"
+
+namespace hostctl {
+
+// ---- Output -------------------------------------------------------------
+
+// Called for every outlet_anything: the object, the outlet's index counted
+// from the left (0 is the outlet created last), the selector and the atoms.
+using OutletHook =
+    std::function<void(t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv)>;
+// Called for every object_error with the formatted text.
+using ConsoleHook = std::function<void(t_object* obj, const char* text)>;
+
+// Hooks may be called from any thread, also concurrently; an empty hook drops
+// the output. Set them while no object exists.
+HOST_API void set_outlet_hook(OutletHook hook);
+HOST_API void set_console_hook(ConsoleHook hook);
+
+// ---- Classes and objects ------------------------------------------------
+
+struct MethodInfo {
+    std::string name;
+    std::vector<short> types; // argument type codes, without the ending 0
+    t_method fn;
+};
+
+struct AttrProperty {
+    std::string name;  // "label", "save", ...
+    t_symbol* type;    // the property's type symbol
+    long flags;
+    std::string value; // the value as text
+};
+
+struct AttrInfo {
+    std::string name;
+    t_symbol* type;     // "long", ...
+    long flags;
+    long offset;        // byte offset of the field in the record
+    t_method getter;    // NULL: the host's default
+    t_method setter;    // NULL: the host's default
+    std::vector<AttrProperty> properties; // in the order they were set
+};
+
+// The class registered under `name` in the "box" namespace, or NULL.
+HOST_API t_class* find_class(std::string_view name);
+HOST_API std::string class_name(const t_class* c);
+// The class's messages and attributes, in registration order.
+HOST_API std::vector<MethodInfo> class_methods(const t_class* c);
+HOST_API std::vector<AttrInfo> class_attrs(const t_class* c);
+
+// Creates an object of the class through its constructor, with the creation
+// arguments as given. `label` names the object in the hooks' output (see
+// object_label) from object_alloc on, so that errors posted during
+// construction are attributed. NULL when the constructor returns nothing.
+HOST_API t_object* new_object(t_class* c, std::string_view label, long argc, const t_atom* argv);
+// The label given at creation ("" for objects the host made otherwise).
+HOST_API const std::string& object_label(const t_object* obj);
+
+enum class SendResult {
+    ok,              // a method ran, or an attribute was set
+    not_understood,  // no method and no attribute of that name
+    bad_arguments    // a typed method whose argument was missing or of the wrong kind
+};
+
+// Sends a message as a message box wired to the object's inlet would: a
+// registered method is called with the atoms converted to its argument type
+// (a float becomes a long by truncation toward zero, a long a float; a missing
+// argument or a symbol for a number or a number for a symbol is bad_arguments;
+// further atoms are ignored; an A_GIMME method gets the atoms as given).
+// Otherwise an attribute of that name is set from the atoms through its
+// setter, an empty list included.
+HOST_API SendResult send(t_object* obj, std::string_view selector, long argc, const t_atom* argv);
+
+// The attribute's value read through its getter, or nothing when the class has
+// no such attribute.
+HOST_API std::optional<std::vector<t_atom>> attr_get(t_object* obj, std::string_view name);
+
+// ---- Host memory --------------------------------------------------------
+
+HOST_API long sysmem_live();        // blocks from sysmem_newptr not yet freed
+HOST_API long sysmem_allocations(); // sysmem_newptr calls since the process began
+// The n-th sysmem_newptr call from now returns NULL (1: the next one); 0 turns
+// the fault off. The fault fires once.
+HOST_API void sysmem_fail_at(long n);
+// The next object_alloc returns NULL.
+HOST_API void object_alloc_fail_next();
+
+// ---- Dictionaries -------------------------------------------------------
+
+// A new empty dictionary, owned by the caller until it is registered.
+HOST_API t_dictionary* dict_new();
+// Sets the key's value to the atoms (replacing what it held). Object atoms
+// (dictionaries, atom arrays) become the dictionary's own.
+HOST_API void dict_set(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms);
+// A new atom array holding the atoms, for an object atom of a dictionary.
+HOST_API t_atomarray* atomarray_new(std::vector<t_atom> atoms);
+// Registers the dictionary under the name; a dictionary registered there
+// before is unregistered and released (freed once no reference remains).
+HOST_API void dict_register(std::string_view name, t_dictionary* d);
+// References held on the dictionary registered under the name beyond the
+// registration's own; nothing when no dictionary is registered there.
+HOST_API std::optional<long> dict_refs(std::string_view name);
+// Unregisters and releases every registered dictionary.
+HOST_API void dict_clear_registry();
+
+} // namespace hostctl

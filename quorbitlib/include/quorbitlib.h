@@ -1,0 +1,208 @@
+/* quorbitlib: the device library of the Quorbit family, as the plug-ins call
+ * it. This build is the simulated rig: the same functions, backed by simulated
+ * devices instead of hardware (its controls are in quorbitsim.h, which
+ * plug-ins never include).
+ *
+ * Conventions:
+ * - Every function but Quorbit_enumString and Quorbit_enumFromString returns a
+ *   QuorbitReturnCode: QUORBIT_OK (0) on success, an error code otherwise.
+ * - A failed call records the calling thread's last error (code, short text
+ *   and a detail text that may be empty), which Quorbit_getLastError reports.
+ *   A successful call leaves it as it was; a new thread has none.
+ * - Channel functions take the channel handle first. A channel type's create
+ *   and delete take the address of the handle.
+ * - Callbacks are installed with a context pointer and run on the library's
+ *   own threads. Deleting a handle stops every further callback and
+ *   completion for it, and waits for one that is running on another thread.
+ * - Asynchronous commands return at once; their completion follows on a
+ *   library thread. Arguments are copied during the call.
+ * - Texts the library returns stay valid until the next call on the same
+ *   handle; copy them at once. */
+#ifndef QUORBITLIB_H
+#define QUORBITLIB_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "quorbit_platform.h"
+
+#if defined(QUORBITLIB_BUILDING)
+#define QUORBIT_API QUORBIT_EXPORT
+#else
+#define QUORBIT_API QUORBIT_IMPORT
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct QuorbitChannel* QuorbitHandle;
+typedef int32_t QuorbitReturnCode;
+
+/* Result codes. */
+enum {
+    QUORBIT_OK = 0x00,
+    QUORBIT_EPERM = 0x01,        /* Not permitted */
+    QUORBIT_ENOENT = 0x02,       /* No such entity */
+    QUORBIT_ETIMEOUT = 0x03,     /* Timed out */
+    QUORBIT_EIO = 0x05,          /* I/O error */
+    QUORBIT_ENOMEMORY = 0x0C,    /* Out of memory */
+    QUORBIT_EBUSY = 0x10,        /* Busy */
+    QUORBIT_EUNSUPPORTED = 0x14, /* Not supported */
+    QUORBIT_EINVALID = 0x15,     /* Invalid argument */
+    QUORBIT_ENOSPACE = 0x1C,     /* Buffer too small */
+    QUORBIT_EWRONGDEVICE = 0x32, /* Wrong channel type */
+    QUORBIT_EUNKNOWNVAL = 0x33,  /* Unknown value */
+    QUORBIT_ENOTATTACHED = 0x34, /* Not attached */
+    QUORBIT_EOUTOFRANGE = 0x36,  /* Out of range */
+    QUORBIT_ECLOSED = 0x37,      /* Closed */
+    QUORBIT_ENOTCONFIGURED = 0x38 /* Not configured */
+};
+
+/* Enumerations. Every value name is unique across all enumerations, so that
+ * Quorbit_enumFromString needs the name alone. In C++ they are 32-bit, so
+ * that any value the library or a caller hands over is representable. */
+#ifdef __cplusplus
+#define QUORBIT_ENUM(name) enum name : int32_t
+#else
+#define QUORBIT_ENUM(name) enum name
+#endif
+
+typedef QUORBIT_ENUM(Quorbit_ChannelClass) {
+    CHANNEL_CLASS_NOTHING = 0,
+    CHANNEL_CLASS_HUB = 1,
+    CHANNEL_CLASS_MOTOR_POSITION_CONTROLLER = 2,
+    CHANNEL_CLASS_LED_ARRAY = 3,
+    CHANNEL_CLASS_DATA_ADAPTER = 4
+} Quorbit_ChannelClass;
+
+typedef QUORBIT_ENUM(Quorbit_ChannelSubclass) {
+    CHANNEL_SUBCLASS_NONE = 1,
+    CHANNEL_SUBCLASS_MOTOR_DC = 2,
+    CHANNEL_SUBCLASS_MOTOR_BLDC = 3,
+    CHANNEL_SUBCLASS_LED_RGBW = 4
+} Quorbit_ChannelSubclass;
+
+typedef QUORBIT_ENUM(Quorbit_DeviceClass) {
+    DEVICE_CLASS_NOTHING = 0,
+    DEVICE_CLASS_HUB = 1,
+    DEVICE_CLASS_MOTOR_CONTROLLER = 2,
+    DEVICE_CLASS_LED_DRIVER = 3,
+    DEVICE_CLASS_ADAPTER = 4
+} Quorbit_DeviceClass;
+
+typedef QUORBIT_ENUM(Quorbit_DeviceID) {
+    DEVICE_ID_NOTHING = 0,
+    DEVICE_ID_QH0600 = 100, /* six-port hub */
+    DEVICE_ID_QM1100 = 110, /* brushless motor position controller */
+    DEVICE_ID_QL2100 = 120, /* addressable RGBW LED driver */
+    DEVICE_ID_QD3100 = 130  /* SPI and I2C data adapter */
+} Quorbit_DeviceID;
+
+/* Callbacks. */
+typedef void (*Quorbit_OnAttachCallback)(QuorbitHandle ch, void* ctx);
+typedef void (*Quorbit_OnDetachCallback)(QuorbitHandle ch, void* ctx);
+typedef void (*Quorbit_OnErrorCallback)(QuorbitHandle ch, void* ctx, int32_t code,
+                                        const char* description);
+/* A channel event carrying one value (motor position updates and the like). */
+typedef void (*Quorbit_OnValueCallback)(QuorbitHandle ch, void* ctx, double value);
+/* The completion of an asynchronous command. */
+typedef void (*Quorbit_AsyncCallback)(QuorbitHandle ch, void* ctx, int32_t code);
+
+/* ---- Library-wide ----------------------------------------------------- */
+
+QUORBIT_API QuorbitReturnCode Quorbit_getLibraryVersion(const char** version);
+
+/* Reports the calling thread's last error. Without a buffer, *length becomes
+ * the number of bytes the detail text needs, its terminating zero included (0
+ * when there is no detail). With a buffer of *length bytes it receives the
+ * detail; QUORBIT_ENOSPACE when it is too small. *code and *text (the short
+ * text, owned by the library) are set in both cases. */
+QUORBIT_API QuorbitReturnCode Quorbit_getLastError(int32_t* code, const char** text, char* buffer,
+                                                   size_t* length);
+
+/* The name of an enumeration value, as the type's name gives it ("ChannelClass",
+ * "DeviceID", ...); NULL for an unknown type or value. */
+QUORBIT_API const char* Quorbit_enumString(const char* type, int32_t value);
+/* The value of an enumeration name; -1 when no enumeration has that name. */
+QUORBIT_API int32_t Quorbit_enumFromString(const char* name);
+
+/* ---- Channel types ---------------------------------------------------- */
+
+QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_create(QuorbitHandle* ch);
+QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_delete(QuorbitHandle* ch);
+QUORBIT_API QuorbitReturnCode QuorbitLEDArray_create(QuorbitHandle* ch);
+QUORBIT_API QuorbitReturnCode QuorbitLEDArray_delete(QuorbitHandle* ch);
+QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_create(QuorbitHandle* ch);
+QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_delete(QuorbitHandle* ch);
+
+/* ---- Opening and addressing ------------------------------------------- */
+
+/* Opens the channel and returns at once; the attach callback follows when a
+ * matching device channel is found. -1 in an address field means any. */
+QUORBIT_API QuorbitReturnCode Quorbit_open(QuorbitHandle ch);
+QUORBIT_API QuorbitReturnCode Quorbit_close(QuorbitHandle ch);
+
+QUORBIT_API QuorbitReturnCode Quorbit_setOnAttachHandler(QuorbitHandle ch,
+                                                         Quorbit_OnAttachCallback fn, void* ctx);
+QUORBIT_API QuorbitReturnCode Quorbit_setOnDetachHandler(QuorbitHandle ch,
+                                                         Quorbit_OnDetachCallback fn, void* ctx);
+QUORBIT_API QuorbitReturnCode Quorbit_setOnErrorHandler(QuorbitHandle ch,
+                                                        Quorbit_OnErrorCallback fn, void* ctx);
+
+/* ---- Common channel properties ---------------------------------------- */
+
+QUORBIT_API QuorbitReturnCode Quorbit_getAttached(QuorbitHandle ch, int32_t* attached);
+QUORBIT_API QuorbitReturnCode Quorbit_getIsOpen(QuorbitHandle ch, int32_t* isOpen);
+QUORBIT_API QuorbitReturnCode Quorbit_getIsChannel(QuorbitHandle ch, int32_t* isChannel);
+QUORBIT_API QuorbitReturnCode Quorbit_getIsLocal(QuorbitHandle ch, int32_t* isLocal);
+QUORBIT_API QuorbitReturnCode Quorbit_setIsLocal(QuorbitHandle ch, int32_t isLocal);
+QUORBIT_API QuorbitReturnCode Quorbit_getIsRemote(QuorbitHandle ch, int32_t* isRemote);
+QUORBIT_API QuorbitReturnCode Quorbit_setIsRemote(QuorbitHandle ch, int32_t isRemote);
+QUORBIT_API QuorbitReturnCode Quorbit_getServerName(QuorbitHandle ch, const char** name);
+QUORBIT_API QuorbitReturnCode Quorbit_setServerName(QuorbitHandle ch, const char* name);
+QUORBIT_API QuorbitReturnCode Quorbit_getServerPeerName(QuorbitHandle ch, const char** name);
+QUORBIT_API QuorbitReturnCode Quorbit_getServerHostname(QuorbitHandle ch, const char** name);
+QUORBIT_API QuorbitReturnCode Quorbit_getServerUniqueName(QuorbitHandle ch, const char** name);
+QUORBIT_API QuorbitReturnCode Quorbit_getChannel(QuorbitHandle ch, int32_t* channel);
+QUORBIT_API QuorbitReturnCode Quorbit_setChannel(QuorbitHandle ch, int32_t channel);
+QUORBIT_API QuorbitReturnCode Quorbit_getChannelClass(QuorbitHandle ch, Quorbit_ChannelClass* cls);
+QUORBIT_API QuorbitReturnCode Quorbit_getChannelClassName(QuorbitHandle ch, const char** name);
+QUORBIT_API QuorbitReturnCode Quorbit_getChannelName(QuorbitHandle ch, const char** name);
+QUORBIT_API QuorbitReturnCode Quorbit_getChannelSubclass(QuorbitHandle ch,
+                                                         Quorbit_ChannelSubclass* subclass);
+QUORBIT_API QuorbitReturnCode Quorbit_getDeviceClass(QuorbitHandle ch, Quorbit_DeviceClass* cls);
+QUORBIT_API QuorbitReturnCode Quorbit_getDeviceClassName(QuorbitHandle ch, const char** name);
+QUORBIT_API QuorbitReturnCode Quorbit_getDeviceID(QuorbitHandle ch, Quorbit_DeviceID* id);
+QUORBIT_API QuorbitReturnCode Quorbit_getDeviceLabel(QuorbitHandle ch, const char** label);
+QUORBIT_API QuorbitReturnCode Quorbit_setDeviceLabel(QuorbitHandle ch, const char* label);
+QUORBIT_API QuorbitReturnCode Quorbit_getDeviceName(QuorbitHandle ch, const char** name);
+QUORBIT_API QuorbitReturnCode Quorbit_getDeviceSerialNumber(QuorbitHandle ch, int32_t* serial);
+QUORBIT_API QuorbitReturnCode Quorbit_setDeviceSerialNumber(QuorbitHandle ch, int32_t serial);
+QUORBIT_API QuorbitReturnCode Quorbit_getDeviceSKU(QuorbitHandle ch, const char** sku);
+QUORBIT_API QuorbitReturnCode Quorbit_getDeviceVersion(QuorbitHandle ch, int32_t* version);
+QUORBIT_API QuorbitReturnCode Quorbit_getIsHubPortDevice(QuorbitHandle ch, int32_t* isHubPort);
+QUORBIT_API QuorbitReturnCode Quorbit_setIsHubPortDevice(QuorbitHandle ch, int32_t isHubPort);
+QUORBIT_API QuorbitReturnCode Quorbit_getHubPort(QuorbitHandle ch, int32_t* hubPort);
+QUORBIT_API QuorbitReturnCode Quorbit_setHubPort(QuorbitHandle ch, int32_t hubPort);
+QUORBIT_API QuorbitReturnCode Quorbit_getHubPortCount(QuorbitHandle ch, int32_t* count);
+QUORBIT_API QuorbitReturnCode Quorbit_getHubPortSpeed(QuorbitHandle ch, uint32_t* speed);
+QUORBIT_API QuorbitReturnCode Quorbit_setHubPortSpeed(QuorbitHandle ch, uint32_t speed);
+QUORBIT_API QuorbitReturnCode Quorbit_getHubPortSupportsSetSpeed(QuorbitHandle ch,
+                                                                 int32_t* supported);
+QUORBIT_API QuorbitReturnCode Quorbit_getHubPortSupportsAutoSetSpeed(QuorbitHandle ch,
+                                                                     int32_t* supported);
+QUORBIT_API QuorbitReturnCode Quorbit_getMaxHubPortSpeed(QuorbitHandle ch, uint32_t* speed);
+QUORBIT_API QuorbitReturnCode Quorbit_getWEFTDeviceSupportsSetSpeed(QuorbitHandle ch,
+                                                                    int32_t* supported);
+QUORBIT_API QuorbitReturnCode Quorbit_getWEFTDeviceSupportsAutoSetSpeed(QuorbitHandle ch,
+                                                                        int32_t* supported);
+QUORBIT_API QuorbitReturnCode Quorbit_getMaxWEFTDeviceSpeed(QuorbitHandle ch, uint32_t* speed);
+QUORBIT_API QuorbitReturnCode Quorbit_getChannelPersistence(QuorbitHandle ch, int32_t* persistent);
+QUORBIT_API QuorbitReturnCode Quorbit_setChannelPersistence(QuorbitHandle ch, int32_t persistent);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,152 @@
+// Controls of the simulated rig behind quorbitlib: the clock, the call trace,
+// injected failures, range checking, simulated property values, device
+// presence, errors, events and responses. Used by quorbit-sim and the tests;
+// plug-ins never include this header, so they build unchanged against a real
+// device library.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "quorbitlib.h"
+
+namespace qsim {
+
+// ---- Rig and clock --------------------------------------------------------
+
+// Back to a fresh process's state: the default rig (one attached device
+// channel of each class, all properties at their defaults), the clock at 0 and
+// virtual, no failures, ranges on, no trace and create hooks. Every handle
+// must have been deleted before.
+QUORBIT_API void reset();
+
+// Virtual clock (the default): simulated time moves only with advance(), and
+// work falls due only at settle(). Real time: the clock follows the wall
+// clock and work runs on the library's threads as it falls due.
+QUORBIT_API void set_realtime(bool on);
+QUORBIT_API double now_ms();
+
+// Lets the library's threads run every piece of work due at the current
+// simulated time (attaches, detaches, completions, events asked for by the
+// controls below, and work those schedule for the same time) and waits until
+// none is left and every callback has returned.
+QUORBIT_API void settle();
+
+// Moves the clock forward by ms, running the work that falls due on the way
+// in time order with the clock at each piece's time (virtual clock), or
+// sleeping for ms (real time); settles at the end.
+QUORBIT_API void advance(double ms);
+
+// ---- Trace ----------------------------------------------------------------
+
+struct TraceArg {
+    enum class Kind {
+        handle,     // a channel handle
+        signed_int, // integer parameters, as the parameter's signedness says
+        unsigned_int,
+        real,       // a double
+        text,       // a text (may contain anything)
+        null,       // a null pointer
+        bytes,      // a byte buffer, as many bytes as the count argument says
+        colors,     // an array of LED colour records (4 bytes each: r g b w)
+        color,      // one colour record
+        record      // a record of 32-bit integers, shown in braces
+    } kind;
+    QuorbitHandle handle = nullptr;
+    int64_t i = 0;
+    uint64_t u = 0;
+    double real = 0;
+    std::string text;
+    std::vector<uint8_t> data;   // bytes, colors, color
+    std::vector<int64_t> fields; // record
+};
+
+// Called on the calling thread for every traced library call, just before the
+// library acts on it: every function but Quorbit_getLastError,
+// Quorbit_enumString and Quorbit_enumFromString. Out-arguments, callbacks and
+// context pointers are left out. Empty: no trace (the default).
+using TraceHook = std::function<void(std::string_view function, const std::vector<TraceArg>& args)>;
+QUORBIT_API void set_trace_hook(TraceHook hook);
+
+// Called with every new handle, from inside the create function that made it
+// (before its trace line returns to the caller), so that a host can name it.
+using CreateHook = std::function<void(QuorbitHandle handle)>;
+QUORBIT_API void set_create_hook(CreateHook hook);
+
+// ---- Failures and ranges ----------------------------------------------------
+
+// The next call of the function (by any handle) fails with code; the calling
+// thread's last error gets the detail, or no detail without one. An
+// asynchronous command returns at once and its completion reports the code,
+// with the last error set on the thread that runs the completion. false when
+// the library has no function of that name.
+QUORBIT_API bool fail_next(std::string_view function, int32_t code,
+                           std::optional<std::string> detail);
+// The same for every call until clear_failures().
+QUORBIT_API bool fail_always(std::string_view function, int32_t code,
+                             std::optional<std::string> detail);
+QUORBIT_API void clear_failures();
+
+// On (the default): values outside a channel's minimum and maximum, names
+// that are no value of their enumeration and over-long packets are refused.
+QUORBIT_API void set_ranges(bool on);
+
+// ---- Simulated state --------------------------------------------------------
+
+// A simulated property value as the getters give it.
+struct Value {
+    enum class Kind { integer, real, text, enumeration } kind = Kind::integer;
+    int64_t i = 0;    // integer; for enumeration the numeric value
+    double real = 0;
+    std::string text; // text; for enumeration the value's name
+};
+
+// A value handed in by a host: exactly one of these is set, as the script atom
+// was a long, a float or a symbol.
+struct Input {
+    std::optional<int64_t> integer;
+    std::optional<double> real;
+    std::optional<std::string> symbol;
+};
+
+// Each of these returns an empty string on success and an explanation
+// otherwise (no such property, wrong kind of value, no device for the handle).
+// PROPERTY is named as in the library's getters: "Position", "DeviceLabel".
+QUORBIT_API std::string set_property(QuorbitHandle h, std::string_view property, const Input& v);
+QUORBIT_API std::string get_property(QuorbitHandle h, std::string_view property, Value* out);
+
+// The device of the handle's channel (the one it is or was last matched with,
+// else the first device its addressing matches) attaches or detaches; the
+// callbacks run on a library thread at the next settle.
+QUORBIT_API std::string attach(QuorbitHandle h);
+QUORBIT_API std::string detach(QuorbitHandle h);
+
+// The library reports an asynchronous error for the handle's channel.
+QUORBIT_API std::string raise_error(QuorbitHandle h, int32_t code, std::string description);
+
+// The library fires the channel event ("PositionChange", ...) with the value.
+QUORBIT_API std::string fire_event(QuorbitHandle h, std::string_view event, double value);
+
+// The response of the handle's channel to its next read.
+QUORBIT_API std::string respond(QuorbitHandle h, std::vector<uint8_t> bytes);
+
+// LED levels r g b w of LEDs first..last at the current simulated time.
+QUORBIT_API std::string leds(QuorbitHandle h, int64_t first, int64_t last,
+                             std::vector<std::vector<int>>* levels);
+
+// ---- Enumerations and rig -------------------------------------------------
+
+QUORBIT_API std::vector<std::string> enum_types();
+// The values of the type in increasing order; empty for an unknown type.
+QUORBIT_API std::vector<std::pair<std::string, int32_t>> enum_values(std::string_view type);
+
+// One line per channel of the rig: its class, serial number, hub port,
+// channel index and whether the device is attached.
+QUORBIT_API std::vector<std::string> rig_lines();
+
+} // namespace qsim

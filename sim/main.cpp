@@ -1,0 +1,74 @@
+// quorbit-sim: a headless host that loads the plug-ins and runs message
+// scripts against the simulated rig.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host_platform.h"
+#include "runner.h"
+
+namespace {
+
+const char* usage = "usage: quorbit-sim [--plugins DIR] [--trace] [--realtime] [SCRIPT ...]\n";
+
+int bad_command_line(const std::string& why) {
+    std::fprintf(stderr, "quorbit-sim: %s\n%s", why.c_str(), usage);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qsimtool::Options options;
+    if (const char* env = std::getenv("QUORBIT_SIM_PLUGINS"); env && *env)
+        options.plugin_dir = env;
+    else
+        options.plugin_dir = QUORBIT_SIM_DEFAULT_PLUGINS;
+
+    std::vector<std::string> scripts;
+    for (int i = 1; i < argc; i++) {
+        std::string arg = argv[i];
+        if (arg == "--plugins") {
+            if (i + 1 >= argc)
+                return bad_command_line("--plugins needs a folder");
+            options.plugin_dir = argv[++i];
+        } else if (arg == "--trace") {
+            options.trace = true;
+        } else if (arg == "--realtime") {
+            options.realtime = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::fputs(usage, stdout);
+            return 0;
+        } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+            return bad_command_line("unknown option " + arg);
+        } else {
+            scripts.push_back(arg);
+        }
+    }
+    if (scripts.empty())
+        scripts.push_back("-");
+
+    // Every script must be readable before the first one runs.
+    for (const std::string& s : scripts) {
+        if (s != "-" && !std::ifstream(s))
+            return bad_command_line("cannot read " + s);
+    }
+
+    qsimtool::Runner runner(options, stdout);
+    for (const std::string& s : scripts) {
+        bool ran;
+        if (s == "-") {
+            ran = runner.run_stream(std::cin, quorbit::stdin_is_terminal());
+        } else {
+            std::ifstream in(s);
+            ran = runner.run_stream(in, false);
+        }
+        if (!ran)
+            return 2;
+    }
+    return 0;
+}

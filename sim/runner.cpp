@@ -1,0 +1,600 @@
+#include "runner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "host_control.h"
+#include "host_platform.h"
+#include "json_dict.h"
+
+namespace qsimtool {
+
+namespace {
+
+const std::set<std::string, std::less<>> command_words = {
+    "new", "free", "dict", "wait", "echo", "trace", "stats", "refs", "sim"};
+
+std::vector<t_atom> token_atoms(const std::vector<Token>& t, std::size_t from) {
+    std::vector<t_atom> atoms;
+    for (std::size_t i = from; i < t.size(); i++)
+        atoms.push_back(token_atom(t[i]));
+    return atoms;
+}
+
+// The rest of a line's tokens as one text, as typed (quoted ones unquoted).
+std::string joined_text(const std::vector<Token>& t, std::size_t from) {
+    std::string text;
+    for (std::size_t i = from; i < t.size(); i++) {
+        if (i > from)
+            text += ' ';
+        text += t[i].text;
+    }
+    return text;
+}
+
+// A result code, in decimal or as 0x followed by hexadecimal digits.
+std::optional<int32_t> read_code(const Token& t) {
+    if (t.kind == Token::Kind::integer && t.integer >= INT32_MIN && t.integer <= UINT32_MAX)
+        return static_cast<int32_t>(static_cast<uint32_t>(t.integer & 0xffffffff));
+    if (t.kind == Token::Kind::symbol && t.text.size() > 2 && t.text.size() <= 10 &&
+        (t.text.rfind("0x", 0) == 0 || t.text.rfind("0X", 0) == 0)) {
+        char* end = nullptr;
+        unsigned long v = std::strtoul(t.text.c_str() + 2, &end, 16);
+        if (*end == '\0')
+            return static_cast<int32_t>(static_cast<uint32_t>(v));
+    }
+    return std::nullopt;
+}
+
+std::optional<double> read_real(const Token& t) {
+    if (t.kind == Token::Kind::integer)
+        return static_cast<double>(t.integer);
+    if (t.kind == Token::Kind::real)
+        return t.real;
+    return std::nullopt;
+}
+
+std::string hex_byte(uint8_t b) {
+    const char* digits = "0123456789abcdef";
+    return {digits[b >> 4], digits[b & 15]};
+}
+
+std::string color_text(const uint8_t* c) {
+    return std::to_string(c[0]) + "," + std::to_string(c[1]) + "," + std::to_string(c[2]) + "," +
+           std::to_string(c[3]);
+}
+
+bool is_symbol(const Token& t) {
+    return t.kind == Token::Kind::symbol;
+}
+
+} // namespace
+
+Runner::Runner(Options options, std::FILE* out) : options_(std::move(options)), out_(out) {
+    tracing_ = options_.trace;
+    hostctl::set_outlet_hook([this](t_object* obj, int outlet, t_symbol* selector, short argc,
+                                    const t_atom* argv) {
+        on_outlet(obj, outlet, selector, argc, argv);
+    });
+    hostctl::set_console_hook([this](t_object* obj, const char* text) { on_console(obj, text); });
+    qsim::set_trace_hook([this](std::string_view function,
+                                const std::vector<qsim::TraceArg>& args) { on_trace(function, args); });
+    qsim::set_create_hook([this](QuorbitHandle h) { on_create(h); });
+    qsim::set_realtime(options_.realtime);
+}
+
+Runner::~Runner() {
+    release_all();
+    qsim::set_trace_hook(nullptr);
+    qsim::set_create_hook(nullptr);
+    hostctl::set_outlet_hook(nullptr);
+    hostctl::set_console_hook(nullptr);
+}
+
+void Runner::print(const std::string& line) {
+    std::lock_guard<std::mutex> lock(print_mutex_);
+    if (quiet_)
+        return;
+    std::fputs(line.c_str(), out_);
+    std::fputc('\n', out_);
+    std::fflush(out_);
+}
+
+void Runner::settle() {
+    qsim::settle();
+}
+
+bool Runner::fail(std::string reason) {
+    print("host: line " + std::to_string(line_number_) + ": " + reason);
+    return false;
+}
+
+bool Runner::run_stream(std::istream& in, bool interactive) {
+    std::string line;
+    long number = 0;
+    bool all_ran = true;
+    for (;;) {
+        if (interactive) {
+            std::lock_guard<std::mutex> lock(print_mutex_);
+            std::fputs("> ", out_);
+            std::fflush(out_);
+        }
+        if (!std::getline(in, line))
+            break;
+        number++;
+        if (!run_line(line, number)) {
+            all_ran = false;
+            if (!interactive)
+                return false;
+        }
+    }
+    if (interactive)
+        print("");
+    return all_ran;
+}
+
+bool Runner::run_line(std::string_view line, long number) {
+    line_number_ = number;
+
+    // A dict line's JSON text is not split into atoms: take the command word
+    // and the name, and hand the rest over as it stands.
+    LexResult head = lex_line(line.substr(0, std::min(line.size(), line.find_first_of("{["))));
+    bool ok;
+    if (!head.tokens.empty() && head.tokens[0].text == "dict" && !head.tokens[0].quoted) {
+        ok = command_dict(line, head.tokens);
+    } else {
+        LexResult lexed = lex_line(line);
+        if (!lexed.error.empty())
+            return fail(lexed.error);
+        const std::vector<Token>& t = lexed.tokens;
+        if (t.empty())
+            return true;
+        const std::string word = t[0].kind == Token::Kind::symbol ? t[0].text : "";
+        if (word == "new")
+            ok = command_new(t);
+        else if (word == "free")
+            ok = command_free(t);
+        else if (word == "wait")
+            ok = command_wait(t);
+        else if (word == "echo") {
+            std::vector<t_atom> atoms = token_atoms(t, 1);
+            print(format_atoms(atoms.data(), static_cast<long>(atoms.size())));
+            ok = true;
+        } else if (word == "trace")
+            ok = command_trace(t);
+        else if (word == "stats") {
+            print("host: sysmem " + std::to_string(hostctl::sysmem_live()));
+            ok = true;
+        } else if (word == "refs")
+            ok = command_refs(t);
+        else if (word == "sim")
+            ok = command_sim(t);
+        else
+            ok = command_message(t);
+    }
+    settle();
+    return ok;
+}
+
+t_class* Runner::load_class(const std::string& name) {
+    if (t_class* c = hostctl::find_class(name))
+        return c;
+    if (loaded_classes_.insert(name).second) {
+        std::filesystem::path file =
+            std::filesystem::path(options_.plugin_dir) / (name + QUORBIT_PLUGIN_SUFFIX);
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) {
+            quorbit::LoadedModule m = quorbit::load_plugin_module(file.string());
+            if (m.main)
+                m.main();
+        }
+    }
+    return hostctl::find_class(name);
+}
+
+bool Runner::command_new(const std::vector<Token>& t) {
+    if (t.size() < 3 || !is_symbol(t[1]) || !is_symbol(t[2]))
+        return fail("usage: new NAME CLASS ATOM...");
+    const std::string& name = t[1].text;
+    if (command_words.count(name))
+        return fail("\"" + name + "\" is a command and cannot name an object");
+    if (objects_.count(name))
+        return fail("an object named " + name + " exists already");
+    t_class* c = load_class(t[2].text);
+    if (!c) {
+        print("host: " + t[2].text + ": no such object");
+        return true;
+    }
+    std::vector<t_atom> atoms = token_atoms(t, 3);
+    {
+        std::lock_guard<std::mutex> lock(names_mutex_);
+        constructing_ = name;
+    }
+    t_object* obj =
+        hostctl::new_object(c, name, static_cast<long>(atoms.size()), atoms.data());
+    {
+        std::lock_guard<std::mutex> lock(names_mutex_);
+        constructing_.clear();
+    }
+    if (!obj) {
+        print("host: new " + name + " failed");
+        return true;
+    }
+    objects_[name] = obj;
+    creation_order_.push_back(name);
+    return true;
+}
+
+bool Runner::command_free(const std::vector<Token>& t) {
+    if (t.size() != 2)
+        return fail("usage: free NAME");
+    t_object* obj = object_named(t[1]);
+    if (!obj)
+        return false;
+    const std::string name = t[1].text;
+    object_free(obj);
+    objects_.erase(name);
+    creation_order_.erase(std::remove(creation_order_.begin(), creation_order_.end(), name),
+                          creation_order_.end());
+    std::lock_guard<std::mutex> lock(names_mutex_);
+    auto it = name_handles_.find(name);
+    if (it != name_handles_.end()) {
+        handle_names_.erase(it->second);
+        name_handles_.erase(it);
+    }
+    return true;
+}
+
+bool Runner::command_dict(std::string_view line, const std::vector<Token>& t) {
+    if (t.size() != 2 || !is_symbol(t[1]))
+        return fail("usage: dict NAME JSON");
+    std::size_t json_start = line.find_first_of("{[");
+    if (json_start == std::string_view::npos)
+        return fail("dict " + t[1].text + ": no JSON object follows the name");
+    std::string error;
+    t_dictionary* d = json_to_dictionary(line.substr(json_start), &error);
+    if (!d)
+        return fail("dict " + t[1].text + ": " + error);
+    hostctl::dict_register(t[1].text, d);
+    return true;
+}
+
+bool Runner::command_wait(const std::vector<Token>& t) {
+    std::optional<double> ms = t.size() == 2 ? read_real(t[1]) : std::nullopt;
+    if (!ms || *ms < 0)
+        return fail("usage: wait MS (a number of milliseconds, 0 or more)");
+    qsim::advance(*ms);
+    return true;
+}
+
+bool Runner::command_trace(const std::vector<Token>& t) {
+    if (t.size() == 2 && t[1].text == "on")
+        tracing_ = true;
+    else if (t.size() == 2 && t[1].text == "off")
+        tracing_ = false;
+    else
+        return fail("usage: trace on | trace off");
+    return true;
+}
+
+bool Runner::command_refs(const std::vector<Token>& t) {
+    if (t.size() != 2 || !is_symbol(t[1]))
+        return fail("usage: refs NAME");
+    std::optional<long> refs = hostctl::dict_refs(t[1].text);
+    if (!refs)
+        return fail("no dictionary is registered as " + t[1].text);
+    print("host: dict " + t[1].text + " refs " + std::to_string(*refs));
+    return true;
+}
+
+t_object* Runner::object_named(const Token& t) {
+    auto it = objects_.find(t.text);
+    if (it == objects_.end() || !is_symbol(t)) {
+        fail("unknown object " + format_atom(token_atom(t)));
+        return nullptr;
+    }
+    return it->second;
+}
+
+QuorbitHandle Runner::handle_named(const Token& t) {
+    if (!object_named(t))
+        return nullptr;
+    std::lock_guard<std::mutex> lock(names_mutex_);
+    auto it = name_handles_.find(t.text);
+    if (it == name_handles_.end()) {
+        line_error_ = t.text + " has no channel";
+        return nullptr;
+    }
+    return it->second;
+}
+
+bool Runner::command_sim(const std::vector<Token>& t) {
+    const std::string sub = t.size() > 1 ? t[1].text : "";
+    auto usage = [&](const char* form) { return fail(std::string("usage: sim ") + form); };
+    // A control's explanation of why it could not act ends the script.
+    auto done = [&](const std::string& why) { return why.empty() ? true : fail("sim " + sub + ": " + why); };
+    auto named = [&](std::size_t i) -> QuorbitHandle {
+        line_error_.clear();
+        QuorbitHandle h = handle_named(t[i]);
+        if (!h && !line_error_.empty())
+            fail(line_error_);
+        return h;
+    };
+
+    if (sub == "fail" || sub == "fail-always") {
+        if (t.size() < 4 || !is_symbol(t[2]))
+            return usage("fail FUNCTION CODE [DETAIL]");
+        std::optional<int32_t> code = read_code(t[3]);
+        if (!code)
+            return fail("sim " + sub + ": CODE must be an integer");
+        std::optional<std::string> detail;
+        if (t.size() > 4)
+            detail = joined_text(t, 4);
+        bool known = sub == "fail" ? qsim::fail_next(t[2].text, *code, detail)
+                                   : qsim::fail_always(t[2].text, *code, detail);
+        return known ? true : fail("sim " + sub + ": the library has no function " + t[2].text);
+    }
+    if (sub == "clear") {
+        qsim::clear_failures();
+        return true;
+    }
+    if (sub == "ranges") {
+        if (t.size() != 3 || (t[2].text != "on" && t[2].text != "off"))
+            return usage("ranges on | sim ranges off");
+        qsim::set_ranges(t[2].text == "on");
+        return true;
+    }
+    if (sub == "set") {
+        if (t.size() != 5 || !is_symbol(t[3]))
+            return usage("set NAME PROPERTY VALUE");
+        QuorbitHandle h = named(2);
+        if (!h)
+            return false;
+        qsim::Input v;
+        if (t[4].kind == Token::Kind::integer)
+            v.integer = t[4].integer;
+        else if (t[4].kind == Token::Kind::real)
+            v.real = t[4].real;
+        else
+            v.symbol = t[4].text;
+        return done(qsim::set_property(h, t[3].text, v));
+    }
+    if (sub == "get") {
+        if (t.size() != 4 || !is_symbol(t[3]))
+            return usage("get NAME PROPERTY");
+        QuorbitHandle h = named(2);
+        if (!h)
+            return false;
+        qsim::Value v;
+        std::string why = qsim::get_property(h, t[3].text, &v);
+        if (!why.empty())
+            return done(why);
+        std::string shown;
+        switch (v.kind) {
+        case qsim::Value::Kind::integer: shown = std::to_string(v.i); break;
+        case qsim::Value::Kind::real: shown = format_float(v.real); break;
+        case qsim::Value::Kind::text:
+        case qsim::Value::Kind::enumeration: shown = format_symbol(v.text); break;
+        }
+        print("sim: " + t[2].text + " " + t[3].text + " " + shown);
+        return true;
+    }
+    if (sub == "attach" || sub == "detach") {
+        if (t.size() != 3)
+            return usage("attach NAME | sim detach NAME");
+        QuorbitHandle h = named(2);
+        if (!h)
+            return false;
+        return done(sub == "attach" ? qsim::attach(h) : qsim::detach(h));
+    }
+    if (sub == "error") {
+        if (t.size() < 4)
+            return usage("error NAME CODE DESCRIPTION");
+        std::optional<int32_t> code = read_code(t[3]);
+        if (!code)
+            return fail("sim error: CODE must be an integer");
+        QuorbitHandle h = named(2);
+        if (!h)
+            return false;
+        return done(qsim::raise_error(h, *code, joined_text(t, 4)));
+    }
+    if (sub == "event") {
+        std::optional<double> value = t.size() == 5 ? read_real(t[4]) : std::nullopt;
+        if (!value || !is_symbol(t[3]))
+            return usage("event NAME EVENT VALUE");
+        QuorbitHandle h = named(2);
+        if (!h)
+            return false;
+        return done(qsim::fire_event(h, t[3].text, *value));
+    }
+    if (sub == "respond") {
+        if (t.size() < 3)
+            return usage("respond NAME BYTE...");
+        std::vector<uint8_t> bytes;
+        for (std::size_t i = 3; i < t.size(); i++) {
+            if (t[i].kind != Token::Kind::integer || t[i].integer < 0 || t[i].integer > 255)
+                return fail("sim respond: each BYTE must be an integer from 0 to 255");
+            bytes.push_back(static_cast<uint8_t>(t[i].integer));
+        }
+        QuorbitHandle h = named(2);
+        if (!h)
+            return false;
+        return done(qsim::respond(h, std::move(bytes)));
+    }
+    if (sub == "leds") {
+        if (t.size() != 5 || t[3].kind != Token::Kind::integer ||
+            t[4].kind != Token::Kind::integer)
+            return usage("leds NAME FIRST LAST");
+        QuorbitHandle h = named(2);
+        if (!h)
+            return false;
+        std::vector<std::vector<int>> levels;
+        std::string why = qsim::leds(h, t[3].integer, t[4].integer, &levels);
+        if (!why.empty())
+            return done(why);
+        for (std::size_t i = 0; i < levels.size(); i++) {
+            std::string line = "sim: " + t[2].text + " LED " + std::to_string(t[3].integer + static_cast<int64_t>(i));
+            for (int level : levels[i])
+                line += " " + std::to_string(level);
+            print(line);
+        }
+        return true;
+    }
+    if (sub == "enums") {
+        for (const std::string& type : qsim::enum_types())
+            print("sim: enum " + type);
+        return true;
+    }
+    if (sub == "enum") {
+        if (t.size() != 3)
+            return usage("enum TYPE");
+        auto values = qsim::enum_values(t[2].text);
+        if (values.empty())
+            return fail("sim enum: the library has no enumeration " + t[2].text);
+        for (const auto& [name, value] : values)
+            print("sim: " + t[2].text + " " + name + " " + std::to_string(value));
+        return true;
+    }
+    if (sub == "rig") {
+        for (const std::string& line : qsim::rig_lines())
+            print("sim: " + line);
+        return true;
+    }
+    return fail("unknown sim command " + format_symbol(sub));
+}
+
+bool Runner::command_message(const std::vector<Token>& t) {
+    t_object* obj = object_named(t[0]);
+    if (!obj)
+        return false;
+    if (t.size() < 2)
+        return fail(t[0].text + ": a message needs a selector");
+    std::string selector;
+    std::vector<t_atom> atoms;
+    if (t[1].kind == Token::Kind::symbol) {
+        selector = t[1].text;
+        atoms = token_atoms(t, 2);
+    } else {
+        // A number sent to an inlet is the "int" or "float" message.
+        selector = t[1].kind == Token::Kind::integer ? "int" : "float";
+        atoms = token_atoms(t, 1);
+    }
+    switch (hostctl::send(obj, selector, static_cast<long>(atoms.size()), atoms.data())) {
+    case hostctl::SendResult::ok:
+        break;
+    case hostctl::SendResult::not_understood:
+        print("host: " + t[0].text + ": doesn't understand \"" + selector + "\"");
+        break;
+    case hostctl::SendResult::bad_arguments:
+        print("host: " + t[0].text + ": bad arguments for message \"" + selector + "\"");
+        break;
+    }
+    return true;
+}
+
+t_object* Runner::object(const std::string& name) const {
+    auto it = objects_.find(name);
+    return it == objects_.end() ? nullptr : it->second;
+}
+
+void Runner::release_all() {
+    {
+        std::lock_guard<std::mutex> lock(print_mutex_);
+        quiet_ = true;
+    }
+    settle();
+    for (auto it = creation_order_.rbegin(); it != creation_order_.rend(); ++it)
+        object_free(objects_[*it]);
+    objects_.clear();
+    creation_order_.clear();
+    hostctl::dict_clear_registry();
+    settle();
+    std::lock_guard<std::mutex> lock(names_mutex_);
+    handle_names_.clear();
+    name_handles_.clear();
+}
+
+void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc,
+                       const t_atom* argv) {
+    std::string line = hostctl::object_label(obj) + "[" + std::to_string(outlet) + "] " +
+                       format_symbol(selector ? selector->s_name : "");
+    if (argc > 0)
+        line += " " + format_atoms(argv, argc);
+    print(line);
+}
+
+void Runner::on_console(t_object* obj, const char* text) {
+    print("error " + (obj ? hostctl::object_label(obj) : std::string("host")) + ": " + text);
+}
+
+void Runner::on_create(QuorbitHandle h) {
+    std::lock_guard<std::mutex> lock(names_mutex_);
+    if (constructing_.empty())
+        return;
+    handle_names_[h] = constructing_;
+    name_handles_[constructing_] = h;
+}
+
+std::string Runner::trace_arg(const qsim::TraceArg& a) {
+    using Kind = qsim::TraceArg::Kind;
+    switch (a.kind) {
+    case Kind::handle: {
+        if (!a.handle)
+            return "null";
+        std::lock_guard<std::mutex> lock(names_mutex_);
+        auto it = handle_names_.find(a.handle);
+        return it == handle_names_.end() ? "?" : it->second;
+    }
+    case Kind::signed_int: return std::to_string(a.i);
+    case Kind::unsigned_int: return std::to_string(a.u);
+    case Kind::real: return format_float(a.real);
+    case Kind::text: return format_symbol(a.text);
+    case Kind::null: return "null";
+    case Kind::bytes: {
+        std::string s = "[";
+        for (std::size_t i = 0; i < a.data.size(); i++)
+            s += (i ? " " : "") + hex_byte(a.data[i]);
+        return s + "]";
+    }
+    case Kind::colors: {
+        std::string s = "[";
+        for (std::size_t i = 0; i + 3 < a.data.size(); i += 4)
+            s += (i ? " " : "") + color_text(&a.data[i]);
+        return s + "]";
+    }
+    case Kind::color:
+        return a.data.size() >= 4 ? "[" + color_text(a.data.data()) + "]" : "[]";
+    case Kind::record: {
+        std::string s = "{";
+        for (std::size_t i = 0; i < a.fields.size(); i++)
+            s += (i ? "," : "") + std::to_string(a.fields[i]);
+        return s + "}";
+    }
+    }
+    return "?";
+}
+
+void Runner::on_trace(std::string_view function, const std::vector<qsim::TraceArg>& args) {
+    if (tracing_) {
+        std::string line = "lib " + std::string(function);
+        for (const qsim::TraceArg& a : args)
+            line += " " + trace_arg(a);
+        print(line);
+    }
+    // A deleted handle's name is free for the next object of that name.
+    if (function.size() > 7 && function.substr(function.size() - 7) == "_delete" && !args.empty() &&
+        args[0].kind == qsim::TraceArg::Kind::handle) {
+        std::lock_guard<std::mutex> lock(names_mutex_);
+        auto it = handle_names_.find(args[0].handle);
+        if (it != handle_names_.end()) {
+            auto named = name_handles_.find(it->second);
+            if (named != name_handles_.end() && named->second == args[0].handle)
+                name_handles_.erase(named);
+            handle_names_.erase(it);
+        }
+    }
+}
+
+} // namespace qsimtool

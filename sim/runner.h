@@ -1,0 +1,102 @@
+// Runs message scripts against the plug-ins and the simulated rig, printing
+// what the objects output, what they post and, when asked, every library call.
+#pragma once
+
+#include <atomic>
+#include <cstdio>
+#include <istream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "host_api.h"
+#include "quorbitsim.h"
+#include "text.h"
+
+namespace qsimtool {
+
+struct Options {
+    std::string plugin_dir;
+    bool trace = false;
+    bool realtime = false;
+};
+
+class Runner {
+public:
+    // Output goes to `out`; the runner installs the host's and the library's
+    // hooks for its lifetime (one runner at a time).
+    Runner(Options options, std::FILE* out);
+    ~Runner();
+
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
+
+    // Runs a script: false when a line could not be run (its error printed),
+    // which ends a script run from a file. An interactive session reports the
+    // error and goes on.
+    bool run_stream(std::istream& in, bool interactive);
+
+    // Runs one line (numbered for error messages): false when it could not be
+    // parsed, named an unknown object or asked for something impossible.
+    bool run_line(std::string_view line, long number);
+
+    // The object created under the name, or NULL.
+    t_object* object(const std::string& name) const;
+
+    // Frees every object still alive and unregisters every dictionary, printing
+    // nothing.
+    void release_all();
+
+private:
+    struct LineError {
+        std::string reason;
+    };
+
+    void print(const std::string& line);
+    void settle();
+
+    bool command_new(const std::vector<Token>& t);
+    bool command_free(const std::vector<Token>& t);
+    bool command_dict(std::string_view line, const std::vector<Token>& t);
+    bool command_wait(const std::vector<Token>& t);
+    bool command_trace(const std::vector<Token>& t);
+    bool command_refs(const std::vector<Token>& t);
+    bool command_sim(const std::vector<Token>& t);
+    bool command_message(const std::vector<Token>& t);
+
+    bool fail(std::string reason);
+    t_class* load_class(const std::string& name);
+    t_object* object_named(const Token& t);
+    QuorbitHandle handle_named(const Token& t);
+
+    void on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv);
+    void on_console(t_object* obj, const char* text);
+    void on_trace(std::string_view function, const std::vector<qsim::TraceArg>& args);
+    void on_create(QuorbitHandle h);
+    std::string trace_arg(const qsim::TraceArg& a);
+
+    Options options_;
+    std::FILE* out_;
+    long line_number_ = 0;
+    std::string line_error_;
+
+    std::mutex print_mutex_;
+    bool quiet_ = false; // guarded by print_mutex_
+    std::atomic<bool> tracing_{false}; // read by trace calls on any thread
+
+    std::map<std::string, t_object*> objects_;
+    std::vector<std::string> creation_order_;
+    std::set<std::string> loaded_classes_; // plug-in files tried, by class
+
+    std::mutex names_mutex_; // handle names are read on library threads too
+    std::unordered_map<QuorbitHandle, std::string> handle_names_;
+    std::map<std::string, QuorbitHandle> name_handles_;
+    std::string constructing_; // the NAME of a `new` in progress
+};
+
+} // namespace qsimtool

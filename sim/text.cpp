@@ -1,0 +1,250 @@
+#include "text.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace qsimtool {
+
+namespace {
+
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::optional<Token> read_number(std::string_view s) {
+    std::size_t i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        i++;
+    std::size_t int_digits = 0;
+    while (i < s.size() && is_digit(s[i])) {
+        i++;
+        int_digits++;
+    }
+    bool point = false;
+    std::size_t frac_digits = 0;
+    if (i < s.size() && s[i] == '.') {
+        point = true;
+        i++;
+        while (i < s.size() && is_digit(s[i])) {
+            i++;
+            frac_digits++;
+        }
+    }
+    if (int_digits + frac_digits == 0)
+        return std::nullopt;
+    bool exponent = false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            j++;
+        std::size_t exp_digits = 0;
+        while (j < s.size() && is_digit(s[j])) {
+            j++;
+            exp_digits++;
+        }
+        if (exp_digits == 0)
+            return std::nullopt;
+        exponent = true;
+        i = j;
+    }
+    if (i != s.size())
+        return std::nullopt;
+
+    Token t;
+    t.text = std::string(s);
+    std::string text(s);
+    if (!point && !exponent) {
+        const char* first = text.c_str() + (text[0] == '+' ? 1 : 0);
+        int64_t v = 0;
+        auto [ptr, ec] = std::from_chars(first, text.c_str() + text.size(), v);
+        if (ec == std::errc() && ptr == text.c_str() + text.size()) {
+            t.kind = Token::Kind::integer;
+            t.integer = v;
+            return t;
+        }
+        // Too large for the host's integer: it stays a number, as a float.
+    }
+    t.kind = Token::Kind::real;
+    t.real = std::strtod(text.c_str(), nullptr);
+    return t;
+}
+
+LexResult lex_line(std::string_view line) {
+    LexResult r;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (is_space(line[i])) {
+            i++;
+            continue;
+        }
+        if (line[i] == '#') {
+            r.comment = i;
+            break;
+        }
+        Token t;
+        t.begin = i;
+        if (line[i] == '"') {
+            std::string text;
+            std::size_t j = i + 1;
+            bool closed = false;
+            while (j < line.size()) {
+                char c = line[j];
+                if (c == '\\' && j + 1 < line.size() && (line[j + 1] == '"' || line[j + 1] == '\\')) {
+                    text += line[j + 1];
+                    j += 2;
+                } else if (c == '"') {
+                    closed = true;
+                    j++;
+                    break;
+                } else {
+                    text += c;
+                    j++;
+                }
+            }
+            if (!closed) {
+                r.error = "unterminated quoted symbol";
+                return r;
+            }
+            if (j < line.size() && !is_space(line[j])) {
+                r.error = "a quoted symbol must be followed by white space";
+                return r;
+            }
+            t.kind = Token::Kind::symbol;
+            t.text = std::move(text);
+            t.quoted = true;
+            t.end = j;
+            i = j;
+        } else {
+            std::size_t j = i;
+            while (j < line.size() && !is_space(line[j]))
+                j++;
+            std::string_view word = line.substr(i, j - i);
+            if (auto number = read_number(word)) {
+                t = *number;
+                t.begin = i;
+            } else {
+                t.kind = Token::Kind::symbol;
+                t.text = std::string(word);
+            }
+            t.end = j;
+            i = j;
+        }
+        r.tokens.push_back(std::move(t));
+    }
+    return r;
+}
+
+std::string format_float(double v) {
+    if (std::isnan(v))
+        return "nan";
+    if (std::isinf(v))
+        return v > 0 ? "inf" : "-inf";
+    if (v == 0)
+        return std::signbit(v) ? "-0.0" : "0.0";
+
+    // The shortest digits that read back as v, then placed the way a
+    // JavaScript number prints: plain notation from 1e-6 up to 1e21.
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    std::string sci(buf, end);
+    std::string sign;
+    if (sci[0] == '-') {
+        sign = "-";
+        sci.erase(0, 1);
+    }
+    std::size_t e = sci.find('e');
+    std::string digits = sci.substr(0, e);
+    int exponent = std::atoi(sci.c_str() + e + 1);
+    if (digits.size() > 1)
+        digits.erase(1, 1); // the point after the first digit
+    const int k = static_cast<int>(digits.size());
+    const int n = exponent + 1; // digits before the decimal point
+
+    std::string out;
+    if (k <= n && n <= 21) {
+        out = digits + std::string(static_cast<std::size_t>(n - k), '0') + ".0";
+    } else if (0 < n && n <= 21) {
+        out = digits.substr(0, static_cast<std::size_t>(n)) + "." +
+              digits.substr(static_cast<std::size_t>(n));
+    } else if (-6 < n && n <= 0) {
+        out = "0." + std::string(static_cast<std::size_t>(-n), '0') + digits;
+    } else {
+        out = digits.substr(0, 1);
+        if (k > 1)
+            out += "." + digits.substr(1);
+        out += (n - 1 >= 0 ? "e+" : "e-") + std::to_string(std::abs(n - 1));
+    }
+    return sign + out;
+}
+
+std::string format_symbol(std::string_view text) {
+    bool quote = text.empty() || read_number(text).has_value();
+    for (char c : text) {
+        if (is_space(c) || c == '"' || c == '\\' || c == '#' || c == '[' || c == ']' || c == '{' ||
+            c == '}' || c == ',') {
+            quote = true;
+            break;
+        }
+    }
+    if (!quote)
+        return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string format_atom(const t_atom& a) {
+    switch (a.a_type) {
+    case A_LONG:
+        return std::to_string(a.a_w.w_long);
+    case A_FLOAT:
+        return format_float(a.a_w.w_float);
+    case A_SYM:
+        return format_symbol(a.a_w.w_sym ? a.a_w.w_sym->s_name : "");
+    case A_OBJ:
+        return format_symbol(std::string("<") +
+                             (a.a_w.w_obj ? object_classname(a.a_w.w_obj)->s_name : "null") + ">");
+    default:
+        return "?";
+    }
+}
+
+std::string format_atoms(const t_atom* argv, long argc) {
+    std::string out;
+    for (long i = 0; i < argc; i++) {
+        if (i)
+            out += ' ';
+        out += format_atom(argv[i]);
+    }
+    return out;
+}
+
+t_atom token_atom(const Token& t) {
+    t_atom a;
+    switch (t.kind) {
+    case Token::Kind::integer:
+        atom_setlong(&a, t.integer);
+        break;
+    case Token::Kind::real:
+        atom_setfloat(&a, t.real);
+        break;
+    case Token::Kind::symbol:
+        atom_setsym(&a, gensym(t.text.c_str()));
+        break;
+    }
+    return a;
+}
+
+} // namespace qsimtool

@@ -1,0 +1,29 @@
+# The simulated library's own commands.
+sim rig
+sim enums
+sim enum ChannelClass
+sim enum DeviceID
+new led QuorbitLEDArray
+sim get led DeviceLabel
+sim set led DeviceLabel bench
+sim get led DeviceLabel
+led getDeviceLabel
+sim set led HubPortSpeed 9600
+sim get led HubPortSpeed
+sim get led ChannelClass
+
+# Failures: once, always, and cleared.
+sim fail-always Quorbit_getHubPortCount 5 "hub not responding"
+led getHubPortCount
+led getHubPortCount
+sim clear
+led getHubPortCount
+
+# Ranges: refused while on, accepted while off.
+led setHubPortSpeed 1000000
+sim ranges off
+led setHubPortSpeed 1000000
+led getHubPortSpeed
+sim ranges on
+sim detach led
+sim rig

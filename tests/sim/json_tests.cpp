@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "host_control.h"
+#include "json_dict.h"
+#include "text.h"
+
+namespace {
+
+class JsonTest : public ::testing::Test {
+protected:
+    void TearDown() override { EXPECT_EQ(hostctl::sysmem_live(), 0); }
+
+    static std::string atoms_of(t_dictionary* d, const char* key) {
+        long argc = 0;
+        t_atom* argv = nullptr;
+        if (dictionary_getatoms(d, gensym(key), &argc, &argv) != 0)
+            return "<missing>";
+        return qsimtool::format_atoms(argv, argc);
+    }
+};
+
+TEST_F(JsonTest, ValuesBecomeAtoms) {
+    std::string error;
+    t_dictionary* d = qsimtool::json_to_dictionary(
+        R"({"i": -3, "f": 2.5, "e": 1e3, "s": "a b", "t": true, "n": false, "list": [1, "x", 0.5]} # note)",
+        &error);
+    ASSERT_NE(d, nullptr) << error;
+    EXPECT_EQ(atoms_of(d, "i"), "-3");
+    EXPECT_EQ(atoms_of(d, "f"), "2.5");
+    EXPECT_EQ(atoms_of(d, "e"), "1000.0");
+    EXPECT_EQ(atoms_of(d, "s"), "\"a b\"");
+    EXPECT_EQ(atoms_of(d, "t"), "1");
+    EXPECT_EQ(atoms_of(d, "n"), "0");
+    EXPECT_EQ(atoms_of(d, "list"), "1 x 0.5");
+    t_atom_long v = 0;
+    EXPECT_EQ(dictionary_getlong(d, gensym("i"), &v), 0);
+    EXPECT_EQ(v, -3);
+    dictobj_release(d);
+}
+
+TEST_F(JsonTest, NestedObjectsAndArraysBecomeObjectAtoms) {
+    std::string error;
+    t_dictionary* d = qsimtool::json_to_dictionary(
+        R"({"pattern": [{"r": 255}, [1, 2], {}], "inner": {"k": "v"}})", &error);
+    ASSERT_NE(d, nullptr) << error;
+    long argc = 0;
+    t_atom* argv = nullptr;
+    ASSERT_EQ(dictionary_getatoms(d, gensym("pattern"), &argc, &argv), 0);
+    ASSERT_EQ(argc, 3);
+    EXPECT_EQ(object_classname(atom_getobj(&argv[0])), gensym("dictionary"));
+    EXPECT_EQ(object_classname(atom_getobj(&argv[1])), gensym("atomarray"));
+    t_atom_long r = 0;
+    EXPECT_EQ(dictionary_getlong(static_cast<t_dictionary*>(atom_getobj(&argv[0])), gensym("r"), &r),
+              0);
+    EXPECT_EQ(r, 255);
+    long n = 0;
+    t_atom* inner = nullptr;
+    ASSERT_EQ(atomarray_getatoms(static_cast<t_atomarray*>(atom_getobj(&argv[1])), &n, &inner), 0);
+    EXPECT_EQ(qsimtool::format_atoms(inner, n), "1 2");
+    ASSERT_EQ(dictionary_getatoms(d, gensym("inner"), &argc, &argv), 0);
+    ASSERT_EQ(argc, 1);
+    EXPECT_EQ(object_classname(atom_getobj(&argv[0])), gensym("dictionary"));
+    dictobj_release(d);
+}
+
+TEST_F(JsonTest, MalformedTextIsRefusedWithoutLeaks) {
+    for (const char* text : {"[1, 2]", "{\"a\": }", "{\"a\": 1,}", "{\"a\": [1, {\"b\": }]}",
+                             "{\"a\": null}", "{a: 1}", "{\"a\": 1} trailing", "{\"a\": \"open}",
+                             "{\"a\": [[1], [2}"}) {
+        std::string error;
+        EXPECT_EQ(qsimtool::json_to_dictionary(text, &error), nullptr) << text;
+        EXPECT_FALSE(error.empty()) << text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,76 @@
+#include "session.h"
+
+#include <gtest/gtest.h>
+
+#include "host_control.h"
+#include "host_platform.h"
+
+namespace qtest {
+
+void load_plugins() {
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    for (const char* cls : {"QuorbitMotorPositionController", "QuorbitLEDArray",
+                            "QuorbitDataAdapter"}) {
+        std::string path = std::string(QUORBIT_TEST_PLUGIN_DIR) + "/" + cls + QUORBIT_PLUGIN_SUFFIX;
+        quorbit::LoadedModule m = quorbit::load_plugin_module(path);
+        ASSERT_NE(m.main, nullptr) << m.error;
+        EXPECT_EQ(m.main(), 0);
+    }
+}
+
+Session::Session(bool trace) : file_(std::tmpfile()) {
+    qsimtool::Options options;
+    options.plugin_dir = QUORBIT_TEST_PLUGIN_DIR;
+    options.trace = trace;
+    runner_ = std::make_unique<qsimtool::Runner>(options, file_);
+}
+
+Session::~Session() {
+    runner_.reset();
+    std::fclose(file_);
+}
+
+Lines Session::take_output() {
+    std::fflush(file_);
+    std::fseek(file_, read_, SEEK_SET);
+    std::string text;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0)
+        text.append(buf, n);
+    read_ = std::ftell(file_);
+    std::fseek(file_, 0, SEEK_END);
+    Lines lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+Lines Session::run(std::string_view script) {
+    std::size_t start = 0;
+    while (start <= script.size()) {
+        std::size_t end = script.find('\n', start);
+        if (end == std::string_view::npos)
+            end = script.size();
+        std::string_view line = script.substr(start, end - start);
+        EXPECT_TRUE(runner_->run_line(line, ++line_)) << "line did not run: " << line;
+        start = end + 1;
+    }
+    return take_output();
+}
+
+Lines Session::run_failing(std::string_view line) {
+    EXPECT_FALSE(runner_->run_line(line, ++line_)) << "line ran: " << line;
+    return take_output();
+}
+
+} // namespace qtest
