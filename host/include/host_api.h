@@ -80,6 +80,10 @@ typedef void* (*t_newmethod)(t_symbol* name, long argc, t_atom* argv);
 
 /* An attribute setter: returns 0. */
 typedef t_max_err (*t_attr_setter)(t_object* x, t_object* attr, long argc, t_atom* argv);
+/* An attribute getter: called with *argc 0 and *argv NULL, it sets *argv to a
+ * block from sysmem_newptr holding *argc atoms, which the host frees with
+ * sysmem_freeptr; returns 0. */
+typedef t_max_err (*t_attr_getter)(t_object* x, t_object* attr, long* argc, t_atom** argv);
 
 /* ---- Classes ---------------------------------------------------------- */
 

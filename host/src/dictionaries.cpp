@@ -1,0 +1,256 @@
+// Dictionaries, atom arrays and the registry of named dictionaries.
+//
+// A dictionary is reference counted: dict_new gives the caller one
+// reference, registering hands that reference to the registry, and
+// dictobj_findregistered_retain adds one that dictobj_release gives back.
+// The last release frees the dictionary with every object atom it owns.
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "host_internal.h"
+
+struct host_dictionary {
+    t_object ob;
+    long refs;
+    // Keys in insertion order, as a patch author reads them back.
+    std::vector<std::pair<t_symbol*, std::vector<t_atom>>> entries;
+};
+
+struct host_atomarray {
+    t_object ob;
+    std::vector<t_atom> atoms;
+};
+
+namespace {
+
+t_max_err release_dictionary(t_object* obj);
+t_max_err release_atomarray(t_object* obj);
+
+t_class* dictionary_class() {
+    static t_class* const c = host::make_internal_class("dictionary", release_dictionary);
+    return c;
+}
+
+t_class* atomarray_class() {
+    static t_class* const c = host::make_internal_class("atomarray", release_atomarray);
+    return c;
+}
+
+host_dictionary* as_dictionary(void* x) {
+    auto* obj = static_cast<t_object*>(x);
+    return obj && obj->o_class == dictionary_class() ? reinterpret_cast<host_dictionary*>(obj)
+                                                     : nullptr;
+}
+
+host_atomarray* as_atomarray(void* x) {
+    auto* obj = static_cast<t_object*>(x);
+    return obj && obj->o_class == atomarray_class() ? reinterpret_cast<host_atomarray*>(obj)
+                                                    : nullptr;
+}
+
+// One lock guards every reference count and the registry: dictionaries are
+// retained and released from the main thread and from device threads alike.
+std::mutex& dictionary_mutex() {
+    static std::mutex& m = *new std::mutex;
+    return m;
+}
+
+std::map<std::string, host_dictionary*, std::less<>>& registry() {
+    static auto& r = *new std::map<std::string, host_dictionary*, std::less<>>;
+    return r;
+}
+
+void release_owned(std::vector<t_atom>& atoms) {
+    for (t_atom& a : atoms)
+        if (a.a_type == A_OBJ && a.a_w.w_obj)
+            object_free(a.a_w.w_obj);
+    atoms.clear();
+}
+
+// Drops one reference; returns the dictionary when that was the last one, for
+// the caller to destroy outside the lock.
+host_dictionary* drop_reference(host_dictionary* d) {
+    return --d->refs == 0 ? d : nullptr;
+}
+
+void destroy(host_dictionary* d) {
+    if (!d)
+        return;
+    for (auto& entry : d->entries)
+        release_owned(entry.second);
+    delete d;
+}
+
+t_max_err release_dictionary(t_object* obj) {
+    host_dictionary* d = as_dictionary(obj);
+    if (!d)
+        return MAX_ERR_INVALID_PTR;
+    host_dictionary* dead;
+    {
+        std::lock_guard<std::mutex> lock(dictionary_mutex());
+        dead = drop_reference(d);
+    }
+    destroy(dead);
+    return MAX_ERR_NONE;
+}
+
+t_max_err release_atomarray(t_object* obj) {
+    host_atomarray* a = as_atomarray(obj);
+    if (!a)
+        return MAX_ERR_INVALID_PTR;
+    release_owned(a->atoms);
+    delete a;
+    return MAX_ERR_NONE;
+}
+
+const std::vector<t_atom>* find_value(t_dictionary* d, t_symbol* key) {
+    host_dictionary* dict = as_dictionary(d);
+    if (!dict)
+        return nullptr;
+    for (const auto& entry : dict->entries)
+        if (entry.first == key)
+            return &entry.second;
+    return nullptr;
+}
+
+} // namespace
+
+extern "C" {
+
+HOST_API t_dictionary* dictobj_findregistered_retain(t_symbol* name) {
+    if (!name)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(dictionary_mutex());
+    auto it = registry().find(std::string_view(name->s_name));
+    if (it == registry().end())
+        return nullptr;
+    it->second->refs++;
+    return it->second;
+}
+
+HOST_API t_max_err dictobj_release(t_dictionary* d) {
+    return release_dictionary(reinterpret_cast<t_object*>(d));
+}
+
+HOST_API t_max_err dictionary_getatoms(t_dictionary* d, t_symbol* key, long* argc, t_atom** argv) {
+    const std::vector<t_atom>* value = find_value(d, key);
+    if (!value || !argc || !argv)
+        return MAX_ERR_GENERIC;
+    *argc = static_cast<long>(value->size());
+    *argv = const_cast<t_atom*>(value->data());
+    return MAX_ERR_NONE;
+}
+
+HOST_API t_max_err dictionary_getlong(t_dictionary* d, t_symbol* key, t_atom_long* value) {
+    const std::vector<t_atom>* atoms = find_value(d, key);
+    if (!atoms || atoms->size() != 1 || (*atoms)[0].a_type != A_LONG || !value)
+        return MAX_ERR_GENERIC;
+    *value = (*atoms)[0].a_w.w_long;
+    return MAX_ERR_NONE;
+}
+
+HOST_API t_max_err dictionary_getfloat(t_dictionary* d, t_symbol* key, double* value) {
+    const std::vector<t_atom>* atoms = find_value(d, key);
+    if (!atoms || atoms->size() != 1 || !value)
+        return MAX_ERR_GENERIC;
+    const t_atom& a = (*atoms)[0];
+    if (a.a_type == A_FLOAT)
+        *value = a.a_w.w_float;
+    else if (a.a_type == A_LONG)
+        *value = static_cast<double>(a.a_w.w_long);
+    else
+        return MAX_ERR_GENERIC;
+    return MAX_ERR_NONE;
+}
+
+HOST_API t_max_err dictionary_getsym(t_dictionary* d, t_symbol* key, t_symbol** value) {
+    const std::vector<t_atom>* atoms = find_value(d, key);
+    if (!atoms || atoms->size() != 1 || (*atoms)[0].a_type != A_SYM || !value)
+        return MAX_ERR_GENERIC;
+    *value = (*atoms)[0].a_w.w_sym;
+    return MAX_ERR_NONE;
+}
+
+HOST_API t_max_err atomarray_getatoms(t_atomarray* a, long* argc, t_atom** argv) {
+    host_atomarray* array = as_atomarray(a);
+    if (!array || !argc || !argv)
+        return MAX_ERR_GENERIC;
+    *argc = static_cast<long>(array->atoms.size());
+    *argv = array->atoms.data();
+    return MAX_ERR_NONE;
+}
+
+} // extern "C"
+
+namespace hostctl {
+
+t_dictionary* dict_new() {
+    auto* d = new host_dictionary{};
+    d->ob.o_class = dictionary_class();
+    d->refs = 1;
+    return d;
+}
+
+void dict_set(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms) {
+    host_dictionary* dict = as_dictionary(d);
+    if (!dict || !key) {
+        release_owned(atoms);
+        return;
+    }
+    for (auto& entry : dict->entries)
+        if (entry.first == key) {
+            release_owned(entry.second);
+            entry.second = std::move(atoms);
+            return;
+        }
+    dict->entries.emplace_back(key, std::move(atoms));
+}
+
+t_atomarray* atomarray_new(std::vector<t_atom> atoms) {
+    auto* a = new host_atomarray{};
+    a->ob.o_class = atomarray_class();
+    a->atoms = std::move(atoms);
+    return a;
+}
+
+void dict_register(std::string_view name, t_dictionary* d) {
+    host_dictionary* dict = as_dictionary(d);
+    if (!dict)
+        return;
+    host_dictionary* dead = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(dictionary_mutex());
+        auto [it, added] = registry().try_emplace(std::string(name), dict);
+        if (!added) {
+            dead = it->second == dict ? nullptr : drop_reference(it->second);
+            if (it->second == dict)
+                dict->refs--; // already registered: the caller's reference goes
+            it->second = dict;
+        }
+    }
+    destroy(dead);
+}
+
+std::optional<long> dict_refs(std::string_view name) {
+    std::lock_guard<std::mutex> lock(dictionary_mutex());
+    auto it = registry().find(name);
+    if (it == registry().end())
+        return std::nullopt;
+    return it->second->refs - 1;
+}
+
+void dict_clear_registry() {
+    std::vector<host_dictionary*> dead;
+    {
+        std::lock_guard<std::mutex> lock(dictionary_mutex());
+        for (auto& [name, d] : registry())
+            if (host_dictionary* gone = drop_reference(d))
+                dead.push_back(gone);
+        registry().clear();
+    }
+    for (host_dictionary* d : dead)
+        destroy(d);
+}
+
+} // namespace hostctl

@@ -1,0 +1,76 @@
+// What the host layer's sources share: the layouts behind the opaque types of
+// host_api.h and the helpers one part of the host needs from another.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host_control.h"
+
+// One outlet of an object. Its index seen from the left depends on how many
+// outlets were created after it, so only its creation position is kept.
+struct host_outlet {
+    t_object* owner;
+    std::size_t creation_index;
+};
+
+// The host-private part of every object made by object_alloc.
+struct host_object_data {
+    std::string label;
+    std::vector<std::unique_ptr<host_outlet>> outlets; // in creation order
+    // Read by outlet_anything on device threads while the vector belongs to
+    // the thread that creates and frees the object.
+    std::atomic<std::size_t> outlet_count{0};
+};
+
+struct host_attribute;
+
+struct host_class {
+    std::string name;
+    t_symbol* symbol;
+    t_newmethod ctor;
+    t_method dtor;
+    long size;
+    std::vector<hostctl::MethodInfo> methods; // in order of first registration
+    std::vector<host_attribute*> attrs;       // in order of addition
+    // Set for the host's own classes (dictionary, atom array, attribute),
+    // whose objects are not plug-in records: object_free hands them here.
+    t_max_err (*release)(t_object* obj);
+};
+
+// How the default accessors treat an attribute's field.
+enum class host_field_kind { long_field, float_field, symbol_field, other };
+
+struct host_attribute {
+    t_object ob;
+    hostctl::AttrInfo info;
+    host_field_kind kind;
+};
+
+namespace host {
+
+// A hash for maps keyed by std::string that are searched with any text.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
+// gensym for text that need not end with a NUL.
+t_symbol* intern(std::string_view text);
+
+// A class of the host's own: never registered, so patches cannot create it.
+t_class* make_internal_class(const char* name, t_max_err (*release)(t_object*));
+
+// The attribute of the class with that name, or NULL.
+host_attribute* find_attr(const t_class* c, std::string_view name);
+// Sets the attribute on the object through its installed or default setter.
+t_max_err set_attribute(t_object* obj, host_attribute* attr, long argc, t_atom* argv);
+
+} // namespace host

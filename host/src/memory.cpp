@@ -1,0 +1,55 @@
+// Host memory: counted blocks, and a fault that makes one chosen call fail.
+#include <atomic>
+#include <cstdlib>
+
+#include "host_internal.h"
+
+namespace {
+
+std::atomic<long> live_blocks{0};
+std::atomic<long> allocation_calls{0};
+// Calls left until the failing one (1: the next call fails); 0 means none.
+std::atomic<long> calls_until_failure{0};
+
+// Counts this call against the armed fault; true when it is the one to fail.
+bool consume_failure() {
+    long remaining = calls_until_failure.load();
+    while (remaining > 0 && !calls_until_failure.compare_exchange_weak(remaining, remaining - 1)) {
+    }
+    return remaining == 1;
+}
+
+} // namespace
+
+extern "C" {
+
+HOST_API void* sysmem_newptr(long size) {
+    allocation_calls.fetch_add(1);
+    if (consume_failure() || size < 0)
+        return nullptr;
+    // A zero-byte request still gets a block of its own, so that every
+    // success is a distinct pointer that sysmem_freeptr accepts.
+    void* block = std::malloc(size == 0 ? 1 : static_cast<std::size_t>(size));
+    if (block)
+        live_blocks.fetch_add(1);
+    return block;
+}
+
+HOST_API void sysmem_freeptr(void* p) {
+    if (!p)
+        return;
+    std::free(p);
+    live_blocks.fetch_sub(1);
+}
+
+} // extern "C"
+
+namespace hostctl {
+
+long sysmem_live() { return live_blocks.load(); }
+
+long sysmem_allocations() { return allocation_calls.load(); }
+
+void sysmem_fail_at(long n) { calls_until_failure.store(n > 0 ? n : 0); }
+
+} // namespace hostctl

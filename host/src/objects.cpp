@@ -1,0 +1,220 @@
+// Objects, outlets, the console and message dispatch.
+#include <algorithm>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+
+#include "host_internal.h"
+
+namespace {
+
+// The hooks are swapped under the mutex and called through a copy of the
+// pointer, so concurrent output never sees a hook half replaced and a hook
+// cleared meanwhile stays alive until its last call returns. Never destroyed:
+// device threads may still post while the process exits.
+struct Hooks {
+    std::mutex mutex;
+    std::shared_ptr<const hostctl::OutletHook> outlet;
+    std::shared_ptr<const hostctl::ConsoleHook> console;
+};
+
+Hooks& hooks() {
+    static Hooks& h = *new Hooks;
+    return h;
+}
+
+template <class Hook> std::shared_ptr<const Hook> current(std::shared_ptr<const Hook> Hooks::*which) {
+    Hooks& h = hooks();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    return h.*which;
+}
+
+template <class Hook> void install(std::shared_ptr<const Hook> Hooks::*which, Hook hook) {
+    auto replacement = hook ? std::make_shared<const Hook>(std::move(hook)) : nullptr;
+    Hooks& h = hooks();
+    std::lock_guard<std::mutex> lock(h.mutex);
+    std::swap(h.*which, replacement);
+}
+
+std::atomic<bool> fail_next_alloc{false};
+
+// The object new_object is constructing on this thread: object_alloc of its
+// class attaches the label to the record, once.
+struct Construction {
+    const t_class* cls;
+    const std::string* label;
+};
+thread_local Construction* constructing = nullptr;
+
+const std::string& empty_label() {
+    static const std::string& empty = *new std::string;
+    return empty;
+}
+
+std::string format_text(const char* fmt, va_list args) QUORBIT_PRINTF(1, 0);
+std::string format_text(const char* fmt, va_list args) {
+    va_list measure;
+    va_copy(measure, args);
+    int length = std::vsnprintf(nullptr, 0, fmt, measure);
+    va_end(measure);
+    std::string text;
+    if (length > 0) {
+        text.resize(static_cast<std::size_t>(length));
+        std::vsnprintf(text.data(), text.size() + 1, fmt, args);
+    }
+    return text;
+}
+
+bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
+
+hostctl::SendResult call_method(t_object* obj, const hostctl::MethodInfo& m,
+                                std::string_view selector, std::vector<t_atom>& atoms) {
+    using hostctl::SendResult;
+    if (m.types.empty()) {
+        reinterpret_cast<void (*)(t_object*)>(m.fn)(obj);
+        return SendResult::ok;
+    }
+    const t_atom* first = atoms.empty() ? nullptr : &atoms[0];
+    switch (m.types[0]) {
+    case A_LONG:
+        if (!first || !is_number(*first))
+            return SendResult::bad_arguments;
+        reinterpret_cast<void (*)(t_object*, t_atom_long)>(m.fn)(obj, atom_getlong(first));
+        return SendResult::ok;
+    case A_FLOAT:
+        if (!first || !is_number(*first))
+            return SendResult::bad_arguments;
+        reinterpret_cast<void (*)(t_object*, double)>(m.fn)(obj, atom_getfloat(first));
+        return SendResult::ok;
+    case A_SYM:
+        if (!first || first->a_type != A_SYM)
+            return SendResult::bad_arguments;
+        reinterpret_cast<void (*)(t_object*, t_symbol*)>(m.fn)(obj, first->a_w.w_sym);
+        return SendResult::ok;
+    default: // A_GIMME: class_addmethod accepts no other list
+        reinterpret_cast<void (*)(t_object*, t_symbol*, long, t_atom*)>(m.fn)(
+            obj, host::intern(selector), static_cast<long>(atoms.size()), atoms.data());
+        return SendResult::ok;
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+HOST_API void* object_alloc(t_class* c) {
+    if (!c || fail_next_alloc.exchange(false))
+        return nullptr;
+    std::size_t size = std::max(static_cast<std::size_t>(std::max(c->size, 0L)), sizeof(t_object));
+    auto* obj = static_cast<t_object*>(std::calloc(1, size));
+    if (!obj)
+        return nullptr;
+    obj->o_class = c;
+    obj->o_data = new host_object_data;
+    if (constructing && constructing->cls == c) {
+        obj->o_data->label = *constructing->label;
+        constructing->cls = nullptr;
+    }
+    return obj;
+}
+
+HOST_API t_max_err object_free(void* x) {
+    auto* obj = static_cast<t_object*>(x);
+    if (!obj || !obj->o_class)
+        return MAX_ERR_INVALID_PTR;
+    t_class* c = obj->o_class;
+    if (c->release)
+        return c->release(obj);
+    // The destructor may still send on the object's outlets, so they go after
+    // it.
+    if (c->dtor)
+        reinterpret_cast<void (*)(t_object*)>(c->dtor)(obj);
+    delete obj->o_data;
+    std::free(obj);
+    return MAX_ERR_NONE;
+}
+
+HOST_API void object_error(t_object* x, const char* fmt, ...) {
+    if (!fmt)
+        return;
+    va_list args;
+    va_start(args, fmt);
+    std::string text = format_text(fmt, args);
+    va_end(args);
+    if (auto hook = current(&Hooks::console))
+        (*hook)(x, text.c_str());
+}
+
+HOST_API void* outlet_new(void* x, const char*) {
+    auto* obj = static_cast<t_object*>(x);
+    if (!obj || !obj->o_data)
+        return nullptr;
+    host_object_data& data = *obj->o_data;
+    data.outlets.push_back(std::make_unique<host_outlet>(host_outlet{obj, data.outlets.size()}));
+    data.outlet_count.fetch_add(1);
+    return data.outlets.back().get();
+}
+
+HOST_API void* outlet_anything(void* outlet, t_symbol* selector, short argc, t_atom* argv) {
+    auto* o = static_cast<host_outlet*>(outlet);
+    if (!o)
+        return nullptr;
+    std::size_t count = o->owner->o_data->outlet_count.load();
+    int index = static_cast<int>(count - 1 - o->creation_index);
+    if (auto hook = current(&Hooks::outlet))
+        (*hook)(o->owner, index, selector, argc, argv);
+    return outlet;
+}
+
+} // extern "C"
+
+namespace hostctl {
+
+void set_outlet_hook(OutletHook hook) { install(&Hooks::outlet, std::move(hook)); }
+
+void set_console_hook(ConsoleHook hook) { install(&Hooks::console, std::move(hook)); }
+
+t_object* new_object(t_class* c, std::string_view label, long argc, const t_atom* argv) {
+    if (!c || !c->ctor)
+        return nullptr;
+    const std::string name(label);
+    // The constructor gets atoms of its own: it may change them, the caller's
+    // stay as they were.
+    std::vector<t_atom> args;
+    if (argc > 0 && argv)
+        args.assign(argv, argv + argc);
+    Construction here{c, &name};
+    Construction* outer = std::exchange(constructing, &here);
+    void* obj = c->ctor(c->symbol, static_cast<long>(args.size()), args.data());
+    constructing = outer;
+    return static_cast<t_object*>(obj);
+}
+
+const std::string& object_label(const t_object* obj) {
+    return obj && obj->o_data ? obj->o_data->label : empty_label();
+}
+
+SendResult send(t_object* obj, std::string_view selector, long argc, const t_atom* argv) {
+    if (!obj || !obj->o_class)
+        return SendResult::not_understood;
+    std::vector<t_atom> atoms;
+    if (argc > 0 && argv)
+        atoms.assign(argv, argv + argc);
+    const std::vector<MethodInfo>& methods = obj->o_class->methods;
+    auto m = std::find_if(methods.begin(), methods.end(),
+                          [selector](const MethodInfo& info) { return info.name == selector; });
+    if (m != methods.end())
+        return call_method(obj, *m, selector, atoms);
+    if (host_attribute* attr = host::find_attr(obj->o_class, selector)) {
+        host::set_attribute(obj, attr, static_cast<long>(atoms.size()), atoms.data());
+        return SendResult::ok;
+    }
+    return SendResult::not_understood;
+}
+
+void object_alloc_fail_next() { fail_next_alloc.store(true); }
+
+} // namespace hostctl

@@ -1,0 +1,180 @@
+// The controls of the simulated rig that act on a handle's device channel or
+// on the rig as a whole (quorbitsim.h). Each answers with an explanation
+// instead of a code, for quorbit-sim to print.
+#include <algorithm>
+
+#include "sim_core.h"
+
+namespace qlib {
+namespace {
+
+constexpr const char* not_a_handle = "no such channel handle";
+constexpr const char* no_device = "the handle's addressing matches no device channel";
+
+// The live handle of a control, and its device when the control asked for
+// one; error explains why there is none.
+struct ControlTarget {
+    std::unique_lock<std::mutex> lock;
+    QuorbitChannel* handle = nullptr;
+    Device* device = nullptr;
+    std::string error;
+};
+
+ControlTarget control_target(QuorbitHandle h, Needs needs) {
+    ControlTarget t;
+    t.lock = std::unique_lock(library_mutex());
+    t.handle = live_handle(h);
+    if (!t.handle) {
+        t.error = not_a_handle;
+        return t;
+    }
+    if (needs == Needs::device) {
+        t.device = control_device(*t.handle);
+        if (!t.device)
+            t.error = no_device;
+    }
+    return t;
+}
+
+std::string only_for(const QuorbitChannel& h, ChannelType type, std::string_view control) {
+    return std::string(control) + " is for " + channel_type_info(type).name + " channels, not " +
+           channel_type_info(h.type).name;
+}
+
+} // namespace
+} // namespace qlib
+
+namespace qsim {
+
+using qlib::Needs;
+
+void reset() {
+    {
+        std::lock_guard lock(qlib::library_mutex());
+        qlib::reset_dispatcher();
+        qlib::reset_rig();
+    }
+    qlib::reset_gate();
+}
+
+void set_ranges(bool on) {
+    std::lock_guard lock(qlib::library_mutex());
+    qlib::rig().ranges = on;
+}
+
+std::string set_property(QuorbitHandle h, std::string_view property, const Input& v) {
+    qlib::ControlTarget t = qlib::control_target(h, Needs::device);
+    if (!t.error.empty())
+        return t.error;
+    auto it = t.device->properties.find(property);
+    if (it == t.device->properties.end())
+        return qlib::no_such_property(t.device->type, property);
+    return qlib::assign_input(it->second, property, v);
+}
+
+std::string get_property(QuorbitHandle h, std::string_view property, Value* out) {
+    qlib::ControlTarget t = qlib::control_target(h, Needs::device);
+    if (!t.error.empty())
+        return t.error;
+    auto it = t.device->properties.find(property);
+    if (it == t.device->properties.end())
+        return qlib::no_such_property(t.device->type, property);
+    *out = it->second.value;
+    return {};
+}
+
+std::string attach(QuorbitHandle h) {
+    qlib::ControlTarget t = qlib::control_target(h, Needs::device);
+    if (!t.error.empty())
+        return t.error;
+    if (!t.device->present) {
+        t.device->present = true;
+        qlib::match_waiting();
+    }
+    return {};
+}
+
+std::string detach(QuorbitHandle h) {
+    qlib::ControlTarget t = qlib::control_target(h, Needs::device);
+    if (!t.error.empty())
+        return t.error;
+    if (t.device->present)
+        qlib::detach_device(*t.device);
+    return {};
+}
+
+std::string raise_error(QuorbitHandle h, int32_t code, std::string description) {
+    qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
+    if (!t.error.empty())
+        return t.error;
+    qlib::schedule_error(*t.handle, code, std::move(description));
+    return {};
+}
+
+std::string fire_event(QuorbitHandle h, std::string_view event, double value) {
+    qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
+    if (!t.error.empty())
+        return t.error;
+    const qlib::ChannelTypeInfo& type = qlib::channel_type_info(t.handle->type);
+    if (std::find(type.events.begin(), type.events.end(), event) == type.events.end()) {
+        std::string error = std::string(type.name) + " channels have no event " +
+                            std::string(event) + " (their events:";
+        for (std::string_view known : type.events)
+            error += " " + std::string(known);
+        return error + (type.events.empty() ? " none)" : ")");
+    }
+    qlib::schedule_value_event(*t.handle, std::string(event), value);
+    return {};
+}
+
+std::string respond(QuorbitHandle h, std::vector<uint8_t> bytes) {
+    qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
+    if (!t.error.empty())
+        return t.error;
+    if (t.handle->type != qlib::ChannelType::data_adapter)
+        return qlib::only_for(*t.handle, qlib::ChannelType::data_adapter, "respond");
+    qlib::Device* d = qlib::control_device(*t.handle);
+    if (!d)
+        return qlib::no_device;
+    d->response = std::move(bytes);
+    return {};
+}
+
+std::string leds(QuorbitHandle h, int64_t first, int64_t last,
+                 std::vector<std::vector<int>>* levels) {
+    qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
+    if (!t.error.empty())
+        return t.error;
+    if (t.handle->type != qlib::ChannelType::led_array)
+        return qlib::only_for(*t.handle, qlib::ChannelType::led_array, "leds");
+    qlib::Device* d = qlib::control_device(*t.handle);
+    if (!d)
+        return qlib::no_device;
+    const auto count = static_cast<int64_t>(d->leds.size());
+    if (first > last || first < 0 || last >= count)
+        return "LEDs " + std::to_string(first) + " to " + std::to_string(last) +
+               " are not a range within 0 to " + std::to_string(count - 1);
+    levels->clear();
+    for (int64_t i = first; i <= last; ++i) {
+        const auto& led = d->leds[static_cast<size_t>(i)];
+        levels->push_back({led[0], led[1], led[2], led[3]});
+    }
+    return {};
+}
+
+std::vector<std::string> rig_lines() {
+    std::lock_guard lock(qlib::library_mutex());
+    std::vector<std::string> lines;
+    for (const qlib::Device& d : qlib::rig().devices) {
+        auto integer = [&](std::string_view name) {
+            return std::to_string(d.properties.find(name)->second.value.i);
+        };
+        lines.push_back(std::string(qlib::channel_type_info(d.type).name) + " serial " +
+                        integer("DeviceSerialNumber") + " hubport " + integer("HubPort") +
+                        " channel " + integer("Channel") +
+                        (d.present ? " attached" : " detached"));
+    }
+    return lines;
+}
+
+} // namespace qsim

@@ -1,0 +1,123 @@
+// What the library's tests share: a fresh rig per test, handles that delete
+// themselves, a recorder of the callbacks a handle gets, and the last error
+// read the way the frame reads it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "quorbitlib.h"
+#include "quorbitsim.h"
+
+namespace qtest {
+
+class LibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override { qsim::reset(); }
+};
+
+// A channel handle, deleted when the test leaves its scope.
+class Channel {
+public:
+    using Function = QuorbitReturnCode (*)(QuorbitHandle*);
+    Channel(Function create, Function destroy) : destroy_(destroy) {
+        EXPECT_EQ(create(&handle_), QUORBIT_OK);
+    }
+    Channel(const Channel&) = delete;
+    Channel& operator=(const Channel&) = delete;
+    ~Channel() {
+        if (handle_)
+            destroy_(&handle_);
+    }
+    QuorbitHandle get() const { return handle_; }
+    QuorbitReturnCode destroy() { return destroy_(&handle_); }
+    QuorbitHandle* address() { return &handle_; }
+
+private:
+    QuorbitHandle handle_ = nullptr;
+    Function destroy_;
+};
+
+inline Channel motor() {
+    return Channel(QuorbitMotorPositionController_create, QuorbitMotorPositionController_delete);
+}
+inline Channel led_array() { return Channel(QuorbitLEDArray_create, QuorbitLEDArray_delete); }
+inline Channel data_adapter() {
+    return Channel(QuorbitDataAdapter_create, QuorbitDataAdapter_delete);
+}
+
+// Records attach, detach and error callbacks of the handles it listens to as
+// "NAME attach", "NAME detach", "NAME error CODE TEXT", with the threads they
+// ran on.
+class Events {
+public:
+    void listen(QuorbitHandle h, std::string name) {
+        {
+            std::lock_guard lock(mutex_);
+            names_[h] = std::move(name);
+        }
+        ASSERT_EQ(Quorbit_setOnAttachHandler(h, on_attach, this), QUORBIT_OK);
+        ASSERT_EQ(Quorbit_setOnDetachHandler(h, on_detach, this), QUORBIT_OK);
+        ASSERT_EQ(Quorbit_setOnErrorHandler(h, on_error, this), QUORBIT_OK);
+    }
+    std::vector<std::string> take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(seen_, {});
+    }
+    std::vector<std::thread::id> threads() {
+        std::lock_guard lock(mutex_);
+        return threads_;
+    }
+
+private:
+    void add(QuorbitHandle h, const std::string& what) {
+        std::lock_guard lock(mutex_);
+        seen_.push_back(names_[h] + " " + what);
+        threads_.push_back(std::this_thread::get_id());
+    }
+    static void on_attach(QuorbitHandle h, void* ctx) { static_cast<Events*>(ctx)->add(h, "attach"); }
+    static void on_detach(QuorbitHandle h, void* ctx) { static_cast<Events*>(ctx)->add(h, "detach"); }
+    static void on_error(QuorbitHandle h, void* ctx, int32_t code, const char* text) {
+        static_cast<Events*>(ctx)->add(h, "error " + std::to_string(code) + " " + text);
+    }
+
+    std::mutex mutex_;
+    std::map<QuorbitHandle, std::string> names_;
+    std::vector<std::string> seen_;
+    std::vector<std::thread::id> threads_;
+};
+
+struct LastError {
+    int32_t code = -1;
+    std::string text;
+    std::string detail;
+};
+
+// The calling thread's last error, read with the two-call protocol.
+inline LastError last_error() {
+    LastError e;
+    const char* text = nullptr;
+    size_t length = 0;
+    EXPECT_EQ(Quorbit_getLastError(&e.code, &text, nullptr, &length), QUORBIT_OK);
+    e.text = text ? text : "<null>";
+    if (length > 0) {
+        std::string buffer(length, '?');
+        EXPECT_EQ(Quorbit_getLastError(&e.code, &text, buffer.data(), &length), QUORBIT_OK);
+        EXPECT_EQ(buffer.back(), '\0');
+        e.detail = buffer.c_str();
+    }
+    return e;
+}
+
+inline int32_t attached(QuorbitHandle h) {
+    int32_t value = -1;
+    EXPECT_EQ(Quorbit_getAttached(h, &value), QUORBIT_OK);
+    return value;
+}
+
+} // namespace qtest
