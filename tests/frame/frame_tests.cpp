@@ -214,7 +214,7 @@ TEST_F(FrameTest, FailedReopenPostsTheSettersText) {
     Session s;
     s.run("new a FrameTestChannel");
     EXPECT_EQ(s.run("sim fail Quorbit_open 0x10 \"channel in use\"\na hubport 0"),
-              (Lines{"a[0] detach", "error a: reopen failed after hubport change: channel in use"}));
+              (Lines{"error a: reopen failed after hubport change: channel in use", "a[0] detach"}));
     EXPECT_EQ(s.run("sim fail Quorbit_open 0x10\na ishubport 0"),
               (Lines{"error a: reopen failed after ishubport change: 0x10"}));
 }

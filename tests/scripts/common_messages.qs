@@ -48,6 +48,13 @@ led getChannelPersistence
 led setChannelPersistence 1
 led getChannelPersistence
 
+# A speed above the maximum is refused while ranges are on.
+led setHubPortSpeed 5000000
+sim ranges off
+led setHubPortSpeed 5000000
+led getHubPortSpeed
+sim ranges on
+
 # Unsigned values with the top bit set stay positive; signed ones keep their sign.
 sim set led MaxHubPortSpeed 4294967295
 sim set led MaxWEFTDeviceSpeed 2147483648
@@ -57,7 +64,6 @@ led getMaxWEFTDeviceSpeed
 led getDeviceVersion
 
 # Refusals of the library: with its detail, or its code when it has none.
-led setHubPortSpeed 5000000
 sim fail Quorbit_getDeviceLabel 5
 led getDeviceLabel
 sim detach led
