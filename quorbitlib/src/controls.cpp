@@ -119,8 +119,10 @@ std::string fire_event(QuorbitHandle h, std::string_view event, double value) {
     if (std::find(type.events.begin(), type.events.end(), event) == type.events.end()) {
         std::string error = std::string(type.name) + " channels have no event " +
                             std::string(event) + " (their events:";
-        for (std::string_view known : type.events)
-            error += " " + std::string(known);
+        for (std::string_view known : type.events) {
+            error += ' ';
+            error += known;
+        }
         return error + (type.events.empty() ? " none)" : ")");
     }
     qlib::schedule_value_event(*t.handle, std::string(event), value);

@@ -3,6 +3,7 @@
 // names), the create hook and the library-wide functions.
 #include <atomic>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -201,7 +202,10 @@ void reset_gate() {
 
 std::string number_text(double v) {
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, v);
+    // Whole numbers as integers (5000000, not 5e+06), others shortest.
+    const bool whole = v == std::trunc(v) && std::fabs(v) < 1e15;
+    const auto result = whole ? std::to_chars(text, text + sizeof text, static_cast<int64_t>(v))
+                              : std::to_chars(text, text + sizeof text, v);
     return std::string(text, result.ptr);
 }
 

@@ -1,0 +1,396 @@
+// The library's internal helpers that its channel types build on: the
+// dispatcher and its virtual clock, asynchronous completions, value events,
+// and the property helpers with their limits and enumeration checks. The
+// functions below stand for a channel type's own, written the way its file
+// would write them.
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "lib_fixture.h"
+#include "sim_core.h"
+
+namespace {
+
+using qtest::open_and_settle;
+using Lines = std::vector<std::string>;
+
+// Properties of a channel type of the test's own making, on every LED array.
+const qlib::TypeProperties test_properties{
+    qlib::ChannelType::led_array,
+    {
+        {"TestLevel", qlib::real_property(0.5)},
+        {"MinTestLevel", qlib::real_property(0)},
+        {"MaxTestLevel", qlib::real_property(1)},
+        {"TestMode", qlib::enum_property("DeviceClass", DEVICE_CLASS_LED_DRIVER)},
+    }};
+
+QuorbitReturnCode QuorbitLEDArray_getTestLevel(QuorbitHandle ch, double* level) {
+    return qlib::get_double(__func__, ch, level, "TestLevel");
+}
+QuorbitReturnCode QuorbitLEDArray_setTestLevel(QuorbitHandle ch, double level) {
+    return qlib::set_double(__func__, ch, level, "TestLevel", {"MinTestLevel", "MaxTestLevel"});
+}
+QuorbitReturnCode QuorbitLEDArray_getTestMode(QuorbitHandle ch, Quorbit_DeviceClass* mode) {
+    return qlib::get_enum(__func__, ch, mode, "TestMode");
+}
+QuorbitReturnCode QuorbitLEDArray_setTestMode(QuorbitHandle ch, Quorbit_DeviceClass mode) {
+    return qlib::set_enum(__func__, ch, mode, "TestMode");
+}
+
+// An asynchronous motor command whose completion follows delay_ms later.
+QuorbitReturnCode QuorbitMotorPositionController_testAsync(QuorbitHandle ch, double delay_ms,
+                                                           Quorbit_AsyncCallback fn, void* ctx) {
+    std::optional<qlib::Failure> failure = qlib::enter_async(__func__, ch, delay_ms);
+    qlib::ChannelAccess a = qlib::access(__func__, ch, qlib::Needs::device);
+    if (a.code)
+        return a.code;
+    qlib::schedule_completion(*a.handle, delay_ms, fn, ctx, std::move(failure));
+    return QUORBIT_OK;
+}
+
+QuorbitReturnCode QuorbitMotorPositionController_setOnTestHandler(QuorbitHandle ch,
+                                                                  const char* event,
+                                                                  Quorbit_OnValueCallback fn,
+                                                                  void* ctx) {
+    return qlib::set_value_handler(__func__, ch, event, fn, ctx);
+}
+
+const qlib::FunctionNames test_functions{
+    "QuorbitLEDArray_getTestLevel",
+    "QuorbitLEDArray_setTestLevel",
+    "QuorbitLEDArray_getTestMode",
+    "QuorbitLEDArray_setTestMode",
+    "QuorbitMotorPositionController_testAsync",
+    "QuorbitMotorPositionController_setOnTestHandler",
+};
+
+// What work items and callbacks did, with the simulated time and the thread
+// they ran at.
+class Log {
+  public:
+    void add(std::string what) {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(std::move(what) + "@" + qlib::number_text(qsim::now_ms()));
+        threads_.push_back(std::this_thread::get_id());
+    }
+    Lines take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(lines_, {});
+    }
+    bool ran_only_off(std::thread::id thread) {
+        std::lock_guard lock(mutex_);
+        for (std::thread::id t : threads_)
+            if (t == thread)
+                return false;
+        return !threads_.empty();
+    }
+
+  private:
+    std::mutex mutex_;
+    Lines lines_;
+    std::vector<std::thread::id> threads_;
+};
+
+class InternalTest : public qtest::LibraryTest {};
+
+uint64_t schedule_logged(QuorbitHandle owner, double delay_ms, Log& log, std::string what) {
+    std::lock_guard lock(qlib::library_mutex());
+    return qlib::schedule(owner, delay_ms, [&log, what] { log.add(what); });
+}
+
+TEST_F(InternalTest, WorkRunsInDueTimeOrderWithTheClockAtItsTime) {
+    qtest::Channel ch = qtest::led_array();
+    Log log;
+    schedule_logged(ch.get(), 20, log, "c");
+    schedule_logged(ch.get(), 10, log, "a");
+    schedule_logged(ch.get(), 10, log, "b");
+    schedule_logged(ch.get(), -5, log, "now");
+    EXPECT_TRUE(log.take().empty()); // the virtual clock runs work only when the host settles
+
+    qsim::settle();
+    EXPECT_EQ(log.take(), Lines{"now@0"});
+    qsim::advance(9.5);
+    EXPECT_TRUE(log.take().empty());
+    qsim::advance(0.5);
+    EXPECT_EQ(log.take(), (Lines{"a@10", "b@10"}));
+    qsim::advance(100);
+    EXPECT_EQ(log.take(), Lines{"c@20"});
+    EXPECT_EQ(qsim::now_ms(), 110);
+    EXPECT_TRUE(log.ran_only_off(std::this_thread::get_id()));
+}
+
+// The pattern of a motion model or a fade: work that schedules its own next
+// step, and steps that schedule work for their own time.
+struct Ticker {
+    QuorbitHandle owner;
+    Log* log;
+    int ticks = 0;
+
+    void arm() {
+        qlib::schedule(owner, 10, [this] {
+            log->add("tick" + std::to_string(++ticks));
+            std::lock_guard lock(qlib::library_mutex());
+            qlib::schedule(owner, 0, [this] { log->add("follow-up"); });
+            arm();
+        });
+    }
+};
+
+TEST_F(InternalTest, WorkScheduledByWorkRunsAtItsOwnTimeWithinOneAdvance) {
+    qtest::Channel ch = qtest::motor();
+    Log log;
+    Ticker ticker{ch.get(), &log};
+    {
+        std::lock_guard lock(qlib::library_mutex());
+        ticker.arm();
+    }
+    schedule_logged(ch.get(), 15, log, "between");
+    qsim::advance(35);
+    EXPECT_EQ(log.take(), (Lines{"tick1@10", "follow-up@10", "between@15", "tick2@20",
+                                 "follow-up@20", "tick3@30", "follow-up@30"}));
+    EXPECT_EQ(qsim::now_ms(), 35);
+    qsim::advance(5);
+    EXPECT_EQ(log.take(), (Lines{"tick4@40", "follow-up@40"}));
+    ASSERT_EQ(ch.destroy(), QUORBIT_OK); // cancels the next tick
+    qsim::advance(50);
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(InternalTest, CancelledWorkNeverRuns) {
+    qtest::Channel a = qtest::motor();
+    qtest::Channel b = qtest::led_array();
+    Log log;
+    const uint64_t first = schedule_logged(a.get(), 5, log, "a1");
+    schedule_logged(a.get(), 5, log, "a2");
+    schedule_logged(b.get(), 5, log, "b1");
+    schedule_logged(a.get(), 7, log, "a3");
+    {
+        std::lock_guard lock(qlib::library_mutex());
+        qlib::cancel(first);
+    }
+    qsim::advance(5);
+    EXPECT_EQ(log.take(), (Lines{"a2@5", "b1@5"}));
+    {
+        std::lock_guard lock(qlib::library_mutex());
+        qlib::cancel_all(a.get());
+    }
+    qsim::advance(5);
+    EXPECT_TRUE(log.take().empty());
+}
+
+TEST_F(InternalTest, RealTimeRunsWorkWithoutSettling) {
+    qtest::Channel ch = qtest::led_array();
+    std::mutex mutex;
+    std::condition_variable ran;
+    bool done = false;
+    qsim::set_realtime(true);
+    {
+        std::lock_guard lock(qlib::library_mutex());
+        qlib::schedule(ch.get(), 1, [&] {
+            std::lock_guard l(mutex);
+            done = true;
+            ran.notify_all();
+        });
+    }
+    std::unique_lock lock(mutex);
+    ran.wait(lock, [&] { return done; });
+    EXPECT_GE(qsim::now_ms(), 1);
+}
+
+struct Completion {
+    std::mutex mutex;
+    std::vector<int32_t> codes;
+    std::vector<double> times;
+    qtest::LastError error; // the running thread's, at its last completion
+    std::thread::id thread;
+
+    static void done(QuorbitHandle, void* ctx, int32_t code) {
+        auto* c = static_cast<Completion*>(ctx);
+        const double now = qsim::now_ms();
+        qtest::LastError error = qtest::last_error();
+        std::lock_guard lock(c->mutex);
+        c->codes.push_back(code);
+        c->times.push_back(now);
+        c->error = std::move(error);
+        c->thread = std::this_thread::get_id();
+    }
+};
+
+TEST_F(InternalTest, ACompletionFollowsItsDelayOnALibraryThread) {
+    qtest::Channel ch = qtest::motor();
+    open_and_settle(ch.get());
+    Completion c;
+    ASSERT_EQ(QuorbitMotorPositionController_testAsync(ch.get(), 25, Completion::done, &c),
+              QUORBIT_OK);
+    qsim::advance(24);
+    EXPECT_TRUE(c.codes.empty());
+    qsim::advance(1);
+    EXPECT_EQ(c.codes, std::vector<int32_t>{QUORBIT_OK});
+    EXPECT_EQ(c.times, std::vector<double>{25});
+    EXPECT_NE(c.thread, std::this_thread::get_id());
+
+    // A completion without a callback is dropped.
+    ASSERT_EQ(QuorbitMotorPositionController_testAsync(ch.get(), 0, nullptr, nullptr), QUORBIT_OK);
+    qsim::settle();
+}
+
+TEST_F(InternalTest, AnInjectedFailureGoesToTheCompletionAndItsThreadsLastError) {
+    qtest::Channel ch = qtest::motor();
+    open_and_settle(ch.get());
+    const struct {
+        std::optional<std::string> detail;
+        const char* shown;
+    } cases[] = {{"motor stalled", "motor stalled"}, {std::nullopt, ""}};
+    for (const auto& injected : cases) {
+        SCOPED_TRACE(injected.shown);
+        Completion c;
+        ASSERT_TRUE(qsim::fail_next("QuorbitMotorPositionController_testAsync", QUORBIT_EIO,
+                                    injected.detail));
+        EXPECT_EQ(QuorbitMotorPositionController_testAsync(ch.get(), 5, Completion::done, &c),
+                  QUORBIT_OK);
+        EXPECT_EQ(qtest::last_error().code, QUORBIT_OK); // the caller's thread is untouched
+        qsim::advance(5);
+        EXPECT_EQ(c.codes, std::vector<int32_t>{QUORBIT_EIO});
+        EXPECT_EQ(c.error.code, QUORBIT_EIO);
+        EXPECT_EQ(c.error.detail, injected.shown);
+    }
+}
+
+TEST_F(InternalTest, NoCompletionForADeletedHandleOrARefusedCall) {
+    qtest::Channel ch = qtest::motor();
+    Completion c;
+    EXPECT_EQ(QuorbitMotorPositionController_testAsync(ch.get(), 5, Completion::done, &c),
+              QUORBIT_ENOTATTACHED);
+    open_and_settle(ch.get());
+    ASSERT_EQ(QuorbitMotorPositionController_testAsync(ch.get(), 5, Completion::done, &c),
+              QUORBIT_OK);
+    ASSERT_EQ(ch.destroy(), QUORBIT_OK);
+    qsim::advance(10);
+    EXPECT_TRUE(c.codes.empty());
+}
+
+struct ValueEvents {
+    Log log;
+    static void record(QuorbitHandle, void* ctx, double value) {
+        static_cast<ValueEvents*>(ctx)->log.add(qlib::number_text(value));
+    }
+};
+
+TEST_F(InternalTest, ValueEventsReachTheHandlerOfTheirEvent) {
+    qtest::Channel motor = qtest::motor();
+    ValueEvents events, duty;
+    ASSERT_EQ(QuorbitMotorPositionController_setOnTestHandler(motor.get(), "PositionChange",
+                                                              ValueEvents::record, &events),
+              QUORBIT_OK);
+    ASSERT_EQ(QuorbitMotorPositionController_setOnTestHandler(motor.get(), "DutyCycleUpdate",
+                                                              ValueEvents::record, &duty),
+              QUORBIT_OK);
+    EXPECT_EQ(qsim::fire_event(motor.get(), "PositionChange", 1.5), "");
+    EXPECT_EQ(qsim::fire_event(motor.get(), "PositionChange", -2), "");
+    EXPECT_EQ(qsim::fire_event(motor.get(), "ExpectedPositionChange", 3), ""); // no handler
+    EXPECT_TRUE(events.log.take().empty());
+    qsim::settle();
+    EXPECT_EQ(events.log.take(), (Lines{"1.5@0", "-2@0"}));
+    EXPECT_TRUE(events.log.ran_only_off(std::this_thread::get_id()));
+    EXPECT_TRUE(duty.log.take().empty());
+
+    // The handler installed when the event is delivered is the one called.
+    EXPECT_EQ(qsim::fire_event(motor.get(), "PositionChange", 4), "");
+    ASSERT_EQ(QuorbitMotorPositionController_setOnTestHandler(motor.get(), "PositionChange",
+                                                              nullptr, nullptr),
+              QUORBIT_OK);
+    qsim::settle();
+    EXPECT_TRUE(events.log.take().empty());
+}
+
+TEST_F(InternalTest, ValueHandlersAreRefusedForEventsTheChannelTypeLacks) {
+    qtest::Channel motor = qtest::motor();
+    qtest::Channel led = qtest::led_array();
+    ValueEvents events;
+    EXPECT_EQ(QuorbitMotorPositionController_setOnTestHandler(motor.get(), "Brightness",
+                                                              ValueEvents::record, &events),
+              QUORBIT_EUNSUPPORTED);
+    EXPECT_EQ(QuorbitMotorPositionController_setOnTestHandler(led.get(), "PositionChange",
+                                                              ValueEvents::record, &events),
+              QUORBIT_EWRONGDEVICE);
+    EXPECT_FALSE(qsim::fire_event(motor.get(), "Brightness", 1).empty());
+}
+
+TEST_F(InternalTest, ANumberSetterIsBoundedByItsLimitPropertiesWhileRangesAreOn) {
+    qtest::Channel led = qtest::led_array();
+    double level = -1;
+    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 0.25), QUORBIT_ENOTATTACHED);
+    open_and_settle(led.get());
+    ASSERT_EQ(QuorbitLEDArray_getTestLevel(led.get(), &level), QUORBIT_OK);
+    EXPECT_EQ(level, 0.5);
+
+    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 1), QUORBIT_OK);
+    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 0), QUORBIT_OK);
+    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 1.5), QUORBIT_EOUTOFRANGE);
+    EXPECT_EQ(qtest::last_error().detail, "TestLevel 1.5 is above the maximum 1 (MaxTestLevel)");
+    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), -0.25), QUORBIT_EOUTOFRANGE);
+    EXPECT_EQ(qtest::last_error().detail, "TestLevel -0.25 is below the minimum 0 (MinTestLevel)");
+    ASSERT_EQ(QuorbitLEDArray_getTestLevel(led.get(), &level), QUORBIT_OK);
+    EXPECT_EQ(level, 0);
+
+    // The limits are read when the setter runs.
+    qsim::Input two;
+    two.integer = 2;
+    ASSERT_EQ(qsim::set_property(led.get(), "MaxTestLevel", two), "");
+    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 1.5), QUORBIT_OK);
+
+    qsim::set_ranges(false);
+    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 7), QUORBIT_OK);
+    ASSERT_EQ(QuorbitLEDArray_getTestLevel(led.get(), &level), QUORBIT_OK);
+    EXPECT_EQ(level, 7);
+}
+
+TEST_F(InternalTest, AnEnumerationSetterTakesOnlyValuesOfItsType) {
+    qtest::Channel led = qtest::led_array();
+    open_and_settle(led.get());
+    Quorbit_DeviceClass mode{};
+    qsim::Value shown;
+    EXPECT_EQ(QuorbitLEDArray_setTestMode(led.get(), DEVICE_CLASS_HUB), QUORBIT_OK);
+    ASSERT_EQ(QuorbitLEDArray_getTestMode(led.get(), &mode), QUORBIT_OK);
+    EXPECT_EQ(mode, DEVICE_CLASS_HUB);
+    ASSERT_EQ(qsim::get_property(led.get(), "TestMode", &shown), "");
+    EXPECT_EQ(shown.text, "DEVICE_CLASS_HUB");
+
+    const auto unknown = static_cast<Quorbit_DeviceClass>(77);
+    EXPECT_EQ(QuorbitLEDArray_setTestMode(led.get(), unknown), QUORBIT_EUNKNOWNVAL);
+    ASSERT_EQ(QuorbitLEDArray_getTestMode(led.get(), &mode), QUORBIT_OK);
+    EXPECT_EQ(mode, DEVICE_CLASS_HUB);
+
+    qsim::set_ranges(false);
+    EXPECT_EQ(QuorbitLEDArray_setTestMode(led.get(), unknown), QUORBIT_OK);
+    ASSERT_EQ(QuorbitLEDArray_getTestMode(led.get(), &mode), QUORBIT_OK);
+    EXPECT_EQ(mode, unknown);
+    ASSERT_EQ(qsim::get_property(led.get(), "TestMode", &shown), "");
+    EXPECT_EQ(shown.text, "77");
+}
+
+TEST_F(InternalTest, TypePropertiesBelongToTheirTypeAndComeBackAtReset) {
+    double level = -1;
+    {
+        qtest::Channel led = qtest::led_array();
+        qtest::Channel motor = qtest::motor();
+        qsim::Value v;
+        EXPECT_FALSE(qsim::get_property(motor.get(), "TestLevel", &v).empty());
+        // A channel type's function refuses a handle of another type.
+        EXPECT_EQ(QuorbitLEDArray_getTestLevel(motor.get(), &level), QUORBIT_EWRONGDEVICE);
+        open_and_settle(led.get());
+        ASSERT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 0.75), QUORBIT_OK);
+    }
+    qsim::reset();
+    qtest::Channel led = qtest::led_array();
+    open_and_settle(led.get());
+    ASSERT_EQ(QuorbitLEDArray_getTestLevel(led.get(), &level), QUORBIT_OK);
+    EXPECT_EQ(level, 0.5);
+}
+
+} // namespace

@@ -1,14 +1,16 @@
 // What the library's tests share: a fresh rig per test, handles that delete
-// themselves, a recorder of the callbacks a handle gets, and the last error
-// read the way the frame reads it.
+// themselves, a recorder of the callbacks a handle gets, the last error read
+// the way the frame reads it, and the table of the rig's channel types.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "quorbitlib.h"
@@ -17,13 +19,18 @@
 namespace qtest {
 
 class LibraryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { qsim::reset(); }
+    // Hooks may refer to the test's own state.
+    void TearDown() override {
+        qsim::set_trace_hook(nullptr);
+        qsim::set_create_hook(nullptr);
+    }
 };
 
 // A channel handle, deleted when the test leaves its scope.
 class Channel {
-public:
+  public:
     using Function = QuorbitReturnCode (*)(QuorbitHandle*);
     Channel(Function create, Function destroy) : destroy_(destroy) {
         EXPECT_EQ(create(&handle_), QUORBIT_OK);
@@ -38,7 +45,7 @@ public:
     QuorbitReturnCode destroy() { return destroy_(&handle_); }
     QuorbitHandle* address() { return &handle_; }
 
-private:
+  private:
     QuorbitHandle handle_ = nullptr;
     Function destroy_;
 };
@@ -46,7 +53,9 @@ private:
 inline Channel motor() {
     return Channel(QuorbitMotorPositionController_create, QuorbitMotorPositionController_delete);
 }
-inline Channel led_array() { return Channel(QuorbitLEDArray_create, QuorbitLEDArray_delete); }
+inline Channel led_array() {
+    return Channel(QuorbitLEDArray_create, QuorbitLEDArray_delete);
+}
 inline Channel data_adapter() {
     return Channel(QuorbitDataAdapter_create, QuorbitDataAdapter_delete);
 }
@@ -55,7 +64,7 @@ inline Channel data_adapter() {
 // "NAME attach", "NAME detach", "NAME error CODE TEXT", with the threads they
 // ran on.
 class Events {
-public:
+  public:
     void listen(QuorbitHandle h, std::string name) {
         {
             std::lock_guard lock(mutex_);
@@ -74,14 +83,18 @@ public:
         return threads_;
     }
 
-private:
+  private:
     void add(QuorbitHandle h, const std::string& what) {
         std::lock_guard lock(mutex_);
         seen_.push_back(names_[h] + " " + what);
         threads_.push_back(std::this_thread::get_id());
     }
-    static void on_attach(QuorbitHandle h, void* ctx) { static_cast<Events*>(ctx)->add(h, "attach"); }
-    static void on_detach(QuorbitHandle h, void* ctx) { static_cast<Events*>(ctx)->add(h, "detach"); }
+    static void on_attach(QuorbitHandle h, void* ctx) {
+        static_cast<Events*>(ctx)->add(h, "attach");
+    }
+    static void on_detach(QuorbitHandle h, void* ctx) {
+        static_cast<Events*>(ctx)->add(h, "detach");
+    }
     static void on_error(QuorbitHandle h, void* ctx, int32_t code, const char* text) {
         static_cast<Events*>(ctx)->add(h, "error " + std::to_string(code) + " " + text);
     }
@@ -118,6 +131,40 @@ inline int32_t attached(QuorbitHandle h) {
     int32_t value = -1;
     EXPECT_EQ(Quorbit_getAttached(h, &value), QUORBIT_OK);
     return value;
+}
+
+// Opens the handle and lets the library deliver what the open made due.
+inline void open_and_settle(QuorbitHandle h) {
+    EXPECT_EQ(Quorbit_open(h), QUORBIT_OK);
+    qsim::settle();
+}
+
+// One channel type of the rig: its create and delete functions and where its
+// one device channel sits on the hub.
+struct ChannelKind {
+    const char* name; // the class, and the prefix of the type's functions
+    Channel::Function create;
+    Channel::Function destroy;
+    Quorbit_ChannelClass channel_class;
+    int32_t hub_port;
+
+    Channel make() const { return Channel(create, destroy); }
+};
+
+inline const ChannelKind channel_kinds[] = {
+    {"QuorbitMotorPositionController", QuorbitMotorPositionController_create,
+     QuorbitMotorPositionController_delete, CHANNEL_CLASS_MOTOR_POSITION_CONTROLLER, 0},
+    {"QuorbitLEDArray", QuorbitLEDArray_create, QuorbitLEDArray_delete, CHANNEL_CLASS_LED_ARRAY, 1},
+    {"QuorbitDataAdapter", QuorbitDataAdapter_create, QuorbitDataAdapter_delete,
+     CHANNEL_CLASS_DATA_ADAPTER, 2},
+};
+
+inline void PrintTo(const ChannelKind& kind, std::ostream* os) {
+    *os << kind.name;
+}
+
+inline std::string kind_name(const ::testing::TestParamInfo<ChannelKind>& info) {
+    return info.param.name;
 }
 
 } // namespace qtest
