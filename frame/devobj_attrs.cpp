@@ -9,8 +9,8 @@
 
 namespace {
 
-t_max_err devobj_set_address(t_devobj* x, t_atom_long t_devobj::*field, const char* name,
-                             long argc, t_atom* argv);
+t_max_err devobj_set_address(t_devobj* x, t_atom_long t_devobj::*field, const char* name, long argc,
+                             t_atom* argv);
 
 } // namespace
 
@@ -60,18 +60,15 @@ const addressing_attr addressing_attrs[] = {
      nullptr},
     {"ishubport", offsetof(t_devobj, ishubport), devobj_set_ishubport, "Is Hub Port Device", "1",
      "4", nullptr, "onoff"},
-    {"remote", offsetof(t_devobj, remote), devobj_set_remote, "Remote", "1", "5", nullptr,
-     "onoff"},
-    {"local", offsetof(t_devobj, local), devobj_set_local, "Local", nullptr, "6", nullptr,
-     "onoff"},
-    {"verbose", offsetof(t_devobj, verbose), nullptr, nullptr, nullptr, nullptr, nullptr,
-     nullptr},
+    {"remote", offsetof(t_devobj, remote), devobj_set_remote, "Remote", "1", "5", nullptr, "onoff"},
+    {"local", offsetof(t_devobj, local), devobj_set_local, "Local", nullptr, "6", nullptr, "onoff"},
+    {"verbose", offsetof(t_devobj, verbose), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
 // The addressing setters' common body: store the value, then reopen the
 // channel with the new addressing.
-t_max_err devobj_set_address(t_devobj* x, t_atom_long t_devobj::*field, const char* name,
-                             long argc, t_atom* argv) {
+t_max_err devobj_set_address(t_devobj* x, t_atom_long t_devobj::*field, const char* name, long argc,
+                             t_atom* argv) {
     if (argc == 0 || !argv)
         return 0;
     t_atom_long value = atom_getlong(argv);
@@ -118,9 +115,8 @@ void devobj_add_addressing_attrs(t_class* c) {
             class_attr_addattr_parse(c, a.name, "basic", long_type, 0, a.basic);
         class_attr_addattr_parse(c, a.name, "order", long_type, 0, a.order);
         if (a.min) {
-            auto* type = static_cast<t_symbol*>(
-                object_method_imp(class_attr_get(c, gensym(a.name)), gensym("gettype"), nullptr,
-                                  nullptr));
+            auto* type = static_cast<t_symbol*>(object_method_imp(
+                class_attr_get(c, gensym(a.name)), gensym("gettype"), nullptr, nullptr));
             class_attr_addattr_parse(c, a.name, "min", type, 0, a.min);
         }
     }

@@ -57,17 +57,14 @@ template <class V> struct getter_of<QuorbitReturnCode (*)(V*)> {
 };
 
 template <class F> struct setter_of;
-template <class V> struct setter_of<QuorbitReturnCode (*)(QuorbitHandle, V)> {
-    using value = V;
-};
+template <class V> struct setter_of<QuorbitReturnCode (*)(QuorbitHandle, V)> { using value = V; };
 
 template <class Kind, class V> struct value_kind_matches : std::false_type {};
 template <> struct value_kind_matches<float_value, double> : std::true_type {};
 template <> struct value_kind_matches<signed_value, int32_t> : std::true_type {};
 template <> struct value_kind_matches<unsigned_value, uint32_t> : std::true_type {};
 template <> struct value_kind_matches<text_value, const char*> : std::true_type {};
-template <devobj_text T, class V>
-struct value_kind_matches<enum_value<T>, V> : std::is_enum<V> {};
+template <devobj_text T, class V> struct value_kind_matches<enum_value<T>, V> : std::is_enum<V> {};
 
 template <class Kind, class V> struct arg_kind_matches : std::false_type {};
 template <> struct arg_kind_matches<long_arg, int32_t> : std::true_type {};
@@ -76,10 +73,18 @@ template <> struct arg_kind_matches<float_arg, double> : std::true_type {};
 template <> struct arg_kind_matches<text_arg, const char*> : std::true_type {};
 template <class V> struct arg_kind_matches<enum_arg, V> : std::is_enum<V> {};
 
-inline void set_reply(t_atom* a, float_value, double v) { atom_setfloat(a, v); }
-inline void set_reply(t_atom* a, signed_value, int32_t v) { atom_setlong(a, v); }
-inline void set_reply(t_atom* a, unsigned_value, uint32_t v) { atom_setlong(a, v); }
-inline void set_reply(t_atom* a, text_value, const char* v) { atom_setsym(a, gensym(v ? v : "")); }
+inline void set_reply(t_atom* a, float_value, double v) {
+    atom_setfloat(a, v);
+}
+inline void set_reply(t_atom* a, signed_value, int32_t v) {
+    atom_setlong(a, v);
+}
+inline void set_reply(t_atom* a, unsigned_value, uint32_t v) {
+    atom_setlong(a, v);
+}
+inline void set_reply(t_atom* a, text_value, const char* v) {
+    atom_setsym(a, gensym(v ? v : ""));
+}
 template <devobj_text T, class V> void set_reply(t_atom* a, enum_value<T>, V v) {
     const char* name = Quorbit_enumString(T.text, static_cast<int32_t>(v));
     if (name) {

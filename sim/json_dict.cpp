@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <charconv>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "host_control.h"
@@ -187,9 +187,9 @@ private:
             return false;
         }
         std::size_t start = pos_;
-        while (pos_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[pos_])) ||
-                                    s_[pos_] == '-' || s_[pos_] == '+' || s_[pos_] == '.' ||
-                                    s_[pos_] == 'e' || s_[pos_] == 'E'))
+        while (pos_ < s_.size() &&
+               (std::isdigit(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '-' ||
+                s_[pos_] == '+' || s_[pos_] == '.' || s_[pos_] == 'e' || s_[pos_] == 'E'))
             pos_++;
         std::optional<Token> number = read_number(s_.substr(start, pos_ - start));
         if (start == pos_ || !number || s_[start] == '+') {
@@ -219,14 +219,30 @@ private:
                 break;
             char e = s_[pos_++];
             switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case '/': out += '/'; break;
-            case 'b': out += '\b'; break;
-            case 'f': out += '\f'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '/':
+                out += '/';
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
             case 'u': {
                 unsigned code = 0;
                 if (pos_ + 4 > s_.size() ||

@@ -13,8 +13,8 @@ namespace qsimtool {
 
 namespace {
 
-const std::set<std::string, std::less<>> command_words = {
-    "new", "free", "dict", "wait", "echo", "trace", "stats", "refs", "sim"};
+const std::set<std::string, std::less<>> command_words = {"new",   "free",  "dict", "wait", "echo",
+                                                          "trace", "stats", "refs", "sim"};
 
 std::vector<t_atom> token_atoms(const std::vector<Token>& t, std::size_t from) {
     std::vector<t_atom> atoms;
@@ -74,13 +74,15 @@ bool is_symbol(const Token& t) {
 
 Runner::Runner(Options options, std::FILE* out) : options_(std::move(options)), out_(out) {
     tracing_ = options_.trace;
-    hostctl::set_outlet_hook([this](t_object* obj, int outlet, t_symbol* selector, short argc,
-                                    const t_atom* argv) {
-        on_outlet(obj, outlet, selector, argc, argv);
-    });
+    hostctl::set_outlet_hook(
+        [this](t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv) {
+            on_outlet(obj, outlet, selector, argc, argv);
+        });
     hostctl::set_console_hook([this](t_object* obj, const char* text) { on_console(obj, text); });
-    qsim::set_trace_hook([this](std::string_view function,
-                                const std::vector<qsim::TraceArg>& args) { on_trace(function, args); });
+    qsim::set_trace_hook(
+        [this](std::string_view function, const std::vector<qsim::TraceArg>& args) {
+            on_trace(function, args);
+        });
     qsim::set_create_hook([this](QuorbitHandle h) { on_create(h); });
     qsim::set_realtime(options_.realtime);
 }
@@ -212,8 +214,7 @@ bool Runner::command_new(const std::vector<Token>& t) {
         std::lock_guard<std::mutex> lock(names_mutex_);
         constructing_ = name;
     }
-    t_object* obj =
-        hostctl::new_object(c, name, static_cast<long>(atoms.size()), atoms.data());
+    t_object* obj = hostctl::new_object(c, name, static_cast<long>(atoms.size()), atoms.data());
     {
         std::lock_guard<std::mutex> lock(names_mutex_);
         constructing_.clear();
@@ -314,7 +315,9 @@ bool Runner::command_sim(const std::vector<Token>& t) {
     const std::string sub = t.size() > 1 ? t[1].text : "";
     auto usage = [&](const char* form) { return fail(std::string("usage: sim ") + form); };
     // A control's explanation of why it could not act ends the script.
-    auto done = [&](const std::string& why) { return why.empty() ? true : fail("sim " + sub + ": " + why); };
+    auto done = [&](const std::string& why) {
+        return why.empty() ? true : fail("sim " + sub + ": " + why);
+    };
     auto named = [&](std::size_t i) -> QuorbitHandle {
         line_error_.clear();
         QuorbitHandle h = handle_named(t[i]);
@@ -373,10 +376,16 @@ bool Runner::command_sim(const std::vector<Token>& t) {
             return done(why);
         std::string shown;
         switch (v.kind) {
-        case qsim::Value::Kind::integer: shown = std::to_string(v.i); break;
-        case qsim::Value::Kind::real: shown = format_float(v.real); break;
+        case qsim::Value::Kind::integer:
+            shown = std::to_string(v.i);
+            break;
+        case qsim::Value::Kind::real:
+            shown = format_float(v.real);
+            break;
         case qsim::Value::Kind::text:
-        case qsim::Value::Kind::enumeration: shown = format_symbol(v.text); break;
+        case qsim::Value::Kind::enumeration:
+            shown = format_symbol(v.text);
+            break;
         }
         print("sim: " + t[2].text + " " + t[3].text + " " + shown);
         return true;
@@ -424,8 +433,7 @@ bool Runner::command_sim(const std::vector<Token>& t) {
         return done(qsim::respond(h, std::move(bytes)));
     }
     if (sub == "leds") {
-        if (t.size() != 5 || t[3].kind != Token::Kind::integer ||
-            t[4].kind != Token::Kind::integer)
+        if (t.size() != 5 || t[3].kind != Token::Kind::integer || t[4].kind != Token::Kind::integer)
             return usage("leds NAME FIRST LAST");
         QuorbitHandle h = named(2);
         if (!h)
@@ -435,7 +443,8 @@ bool Runner::command_sim(const std::vector<Token>& t) {
         if (!why.empty())
             return done(why);
         for (std::size_t i = 0; i < levels.size(); i++) {
-            std::string line = "sim: " + t[2].text + " LED " + std::to_string(t[3].integer + static_cast<int64_t>(i));
+            std::string line = "sim: " + t[2].text + " LED " +
+                               std::to_string(t[3].integer + static_cast<int64_t>(i));
             for (int level : levels[i])
                 line += " " + std::to_string(level);
             print(line);
@@ -547,11 +556,16 @@ std::string Runner::trace_arg(const qsim::TraceArg& a) {
         auto it = handle_names_.find(a.handle);
         return it == handle_names_.end() ? "?" : it->second;
     }
-    case Kind::signed_int: return std::to_string(a.i);
-    case Kind::unsigned_int: return std::to_string(a.u);
-    case Kind::real: return format_float(a.real);
-    case Kind::text: return format_symbol(a.text);
-    case Kind::null: return "null";
+    case Kind::signed_int:
+        return std::to_string(a.i);
+    case Kind::unsigned_int:
+        return std::to_string(a.u);
+    case Kind::real:
+        return format_float(a.real);
+    case Kind::text:
+        return format_symbol(a.text);
+    case Kind::null:
+        return "null";
     case Kind::bytes: {
         std::string s = "[";
         for (std::size_t i = 0; i < a.data.size(); i++)

@@ -86,7 +86,7 @@ private:
     std::string line_error_;
 
     std::mutex print_mutex_;
-    bool quiet_ = false; // guarded by print_mutex_
+    bool quiet_ = false;               // guarded by print_mutex_
     std::atomic<bool> tracing_{false}; // read by trace calls on any thread
 
     std::map<std::string, t_object*> objects_;

@@ -96,7 +96,8 @@ LexResult lex_line(std::string_view line) {
             bool closed = false;
             while (j < line.size()) {
                 char c = line[j];
-                if (c == '\\' && j + 1 < line.size() && (line[j + 1] == '"' || line[j + 1] == '\\')) {
+                if (c == '\\' && j + 1 < line.size() &&
+                    (line[j + 1] == '"' || line[j + 1] == '\\')) {
                     text += line[j + 1];
                     j += 2;
                 } else if (c == '"') {

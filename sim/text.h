@@ -17,16 +17,16 @@ struct Token {
     enum class Kind { integer, real, symbol } kind = Kind::symbol;
     int64_t integer = 0;
     double real = 0;
-    std::string text;       // the symbol's text; for numbers, as typed
-    bool quoted = false;    // written in double quotes
-    std::size_t begin = 0;  // position in the line
-    std::size_t end = 0;    // one past the token
+    std::string text;      // the symbol's text; for numbers, as typed
+    bool quoted = false;   // written in double quotes
+    std::size_t begin = 0; // position in the line
+    std::size_t end = 0;   // one past the token
 };
 
 struct LexResult {
     std::vector<Token> tokens;
     std::size_t comment = std::string_view::npos; // where a comment starts
-    std::string error;                             // empty when the line lexed
+    std::string error;                            // empty when the line lexed
 };
 
 LexResult lex_line(std::string_view line);

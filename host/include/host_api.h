@@ -24,8 +24,8 @@
 extern "C" {
 #endif
 
-typedef int64_t t_atom_long;  /* the host's integer: 64 bits on every platform */
-typedef double t_atom_float;  /* the host's float */
+typedef int64_t t_atom_long;   /* the host's integer: 64 bits on every platform */
+typedef double t_atom_float;   /* the host's float */
 typedef t_atom_long t_max_err; /* 0 for success */
 
 enum { MAX_ERR_NONE = 0, MAX_ERR_GENERIC = -1, MAX_ERR_INVALID_PTR = -2 };
@@ -175,14 +175,12 @@ HOST_API void* object_method_imp(void* attr, t_symbol* msg, t_symbol* which, t_m
 
 /* Sets a property of an attribute ("label", "style", "save", ...): `type` is
  * the property's type symbol and `text` its value as text. */
-HOST_API t_max_err class_attr_addattr_parse(t_class* c, const char* attrname,
-                                            const char* propname, t_symbol* type, long flags,
-                                            const char* text);
+HOST_API t_max_err class_attr_addattr_parse(t_class* c, const char* attrname, const char* propname,
+                                            t_symbol* type, long flags, const char* text);
 /* The same with the value given by a format: "s" takes one t_symbol*, "l" one
  * t_atom_long, "f" one double. */
-HOST_API t_max_err class_attr_addattr_format(t_class* c, const char* attrname,
-                                             const char* propname, t_symbol* type, long flags,
-                                             const char* fmt, ...);
+HOST_API t_max_err class_attr_addattr_format(t_class* c, const char* attrname, const char* propname,
+                                             t_symbol* type, long flags, const char* fmt, ...);
 
 /* ---- Dictionaries ----------------------------------------------------- */
 

@@ -18,8 +18,8 @@ namespace hostctl {
 
 // Called for every outlet_anything: the object, the outlet's index counted
 // from the left (0 is the outlet created last), the selector and the atoms.
-using OutletHook =
-    std::function<void(t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv)>;
+using OutletHook = std::function<void(t_object* obj, int outlet, t_symbol* selector, short argc,
+                                      const t_atom* argv)>;
 // Called for every object_error with the formatted text.
 using ConsoleHook = std::function<void(t_object* obj, const char* text)>;
 
@@ -37,19 +37,19 @@ struct MethodInfo {
 };
 
 struct AttrProperty {
-    std::string name;  // "label", "save", ...
-    t_symbol* type;    // the property's type symbol
+    std::string name; // "label", "save", ...
+    t_symbol* type;   // the property's type symbol
     long flags;
     std::string value; // the value as text
 };
 
 struct AttrInfo {
     std::string name;
-    t_symbol* type;     // "long", ...
+    t_symbol* type; // "long", ...
     long flags;
-    long offset;        // byte offset of the field in the record
-    t_method getter;    // NULL: the host's default
-    t_method setter;    // NULL: the host's default
+    long offset;                          // byte offset of the field in the record
+    t_method getter;                      // NULL: the host's default
+    t_method setter;                      // NULL: the host's default
     std::vector<AttrProperty> properties; // in the order they were set
 };
 
@@ -69,9 +69,9 @@ HOST_API t_object* new_object(t_class* c, std::string_view label, long argc, con
 HOST_API const std::string& object_label(const t_object* obj);
 
 enum class SendResult {
-    ok,              // a method ran, or an attribute was set
-    not_understood,  // no method and no attribute of that name
-    bad_arguments    // a typed method whose argument was missing or of the wrong kind
+    ok,             // a method ran, or an attribute was set
+    not_understood, // no method and no attribute of that name
+    bad_arguments   // a typed method whose argument was missing or of the wrong kind
 };
 
 // Sends a message as a message box wired to the object's inlet would: a

@@ -27,7 +27,9 @@ AttributeTable& attribute_table() {
     return table;
 }
 
-t_max_err keep_attribute(t_object*) { return MAX_ERR_GENERIC; }
+t_max_err keep_attribute(t_object*) {
+    return MAX_ERR_GENERIC;
+}
 
 t_class* attribute_class() {
     static t_class* const c = host::make_internal_class("attribute", keep_attribute);
@@ -103,7 +105,9 @@ bool is_attr_name(const t_atom& a) {
     return a.a_type == A_SYM && a.a_w.w_sym && a.a_w.w_sym->s_name[0] == '@';
 }
 
-long atom_count(long argc, const t_atom* argv) { return argv ? std::max(argc, 0L) : 0; }
+long atom_count(long argc, const t_atom* argv) {
+    return argv ? std::max(argc, 0L) : 0;
+}
 
 t_max_err set_property(t_class* c, const char* attrname, const char* propname, t_symbol* type,
                        long flags, std::string value) {
@@ -114,8 +118,9 @@ t_max_err set_property(t_class* c, const char* attrname, const char* propname, t
         return MAX_ERR_GENERIC;
     std::vector<hostctl::AttrProperty>& props = attr->info.properties;
     hostctl::AttrProperty prop{propname, type, flags, std::move(value)};
-    auto it = std::find_if(props.begin(), props.end(),
-                           [propname](const hostctl::AttrProperty& p) { return p.name == propname; });
+    auto it = std::find_if(props.begin(), props.end(), [propname](const hostctl::AttrProperty& p) {
+        return p.name == propname;
+    });
     if (it != props.end())
         *it = std::move(prop);
     else
@@ -190,17 +195,15 @@ HOST_API void* object_method_imp(void* attr, t_symbol* msg, t_symbol* which, t_m
     return nullptr;
 }
 
-HOST_API t_max_err class_attr_addattr_parse(t_class* c, const char* attrname,
-                                            const char* propname, t_symbol* type, long flags,
-                                            const char* text) {
+HOST_API t_max_err class_attr_addattr_parse(t_class* c, const char* attrname, const char* propname,
+                                            t_symbol* type, long flags, const char* text) {
     if (!text)
         return MAX_ERR_INVALID_PTR;
     return set_property(c, attrname, propname, type, flags, text);
 }
 
-HOST_API t_max_err class_attr_addattr_format(t_class* c, const char* attrname,
-                                             const char* propname, t_symbol* type, long flags,
-                                             const char* fmt, ...) {
+HOST_API t_max_err class_attr_addattr_format(t_class* c, const char* attrname, const char* propname,
+                                             t_symbol* type, long flags, const char* fmt, ...) {
     if (!fmt)
         return MAX_ERR_INVALID_PTR;
     std::string value;

@@ -118,7 +118,9 @@ t_class* find_class(std::string_view name) {
     return it == ns->second.end() ? nullptr : it->second;
 }
 
-std::string class_name(const t_class* c) { return c ? c->name : std::string(); }
+std::string class_name(const t_class* c) {
+    return c ? c->name : std::string();
+}
 
 std::vector<MethodInfo> class_methods(const t_class* c) {
     return c ? c->methods : std::vector<MethodInfo>();

@@ -46,10 +46,16 @@ HOST_API void sysmem_freeptr(void* p) {
 
 namespace hostctl {
 
-long sysmem_live() { return live_blocks.load(); }
+long sysmem_live() {
+    return live_blocks.load();
+}
 
-long sysmem_allocations() { return allocation_calls.load(); }
+long sysmem_allocations() {
+    return allocation_calls.load();
+}
 
-void sysmem_fail_at(long n) { calls_until_failure.store(n > 0 ? n : 0); }
+void sysmem_fail_at(long n) {
+    calls_until_failure.store(n > 0 ? n : 0);
+}
 
 } // namespace hostctl

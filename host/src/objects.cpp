@@ -26,7 +26,8 @@ Hooks& hooks() {
     return h;
 }
 
-template <class Hook> std::shared_ptr<const Hook> current(std::shared_ptr<const Hook> Hooks::*which) {
+template <class Hook>
+std::shared_ptr<const Hook> current(std::shared_ptr<const Hook> Hooks::*which) {
     Hooks& h = hooks();
     std::lock_guard<std::mutex> lock(h.mutex);
     return h.*which;
@@ -68,7 +69,9 @@ std::string format_text(const char* fmt, va_list args) {
     return text;
 }
 
-bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
+bool is_number(const t_atom& a) {
+    return a.a_type == A_LONG || a.a_type == A_FLOAT;
+}
 
 hostctl::SendResult call_method(t_object* obj, const hostctl::MethodInfo& m,
                                 std::string_view selector, std::vector<t_atom>& atoms) {
@@ -173,9 +176,13 @@ HOST_API void* outlet_anything(void* outlet, t_symbol* selector, short argc, t_a
 
 namespace hostctl {
 
-void set_outlet_hook(OutletHook hook) { install(&Hooks::outlet, std::move(hook)); }
+void set_outlet_hook(OutletHook hook) {
+    install(&Hooks::outlet, std::move(hook));
+}
 
-void set_console_hook(ConsoleHook hook) { install(&Hooks::console, std::move(hook)); }
+void set_console_hook(ConsoleHook hook) {
+    install(&Hooks::console, std::move(hook));
+}
 
 t_object* new_object(t_class* c, std::string_view label, long argc, const t_atom* argv) {
     if (!c || !c->ctor)
@@ -215,6 +222,8 @@ SendResult send(t_object* obj, std::string_view selector, long argc, const t_ato
     return SendResult::not_understood;
 }
 
-void object_alloc_fail_next() { fail_next_alloc.store(true); }
+void object_alloc_fail_next() {
+    fail_next_alloc.store(true);
+}
 
 } // namespace hostctl

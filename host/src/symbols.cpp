@@ -52,11 +52,17 @@ t_symbol* host::intern(std::string_view text) {
 
 extern "C" {
 
-HOST_API t_symbol* gensym(const char* text) { return host::intern(text); }
+HOST_API t_symbol* gensym(const char* text) {
+    return host::intern(text);
+}
 
-HOST_API t_symbol* gensym_tr(const char* text) { return host::intern(text); }
+HOST_API t_symbol* gensym_tr(const char* text) {
+    return host::intern(text);
+}
 
-HOST_API const char* str_tr(const char* text) { return text; }
+HOST_API const char* str_tr(const char* text) {
+    return text;
+}
 
 HOST_API t_max_err atom_setlong(t_atom* a, t_atom_long v) {
     if (!a)

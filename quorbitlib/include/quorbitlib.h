@@ -42,20 +42,20 @@ typedef int32_t QuorbitReturnCode;
 /* Result codes. */
 enum {
     QUORBIT_OK = 0x00,
-    QUORBIT_EPERM = 0x01,        /* Not permitted */
-    QUORBIT_ENOENT = 0x02,       /* No such entity */
-    QUORBIT_ETIMEOUT = 0x03,     /* Timed out */
-    QUORBIT_EIO = 0x05,          /* I/O error */
-    QUORBIT_ENOMEMORY = 0x0C,    /* Out of memory */
-    QUORBIT_EBUSY = 0x10,        /* Busy */
-    QUORBIT_EUNSUPPORTED = 0x14, /* Not supported */
-    QUORBIT_EINVALID = 0x15,     /* Invalid argument */
-    QUORBIT_ENOSPACE = 0x1C,     /* Buffer too small */
-    QUORBIT_EWRONGDEVICE = 0x32, /* Wrong channel type */
-    QUORBIT_EUNKNOWNVAL = 0x33,  /* Unknown value */
-    QUORBIT_ENOTATTACHED = 0x34, /* Not attached */
-    QUORBIT_EOUTOFRANGE = 0x36,  /* Out of range */
-    QUORBIT_ECLOSED = 0x37,      /* Closed */
+    QUORBIT_EPERM = 0x01,         /* Not permitted */
+    QUORBIT_ENOENT = 0x02,        /* No such entity */
+    QUORBIT_ETIMEOUT = 0x03,      /* Timed out */
+    QUORBIT_EIO = 0x05,           /* I/O error */
+    QUORBIT_ENOMEMORY = 0x0C,     /* Out of memory */
+    QUORBIT_EBUSY = 0x10,         /* Busy */
+    QUORBIT_EUNSUPPORTED = 0x14,  /* Not supported */
+    QUORBIT_EINVALID = 0x15,      /* Invalid argument */
+    QUORBIT_ENOSPACE = 0x1C,      /* Buffer too small */
+    QUORBIT_EWRONGDEVICE = 0x32,  /* Wrong channel type */
+    QUORBIT_EUNKNOWNVAL = 0x33,   /* Unknown value */
+    QUORBIT_ENOTATTACHED = 0x34,  /* Not attached */
+    QUORBIT_EOUTOFRANGE = 0x36,   /* Out of range */
+    QUORBIT_ECLOSED = 0x37,       /* Closed */
     QUORBIT_ENOTCONFIGURED = 0x38 /* Not configured */
 };
 
@@ -68,35 +68,23 @@ enum {
 #define QUORBIT_ENUM(name) enum name
 #endif
 
-typedef QUORBIT_ENUM(Quorbit_ChannelClass) {
-    CHANNEL_CLASS_NOTHING = 0,
-    CHANNEL_CLASS_HUB = 1,
-    CHANNEL_CLASS_MOTOR_POSITION_CONTROLLER = 2,
-    CHANNEL_CLASS_LED_ARRAY = 3,
-    CHANNEL_CLASS_DATA_ADAPTER = 4
-} Quorbit_ChannelClass;
+typedef QUORBIT_ENUM(Quorbit_ChannelClass){
+    CHANNEL_CLASS_NOTHING = 0, CHANNEL_CLASS_HUB = 1, CHANNEL_CLASS_MOTOR_POSITION_CONTROLLER = 2,
+    CHANNEL_CLASS_LED_ARRAY = 3, CHANNEL_CLASS_DATA_ADAPTER = 4} Quorbit_ChannelClass;
 
-typedef QUORBIT_ENUM(Quorbit_ChannelSubclass) {
-    CHANNEL_SUBCLASS_NONE = 1,
-    CHANNEL_SUBCLASS_MOTOR_DC = 2,
-    CHANNEL_SUBCLASS_MOTOR_BLDC = 3,
-    CHANNEL_SUBCLASS_LED_RGBW = 4
-} Quorbit_ChannelSubclass;
+typedef QUORBIT_ENUM(Quorbit_ChannelSubclass){
+    CHANNEL_SUBCLASS_NONE = 1, CHANNEL_SUBCLASS_MOTOR_DC = 2, CHANNEL_SUBCLASS_MOTOR_BLDC = 3,
+    CHANNEL_SUBCLASS_LED_RGBW = 4} Quorbit_ChannelSubclass;
 
-typedef QUORBIT_ENUM(Quorbit_DeviceClass) {
-    DEVICE_CLASS_NOTHING = 0,
-    DEVICE_CLASS_HUB = 1,
-    DEVICE_CLASS_MOTOR_CONTROLLER = 2,
-    DEVICE_CLASS_LED_DRIVER = 3,
-    DEVICE_CLASS_ADAPTER = 4
-} Quorbit_DeviceClass;
+typedef QUORBIT_ENUM(Quorbit_DeviceClass){
+    DEVICE_CLASS_NOTHING = 0, DEVICE_CLASS_HUB = 1, DEVICE_CLASS_MOTOR_CONTROLLER = 2,
+    DEVICE_CLASS_LED_DRIVER = 3, DEVICE_CLASS_ADAPTER = 4} Quorbit_DeviceClass;
 
-typedef QUORBIT_ENUM(Quorbit_DeviceID) {
-    DEVICE_ID_NOTHING = 0,
-    DEVICE_ID_QH0600 = 100, /* six-port hub */
-    DEVICE_ID_QM1100 = 110, /* brushless motor position controller */
-    DEVICE_ID_QL2100 = 120, /* addressable RGBW LED driver */
-    DEVICE_ID_QD3100 = 130  /* SPI and I2C data adapter */
+typedef QUORBIT_ENUM(Quorbit_DeviceID){
+    DEVICE_ID_NOTHING = 0, DEVICE_ID_QH0600 = 100, /* six-port hub */
+    DEVICE_ID_QM1100 = 110,                        /* brushless motor position controller */
+    DEVICE_ID_QL2100 = 120,                        /* addressable RGBW LED driver */
+    DEVICE_ID_QD3100 = 130                         /* SPI and I2C data adapter */
 } Quorbit_DeviceID;
 
 /* Callbacks. */

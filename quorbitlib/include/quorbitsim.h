@@ -49,13 +49,13 @@ struct TraceArg {
         handle,     // a channel handle
         signed_int, // integer parameters, as the parameter's signedness says
         unsigned_int,
-        real,       // a double
-        text,       // a text (may contain anything)
-        null,       // a null pointer
-        bytes,      // a byte buffer, as many bytes as the count argument says
-        colors,     // an array of LED colour records (4 bytes each: r g b w)
-        color,      // one colour record
-        record      // a record of 32-bit integers, shown in braces
+        real,   // a double
+        text,   // a text (may contain anything)
+        null,   // a null pointer
+        bytes,  // a byte buffer, as many bytes as the count argument says
+        colors, // an array of LED colour records (4 bytes each: r g b w)
+        color,  // one colour record
+        record  // a record of 32-bit integers, shown in braces
     } kind;
     QuorbitHandle handle = nullptr;
     int64_t i = 0;
@@ -101,7 +101,7 @@ QUORBIT_API void set_ranges(bool on);
 // A simulated property value as the getters give it.
 struct Value {
     enum class Kind { integer, real, text, enumeration } kind = Kind::integer;
-    int64_t i = 0;    // integer; for enumeration the numeric value
+    int64_t i = 0; // integer; for enumeration the numeric value
     double real = 0;
     std::string text; // text; for enumeration the value's name
 };

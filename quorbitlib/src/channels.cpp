@@ -162,10 +162,9 @@ void match_waiting() {
     for (QuorbitChannel* h : rig().handles)
         if (h->open && !h->device)
             waiting.push_back(h);
-    std::sort(waiting.begin(), waiting.end(),
-              [](const QuorbitChannel* a, const QuorbitChannel* b) {
-                  return a->open_order < b->open_order;
-              });
+    std::sort(waiting.begin(), waiting.end(), [](const QuorbitChannel* a, const QuorbitChannel* b) {
+        return a->open_order < b->open_order;
+    });
     for (QuorbitChannel* h : waiting)
         for (Device& d : rig().devices)
             if (d.present && !d.taken_by && addressing_matches(*h, d)) {
@@ -266,8 +265,7 @@ void schedule_completion(QuorbitChannel& h, double delay_ms, Quorbit_AsyncCallba
 }
 
 QuorbitReturnCode set_value_handler(std::string_view function, QuorbitHandle ch,
-                                    std::string_view event, Quorbit_OnValueCallback fn,
-                                    void* ctx) {
+                                    std::string_view event, Quorbit_OnValueCallback fn, void* ctx) {
     if (auto rc = enter(function, ch))
         return rc;
     ChannelAccess a = access(function, ch, Needs::handle);

@@ -173,8 +173,7 @@ std::vector<std::string> rig_lines() {
         };
         lines.push_back(std::string(qlib::channel_type_info(d.type).name) + " serial " +
                         integer("DeviceSerialNumber") + " hubport " + integer("HubPort") +
-                        " channel " + integer("Channel") +
-                        (d.present ? " attached" : " detached"));
+                        " channel " + integer("Channel") + (d.present ? " attached" : " detached"));
     }
     return lines;
 }

@@ -152,8 +152,7 @@ void cancel_all(QuorbitChannel* owner) {
     d.work_done.notify_all();
 }
 
-bool wait_while_running_elsewhere(std::unique_lock<std::mutex>& lock,
-                                  const QuorbitChannel* owner) {
+bool wait_while_running_elsewhere(std::unique_lock<std::mutex>& lock, const QuorbitChannel* owner) {
     Dispatcher& d = dispatcher();
     if (d.running_owner != owner)
         return false;

@@ -12,7 +12,8 @@ struct EnumRow {
     int32_t value;
 };
 
-#define QUORBIT_ENUM_ROW(type, enumerator) {type, #enumerator, enumerator}
+#define QUORBIT_ENUM_ROW(type, enumerator)                                                         \
+    { type, #enumerator, enumerator }
 
 // Types appear in the order enum_types() lists them.
 const EnumRow enum_rows[] = {

@@ -14,9 +14,9 @@ QuorbitReturnCode check_limits(Device& d, std::string_view name, const Value& va
                                const Limits& limits) {
     const double v = numeric(value);
     auto refuse = [&](const char* side, std::string_view limit, double bound) {
-        return fail(QUORBIT_EOUTOFRANGE, std::string(name) + " " + number_text(v) + " is " +
-                                             side + " " + number_text(bound) + " (" +
-                                             std::string(limit) + ")");
+        return fail(QUORBIT_EOUTOFRANGE, std::string(name) + " " + number_text(v) + " is " + side +
+                                             " " + number_text(bound) + " (" + std::string(limit) +
+                                             ")");
     };
     if (!limits.min.empty()) {
         const Property* min = find_property(d, limits.min);
@@ -370,8 +370,7 @@ QUORBIT_API QuorbitReturnCode Quorbit_getMaxWEFTDeviceSpeed(QuorbitHandle ch, ui
 }
 
 // Persistence is the handle's own setting, read back only while attached.
-QUORBIT_API QuorbitReturnCode Quorbit_getChannelPersistence(QuorbitHandle ch,
-                                                            int32_t* persistent) {
+QUORBIT_API QuorbitReturnCode Quorbit_getChannelPersistence(QuorbitHandle ch, int32_t* persistent) {
     if (auto rc = qlib::enter(__func__, ch))
         return rc;
     qlib::ChannelAccess a = qlib::access(__func__, ch, persistent, qlib::Needs::device);

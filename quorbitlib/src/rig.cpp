@@ -32,11 +32,10 @@ const DeviceRow device_rows[] = {
      "Brushless Motor Position Controller", "Motor Position Controller",
      "Motor Position Controller", 112},
     {ChannelType::led_array, 1, DEVICE_ID_QL2100, DEVICE_CLASS_LED_DRIVER, "LED Driver",
-     CHANNEL_SUBCLASS_LED_RGBW, "QL2100_0", "RGBW LED Array Driver", "LED Array", "LED Array",
-     105},
+     CHANNEL_SUBCLASS_LED_RGBW, "QL2100_0", "RGBW LED Array Driver", "LED Array", "LED Array", 105},
     {ChannelType::data_adapter, 2, DEVICE_ID_QD3100, DEVICE_CLASS_ADAPTER, "Adapter",
-     CHANNEL_SUBCLASS_NONE, "QD3100_0", "SPI and I2C Data Adapter", "Data Adapter",
-     "Data Adapter", 101},
+     CHANNEL_SUBCLASS_NONE, "QD3100_0", "SPI and I2C Data Adapter", "Data Adapter", "Data Adapter",
+     101},
 };
 
 std::vector<std::pair<ChannelType, std::vector<std::pair<std::string, Property>>>>&
@@ -144,7 +143,8 @@ TypeProperties::TypeProperties(ChannelType type,
 }
 
 std::mutex& library_mutex() {
-    static std::mutex* mutex = new std::mutex; // never destroyed: calls at process exit still find it
+    static std::mutex* mutex =
+        new std::mutex; // never destroyed: calls at process exit still find it
     return *mutex;
 }
 
@@ -173,7 +173,9 @@ void reset_rig() {
     r.ranges = true;
 }
 
-QuorbitChannel* live_handle(QuorbitHandle ch) { return rig().handles.count(ch) ? ch : nullptr; }
+QuorbitChannel* live_handle(QuorbitHandle ch) {
+    return rig().handles.count(ch) ? ch : nullptr;
+}
 
 std::string no_such_property(ChannelType type, std::string_view name) {
     return std::string(channel_type_info(type).name) + " channel has no property " +

@@ -101,7 +101,7 @@ struct Device {
     ChannelType type;
     PropertyMap properties;
     bool present = true;
-    QuorbitChannel* taken_by = nullptr; // the handle it is matched with
+    QuorbitChannel* taken_by = nullptr;           // the handle it is matched with
     std::vector<std::array<uint8_t, 4>> leds;     // LED array: levels r g b w
     std::optional<std::vector<uint8_t>> response; // data adapter: its next read's response
 };
@@ -132,12 +132,12 @@ struct QuorbitChannel {
     int32_t persistence = 0;
     bool open = false;
     bool attached = false;
-    uint64_t open_order = 0;               // waiting handles match in the order they opened
-    qlib::Device* device = nullptr;        // taken: attach pending or attached
-    qlib::Device* last_device = nullptr;   // the one it was last matched with
-    bool attach_pending = false;           // an attach is scheduled and not yet delivered
-    uint64_t attach_item = 0;              // the dispatcher item of that attach
-    bool free_after_callback = false;      // deleted from inside its own callback
+    uint64_t open_order = 0;             // waiting handles match in the order they opened
+    qlib::Device* device = nullptr;      // taken: attach pending or attached
+    qlib::Device* last_device = nullptr; // the one it was last matched with
+    bool attach_pending = false;         // an attach is scheduled and not yet delivered
+    uint64_t attach_item = 0;            // the dispatcher item of that attach
+    bool free_after_callback = false;    // deleted from inside its own callback
     qlib::Handler<Quorbit_OnAttachCallback> on_attach;
     qlib::Handler<Quorbit_OnDetachCallback> on_detach;
     qlib::Handler<Quorbit_OnErrorCallback> on_error;
@@ -236,7 +236,9 @@ inline TraceArg trace_arg(const char* s) {
         a.text = s;
     return a;
 }
-inline TraceArg trace_arg(TraceArg a) { return a; }
+inline TraceArg trace_arg(TraceArg a) {
+    return a;
+}
 
 // The start of every traced public function: the trace line, then an injected
 // failure. Returns that failure's code, 0 to go on.
@@ -324,9 +326,8 @@ inline QuorbitReturnCode get_text(std::string_view function, QuorbitHandle ch, c
 template <typename Enum>
 QuorbitReturnCode get_enum(std::string_view function, QuorbitHandle ch, Enum* out,
                            std::string_view name) {
-    return read_property(function, ch, out, name, [&](QuorbitChannel&, const Value& v) {
-        *out = static_cast<Enum>(v.i);
-    });
+    return read_property(function, ch, out, name,
+                         [&](QuorbitChannel&, const Value& v) { *out = static_cast<Enum>(v.i); });
 }
 
 // Properties of the device whose values bound a setter's value while ranges

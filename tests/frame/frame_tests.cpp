@@ -39,14 +39,13 @@ protected:
 };
 
 struct Addressing {
-    t_atom_long serialnumber = -1, hubport = -1, channel = -1, ishubport = 0, remote = 0,
-                local = 0, verbose = 0;
+    t_atom_long serialnumber = -1, hubport = -1, channel = -1, ishubport = 0, remote = 0, local = 0,
+                verbose = 0;
     bool operator==(const Addressing&) const = default;
 };
 
 Addressing addressing_of(const t_devobj* x) {
-    return {x->serialnumber, x->hubport, x->channel, x->ishubport,
-            x->remote,       x->local,   x->verbose};
+    return {x->serialnumber, x->hubport, x->channel, x->ishubport, x->remote, x->local, x->verbose};
 }
 
 struct ArgumentCase {
@@ -165,12 +164,12 @@ TEST_F(FrameTest, AddressingAttributeChangesReopenTheChannel) {
     Session s(true);
     s.run("trace off\nnew a FrameTestChannel\ntrace on");
     // The same value still reopens.
-    EXPECT_EQ(s.run("a serialnumber -1"),
-              (Lines{"lib Quorbit_close a", "lib Quorbit_setDeviceSerialNumber a -1",
-                     "lib Quorbit_setHubPort a -1", "lib Quorbit_setChannel a -1",
-                     "lib Quorbit_setIsHubPortDevice a 0", "lib Quorbit_setIsLocal a 0",
-                     "lib Quorbit_setIsRemote a 0", "lib Quorbit_open a", "a[0] detach",
-                     "a[0] attach"}));
+    EXPECT_EQ(
+        s.run("a serialnumber -1"),
+        (Lines{"lib Quorbit_close a", "lib Quorbit_setDeviceSerialNumber a -1",
+               "lib Quorbit_setHubPort a -1", "lib Quorbit_setChannel a -1",
+               "lib Quorbit_setIsHubPortDevice a 0", "lib Quorbit_setIsLocal a 0",
+               "lib Quorbit_setIsRemote a 0", "lib Quorbit_open a", "a[0] detach", "a[0] attach"}));
     // No value: nothing happens.
     EXPECT_EQ(s.run("a hubport"), Lines{});
     // verbose only stores.
@@ -186,8 +185,8 @@ TEST_F(FrameTest, AddressingAttributeChangesReopenTheChannel) {
 TEST_F(FrameTest, RemoteAndLocalAttributesKeepTheChannelClosedUntilValid) {
     Session s(true);
     s.run("trace off\nnew a FrameTestChannel\na remote 1\ntrace on");
-    EXPECT_EQ(s.run("a local 1"), (Lines{"lib Quorbit_close a",
-                                         "error a: remote and local cannot both be true"}));
+    EXPECT_EQ(s.run("a local 1"),
+              (Lines{"lib Quorbit_close a", "error a: remote and local cannot both be true"}));
     EXPECT_EQ(record(s, "a")->local, 1);
     EXPECT_EQ(s.run("a getIsOpen"), (Lines{"lib Quorbit_getIsOpen a", "a[0] isOpen 0"}));
     Lines out = s.run("a remote 0");
@@ -213,8 +212,9 @@ TEST_F(FrameTest, CommonAddressingMessagesLeaveTheAttributesAlone) {
 TEST_F(FrameTest, FailedReopenPostsTheSettersText) {
     Session s;
     s.run("new a FrameTestChannel");
-    EXPECT_EQ(s.run("sim fail Quorbit_open 0x10 \"channel in use\"\na hubport 0"),
-              (Lines{"error a: reopen failed after hubport change: channel in use", "a[0] detach"}));
+    EXPECT_EQ(
+        s.run("sim fail Quorbit_open 0x10 \"channel in use\"\na hubport 0"),
+        (Lines{"error a: reopen failed after hubport change: channel in use", "a[0] detach"}));
     EXPECT_EQ(s.run("sim fail Quorbit_open 0x10\na ishubport 0"),
               (Lines{"error a: reopen failed after ishubport change: 0x10"}));
 }
@@ -230,9 +230,9 @@ TEST_F(FrameTest, AttributePropertiesAreRegistered) {
         return out;
     };
     using V = std::vector<std::string>;
-    EXPECT_EQ(props(attrs[0]), (V{"save=1:long", "label=Serial Number:symbol",
-                                  "category=Addressing:symbol", "basic=1:long", "order=1:long",
-                                  "min=-1:long"}));
+    EXPECT_EQ(props(attrs[0]),
+              (V{"save=1:long", "label=Serial Number:symbol", "category=Addressing:symbol",
+                 "basic=1:long", "order=1:long", "min=-1:long"}));
     EXPECT_EQ(props(attrs[3]),
               (V{"style=onoff:symbol", "save=1:long", "label=Is Hub Port Device:symbol",
                  "category=Addressing:symbol", "basic=1:long", "order=4:long"}));
@@ -242,9 +242,12 @@ TEST_F(FrameTest, AttributePropertiesAreRegistered) {
 
     // Each attribute is bound to its field, at the host's width.
     const std::pair<const char*, std::size_t> fields[] = {
-        {"serialnumber", offsetof(t_devobj, serialnumber)}, {"channel", offsetof(t_devobj, channel)},
-        {"hubport", offsetof(t_devobj, hubport)},           {"ishubport", offsetof(t_devobj, ishubport)},
-        {"remote", offsetof(t_devobj, remote)},             {"local", offsetof(t_devobj, local)},
+        {"serialnumber", offsetof(t_devobj, serialnumber)},
+        {"channel", offsetof(t_devobj, channel)},
+        {"hubport", offsetof(t_devobj, hubport)},
+        {"ishubport", offsetof(t_devobj, ishubport)},
+        {"remote", offsetof(t_devobj, remote)},
+        {"local", offsetof(t_devobj, local)},
         {"verbose", offsetof(t_devobj, verbose)}};
     for (std::size_t i = 0; i < attrs.size(); i++) {
         EXPECT_EQ(attrs[i].name, fields[i].first);

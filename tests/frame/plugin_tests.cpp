@@ -135,9 +135,9 @@ TEST_P(PluginTest, EveryCommonMessagePostsItsFailureWithTheLibraryDetail) {
     for (const auto& [message, type] : common_messages) {
         const std::string m = message;
         const std::string argument = type == A_LONG ? " 1" : type == A_SYM ? " x" : "";
-        EXPECT_EQ(s.run("sim fail Quorbit_" + m + " 0x05 \"bus reset in progress\"\na " + m +
-                        argument),
-                  (Lines{"error a: " + m + " failed: bus reset in progress"}));
+        EXPECT_EQ(
+            s.run("sim fail Quorbit_" + m + " 0x05 \"bus reset in progress\"\na " + m + argument),
+            (Lines{"error a: " + m + " failed: bus reset in progress"}));
     }
     // Without a detail of the library's own the code is shown.
     EXPECT_EQ(s.run("sim fail Quorbit_getDeviceVersion 21\na getDeviceVersion"),

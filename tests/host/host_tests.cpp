@@ -186,7 +186,7 @@ struct Post {
 };
 
 class Host : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         calls.clear();
         ctor_refuses = false;

@@ -129,7 +129,7 @@ const std::vector<Call>& calls() {
 
 // Records the names of traced calls.
 class TracedNames {
-  public:
+public:
     TracedNames() {
         qsim::set_trace_hook([this](std::string_view function, const std::vector<qsim::TraceArg>&) {
             names_.emplace_back(function);
@@ -137,7 +137,7 @@ class TracedNames {
     }
     Names take() { return std::exchange(names_, {}); }
 
-  private:
+private:
     Names names_;
 };
 
@@ -366,7 +366,7 @@ struct Defaults {
 
 class PropertyDefaults : public qtest::LibraryTest,
                          public ::testing::WithParamInterface<ChannelKind> {
-  protected:
+protected:
     static Defaults expected(const ChannelKind& kind) {
         switch (kind.channel_class) {
         case CHANNEL_CLASS_MOTOR_POSITION_CONTROLLER:

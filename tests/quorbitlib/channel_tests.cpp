@@ -450,7 +450,7 @@ TEST_F(ChannelTest, DeleteWaitsForACallbackRunningOnAnotherThread) {
 // handle is created and removed once the handle's delete has returned, so a
 // callback finding its context gone came after that delete.
 class LiveContexts {
-  public:
+public:
     void add(const void* ctx) {
         std::lock_guard lock(mutex_);
         live_.insert(ctx);
@@ -468,7 +468,7 @@ class LiveContexts {
     }
     int late() const { return late_; }
 
-  private:
+private:
     std::mutex mutex_;
     std::unordered_set<const void*> live_;
     int late_ = 0;

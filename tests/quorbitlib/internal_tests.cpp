@@ -72,7 +72,7 @@ const qlib::FunctionNames test_functions{
 // What work items and callbacks did, with the simulated time and the thread
 // they ran at.
 class Log {
-  public:
+public:
     void add(std::string what) {
         std::lock_guard lock(mutex_);
         lines_.push_back(std::move(what) + "@" + qlib::number_text(qsim::now_ms()));
@@ -90,7 +90,7 @@ class Log {
         return !threads_.empty();
     }
 
-  private:
+private:
     std::mutex mutex_;
     Lines lines_;
     std::vector<std::thread::id> threads_;

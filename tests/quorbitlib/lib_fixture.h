@@ -19,7 +19,7 @@
 namespace qtest {
 
 class LibraryTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { qsim::reset(); }
     // Hooks may refer to the test's own state.
     void TearDown() override {
@@ -30,7 +30,7 @@ class LibraryTest : public ::testing::Test {
 
 // A channel handle, deleted when the test leaves its scope.
 class Channel {
-  public:
+public:
     using Function = QuorbitReturnCode (*)(QuorbitHandle*);
     Channel(Function create, Function destroy) : destroy_(destroy) {
         EXPECT_EQ(create(&handle_), QUORBIT_OK);
@@ -45,7 +45,7 @@ class Channel {
     QuorbitReturnCode destroy() { return destroy_(&handle_); }
     QuorbitHandle* address() { return &handle_; }
 
-  private:
+private:
     QuorbitHandle handle_ = nullptr;
     Function destroy_;
 };
@@ -64,7 +64,7 @@ inline Channel data_adapter() {
 // "NAME attach", "NAME detach", "NAME error CODE TEXT", with the threads they
 // ran on.
 class Events {
-  public:
+public:
     void listen(QuorbitHandle h, std::string name) {
         {
             std::lock_guard lock(mutex_);
@@ -83,7 +83,7 @@ class Events {
         return threads_;
     }
 
-  private:
+private:
     void add(QuorbitHandle h, const std::string& what) {
         std::lock_guard lock(mutex_);
         seen_.push_back(names_[h] + " " + what);

@@ -50,8 +50,8 @@ TEST_F(JsonTest, NestedObjectsAndArraysBecomeObjectAtoms) {
     EXPECT_EQ(object_classname(atom_getobj(&argv[0])), gensym("dictionary"));
     EXPECT_EQ(object_classname(atom_getobj(&argv[1])), gensym("atomarray"));
     t_atom_long r = 0;
-    EXPECT_EQ(dictionary_getlong(static_cast<t_dictionary*>(atom_getobj(&argv[0])), gensym("r"), &r),
-              0);
+    EXPECT_EQ(
+        dictionary_getlong(static_cast<t_dictionary*>(atom_getobj(&argv[0])), gensym("r"), &r), 0);
     EXPECT_EQ(r, 255);
     long n = 0;
     t_atom* inner = nullptr;
@@ -64,9 +64,9 @@ TEST_F(JsonTest, NestedObjectsAndArraysBecomeObjectAtoms) {
 }
 
 TEST_F(JsonTest, MalformedTextIsRefusedWithoutLeaks) {
-    for (const char* text : {"[1, 2]", "{\"a\": }", "{\"a\": 1,}", "{\"a\": [1, {\"b\": }]}",
-                             "{\"a\": null}", "{a: 1}", "{\"a\": 1} trailing", "{\"a\": \"open}",
-                             "{\"a\": [[1], [2}"}) {
+    for (const char* text :
+         {"[1, 2]", "{\"a\": }", "{\"a\": 1,}", "{\"a\": [1, {\"b\": }]}", "{\"a\": null}",
+          "{a: 1}", "{\"a\": 1} trailing", "{\"a\": \"open}", "{\"a\": [[1], [2}"}) {
         std::string error;
         EXPECT_EQ(qsimtool::json_to_dictionary(text, &error), nullptr) << text;
         EXPECT_FALSE(error.empty()) << text;

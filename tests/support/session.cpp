@@ -12,8 +12,8 @@ void load_plugins() {
     if (loaded)
         return;
     loaded = true;
-    for (const char* cls : {"QuorbitMotorPositionController", "QuorbitLEDArray",
-                            "QuorbitDataAdapter"}) {
+    for (const char* cls :
+         {"QuorbitMotorPositionController", "QuorbitLEDArray", "QuorbitDataAdapter"}) {
         std::string path = std::string(QUORBIT_TEST_PLUGIN_DIR) + "/" + cls + QUORBIT_PLUGIN_SUFFIX;
         quorbit::LoadedModule m = quorbit::load_plugin_module(path);
         ASSERT_NE(m.main, nullptr) << m.error;
