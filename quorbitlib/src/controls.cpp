@@ -11,6 +11,17 @@ namespace {
 constexpr const char* not_a_handle = "no such channel handle";
 constexpr const char* no_device = "the handle's addressing matches no device channel";
 
+std::string only_for(const QuorbitChannel& h, ChannelType type, std::string_view control) {
+    return std::string(control) + " is for " + channel_type_info(type).name + " channels, not " +
+           channel_type_info(h.type).name;
+}
+
+// A control that only one channel type has: the type and the control's name.
+struct OnlyFor {
+    ChannelType type;
+    std::string_view control;
+};
+
 // The live handle of a control, and its device when the control asked for
 // one; error explains why there is none.
 struct ControlTarget {
@@ -20,12 +31,17 @@ struct ControlTarget {
     std::string error;
 };
 
-ControlTarget control_target(QuorbitHandle h, Needs needs) {
+ControlTarget control_target(QuorbitHandle h, Needs needs,
+                             std::optional<OnlyFor> only = std::nullopt) {
     ControlTarget t;
     t.lock = std::unique_lock(library_mutex());
     t.handle = live_handle(h);
     if (!t.handle) {
         t.error = not_a_handle;
+        return t;
+    }
+    if (only && t.handle->type != only->type) {
+        t.error = only_for(*t.handle, only->type, only->control);
         return t;
     }
     if (needs == Needs::device) {
@@ -34,11 +50,6 @@ ControlTarget control_target(QuorbitHandle h, Needs needs) {
             t.error = no_device;
     }
     return t;
-}
-
-std::string only_for(const QuorbitChannel& h, ChannelType type, std::string_view control) {
-    return std::string(control) + " is for " + channel_type_info(type).name + " channels, not " +
-           channel_type_info(h.type).name;
 }
 
 } // namespace
@@ -130,28 +141,21 @@ std::string fire_event(QuorbitHandle h, std::string_view event, double value) {
 }
 
 std::string respond(QuorbitHandle h, std::vector<uint8_t> bytes) {
-    qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
+    qlib::ControlTarget t = qlib::control_target(
+        h, Needs::device, qlib::OnlyFor{qlib::ChannelType::data_adapter, "respond"});
     if (!t.error.empty())
         return t.error;
-    if (t.handle->type != qlib::ChannelType::data_adapter)
-        return qlib::only_for(*t.handle, qlib::ChannelType::data_adapter, "respond");
-    qlib::Device* d = qlib::control_device(*t.handle);
-    if (!d)
-        return qlib::no_device;
-    d->response = std::move(bytes);
+    t.device->response = std::move(bytes);
     return {};
 }
 
 std::string leds(QuorbitHandle h, int64_t first, int64_t last,
                  std::vector<std::vector<int>>* levels) {
-    qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
+    qlib::ControlTarget t =
+        qlib::control_target(h, Needs::device, qlib::OnlyFor{qlib::ChannelType::led_array, "leds"});
     if (!t.error.empty())
         return t.error;
-    if (t.handle->type != qlib::ChannelType::led_array)
-        return qlib::only_for(*t.handle, qlib::ChannelType::led_array, "leds");
-    qlib::Device* d = qlib::control_device(*t.handle);
-    if (!d)
-        return qlib::no_device;
+    qlib::Device* d = t.device;
     const auto count = static_cast<int64_t>(d->leds.size());
     if (first > last || first < 0 || last >= count)
         return "LEDs " + std::to_string(first) + " to " + std::to_string(last) +
