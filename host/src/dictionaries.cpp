@@ -222,10 +222,10 @@ void dict_register(std::string_view name, t_dictionary* d) {
     {
         std::lock_guard<std::mutex> lock(dictionary_mutex());
         auto [it, added] = registry().try_emplace(std::string(name), dict);
+        // The registry keeps the caller's reference and gives back the one it
+        // held on what it replaces (the same dictionary included).
         if (!added) {
-            dead = it->second == dict ? nullptr : drop_reference(it->second);
-            if (it->second == dict)
-                dict->refs--; // already registered: the caller's reference goes
+            dead = drop_reference(it->second);
             it->second = dict;
         }
     }

@@ -37,6 +37,17 @@ t_atom_long truncate_to_long(double v) {
     return static_cast<t_atom_long>(v);
 }
 
+// The value part of an atom, and the one way every atom setter fills it in.
+using word = decltype(t_atom::a_w);
+
+template <class T> t_max_err set_atom(t_atom* a, short type, T word::*field, T value) {
+    if (!a)
+        return MAX_ERR_INVALID_PTR;
+    a->a_type = type;
+    a->a_w.*field = value;
+    return MAX_ERR_NONE;
+}
+
 } // namespace
 
 t_symbol* host::intern(std::string_view text) {
@@ -65,35 +76,19 @@ HOST_API const char* str_tr(const char* text) {
 }
 
 HOST_API t_max_err atom_setlong(t_atom* a, t_atom_long v) {
-    if (!a)
-        return MAX_ERR_INVALID_PTR;
-    a->a_type = A_LONG;
-    a->a_w.w_long = v;
-    return MAX_ERR_NONE;
+    return set_atom(a, A_LONG, &word::w_long, v);
 }
 
 HOST_API t_max_err atom_setfloat(t_atom* a, double v) {
-    if (!a)
-        return MAX_ERR_INVALID_PTR;
-    a->a_type = A_FLOAT;
-    a->a_w.w_float = v;
-    return MAX_ERR_NONE;
+    return set_atom(a, A_FLOAT, &word::w_float, v);
 }
 
 HOST_API t_max_err atom_setsym(t_atom* a, t_symbol* s) {
-    if (!a)
-        return MAX_ERR_INVALID_PTR;
-    a->a_type = A_SYM;
-    a->a_w.w_sym = s;
-    return MAX_ERR_NONE;
+    return set_atom(a, A_SYM, &word::w_sym, s);
 }
 
 HOST_API t_max_err atom_setobj(t_atom* a, void* o) {
-    if (!a)
-        return MAX_ERR_INVALID_PTR;
-    a->a_type = A_OBJ;
-    a->a_w.w_obj = static_cast<t_object*>(o);
-    return MAX_ERR_NONE;
+    return set_atom(a, A_OBJ, &word::w_obj, static_cast<t_object*>(o));
 }
 
 HOST_API t_atom_long atom_getlong(const t_atom* a) {

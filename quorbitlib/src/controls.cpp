@@ -52,6 +52,18 @@ ControlTarget control_target(QuorbitHandle h, Needs needs,
     return t;
 }
 
+// The property of the target's device that a control names; NULL, with the
+// error explaining, when the device has none. Unlike a library call, a
+// control leaves the last error alone.
+Property* control_property(ControlTarget& t, std::string_view name) {
+    auto it = t.device->properties.find(name);
+    if (it == t.device->properties.end()) {
+        t.error = no_such_property(t.device->type, name);
+        return nullptr;
+    }
+    return &it->second;
+}
+
 } // namespace
 } // namespace qlib
 
@@ -77,20 +89,20 @@ std::string set_property(QuorbitHandle h, std::string_view property, const Input
     qlib::ControlTarget t = qlib::control_target(h, Needs::device);
     if (!t.error.empty())
         return t.error;
-    auto it = t.device->properties.find(property);
-    if (it == t.device->properties.end())
-        return qlib::no_such_property(t.device->type, property);
-    return qlib::assign_input(it->second, property, v);
+    qlib::Property* p = qlib::control_property(t, property);
+    if (!p)
+        return t.error;
+    return qlib::assign_input(*p, property, v);
 }
 
 std::string get_property(QuorbitHandle h, std::string_view property, Value* out) {
     qlib::ControlTarget t = qlib::control_target(h, Needs::device);
     if (!t.error.empty())
         return t.error;
-    auto it = t.device->properties.find(property);
-    if (it == t.device->properties.end())
-        return qlib::no_such_property(t.device->type, property);
-    *out = it->second.value;
+    const qlib::Property* p = qlib::control_property(t, property);
+    if (!p)
+        return t.error;
+    *out = p->value;
     return {};
 }
 
