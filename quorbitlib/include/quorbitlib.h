@@ -87,6 +87,47 @@ typedef QUORBIT_ENUM(Quorbit_DeviceID){
     DEVICE_ID_QD3100 = 130                         /* SPI and I2C data adapter */
 } Quorbit_DeviceID;
 
+/* Motor position controller. */
+typedef QUORBIT_ENUM(Quorbit_FanMode){FAN_MODE_OFF = 1, FAN_MODE_ON = 2,
+                                      FAN_MODE_AUTO = 3} Quorbit_FanMode;
+
+typedef QUORBIT_ENUM(Quorbit_EncoderIOMode){
+    ENCODER_IO_MODE_PUSH_PULL = 1, ENCODER_IO_MODE_LINE_DRIVER_2K2 = 2,
+    ENCODER_IO_MODE_LINE_DRIVER_10K = 3, ENCODER_IO_MODE_OPEN_COLLECTOR_2K2 = 4,
+    ENCODER_IO_MODE_OPEN_COLLECTOR_10K = 5} Quorbit_EncoderIOMode;
+
+typedef QUORBIT_ENUM(Quorbit_PositionType){POSITION_TYPE_ENCODER = 1,
+                                           POSITION_TYPE_HALL_SENSOR = 2} Quorbit_PositionType;
+
+/* LED array. */
+typedef QUORBIT_ENUM(Quorbit_LEDArrayColorOrder){
+    LED_COLOR_ORDER_RGB = 1, LED_COLOR_ORDER_GRB = 2, LED_COLOR_ORDER_RGBW = 3,
+    LED_COLOR_ORDER_GRBW = 4} Quorbit_LEDArrayColorOrder;
+
+typedef QUORBIT_ENUM(Quorbit_LEDArrayAnimationType){
+    LED_ANIMATION_TYPE_FORWARD_SCROLL = 1, LED_ANIMATION_TYPE_REVERSE_SCROLL = 2,
+    LED_ANIMATION_TYPE_RANDOMIZE = 3, LED_ANIMATION_TYPE_FORWARD_SCROLL_MIRROR = 4,
+    LED_ANIMATION_TYPE_REVERSE_SCROLL_MIRROR = 5} Quorbit_LEDArrayAnimationType;
+
+/* Data adapter. */
+typedef QUORBIT_ENUM(Quorbit_DataAdapterFrequency){
+    FREQUENCY_10KHZ = 1, FREQUENCY_100KHZ = 2, FREQUENCY_400KHZ = 3,
+    FREQUENCY_1MHZ = 4,  FREQUENCY_4MHZ = 5,   FREQUENCY_8MHZ = 6} Quorbit_DataAdapterFrequency;
+
+typedef QUORBIT_ENUM(Quorbit_DataAdapterSPIMode){SPI_MODE_0 = 0, SPI_MODE_1 = 1, SPI_MODE_2 = 2,
+                                                 SPI_MODE_3 = 3} Quorbit_DataAdapterSPIMode;
+
+typedef QUORBIT_ENUM(Quorbit_DataAdapterSPIChipSelect){
+    SPI_CHIP_SELECT_ACTIVE_LOW = 1, SPI_CHIP_SELECT_ACTIVE_HIGH = 2, SPI_CHIP_SELECT_FORCE_LOW = 3,
+    SPI_CHIP_SELECT_FORCE_HIGH = 4} Quorbit_DataAdapterSPIChipSelect;
+
+typedef QUORBIT_ENUM(Quorbit_DataAdapterEndianness){
+    ENDIANNESS_MSB_FIRST = 1, ENDIANNESS_LSB_FIRST = 2} Quorbit_DataAdapterEndianness;
+
+typedef QUORBIT_ENUM(Quorbit_DataAdapterVoltage){
+    DATA_ADAPTER_VOLTAGE_EXTERN = 1, DATA_ADAPTER_VOLTAGE_1_8V = 2, DATA_ADAPTER_VOLTAGE_2_5V = 3,
+    DATA_ADAPTER_VOLTAGE_3_3V = 4, DATA_ADAPTER_VOLTAGE_5_0V = 5} Quorbit_DataAdapterVoltage;
+
 /* Callbacks. */
 typedef void (*Quorbit_OnAttachCallback)(QuorbitHandle ch, void* ctx);
 typedef void (*Quorbit_OnDetachCallback)(QuorbitHandle ch, void* ctx);
@@ -192,5 +233,10 @@ QUORBIT_API QuorbitReturnCode Quorbit_setChannelPersistence(QuorbitHandle ch, in
 #ifdef __cplusplus
 }
 #endif
+
+/* The functions of each channel type of their own. */
+#include "quorbitlib_dataadapter.h"
+#include "quorbitlib_ledarray.h"
+#include "quorbitlib_motor.h"
 
 #endif

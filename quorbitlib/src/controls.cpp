@@ -174,7 +174,7 @@ std::string leds(QuorbitHandle h, int64_t first, int64_t last,
                " are not a range within 0 to " + std::to_string(count - 1);
     levels->clear();
     for (int64_t i = first; i <= last; ++i) {
-        const auto& led = d->leds[static_cast<size_t>(i)];
+        const std::array<uint8_t, 4> led = qlib::led_levels(*d, static_cast<size_t>(i));
         levels->push_back({led[0], led[1], led[2], led[3]});
     }
     return {};

@@ -91,6 +91,9 @@ void restore_defaults(Device& d, const DeviceRow& row) {
     d.taken_by = nullptr;
     d.leds.assign(row.type == ChannelType::led_array ? led_count : 0, {0, 0, 0, 0});
     d.response.reset();
+    d.motor.reset();
+    d.led_array.reset();
+    d.data_adapter.reset();
 }
 
 Property integer_property(int64_t value, int64_t min, int64_t max) {

@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -97,6 +98,13 @@ std::string assign_input(Property& p, std::string_view name, const qsim::Input& 
 
 // ---- Rig and handles ----------------------------------------------------------
 
+// The simulated state of a channel type beyond its properties, each defined
+// in its channel type's source file; none until that file first needs it, and
+// dropped when the rig is reset.
+struct MotorState;       // motor.cpp
+struct LEDArrayState;    // ledarray.cpp
+struct DataAdapterState; // dataadapter.cpp
+
 struct Device {
     ChannelType type;
     PropertyMap properties;
@@ -104,7 +112,14 @@ struct Device {
     QuorbitChannel* taken_by = nullptr;           // the handle it is matched with
     std::vector<std::array<uint8_t, 4>> leds;     // LED array: levels r g b w
     std::optional<std::vector<uint8_t>> response; // data adapter: its next read's response
+    std::shared_ptr<MotorState> motor;
+    std::shared_ptr<LEDArrayState> led_array;
+    std::shared_ptr<DataAdapterState> data_adapter;
 };
+
+// LED array: the levels r g b w that LED index shows at the current simulated
+// time (ledarray.cpp); library_mutex held.
+std::array<uint8_t, 4> led_levels(Device& d, size_t index);
 
 template <typename Fn> struct Handler {
     Fn fn = nullptr;

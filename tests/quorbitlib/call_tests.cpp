@@ -602,7 +602,11 @@ TEST_F(CallTest, TheTraceComesBeforeTheLibraryActs) {
 
 TEST_F(CallTest, EnumerationNamesAreUniqueAndRoundTrip) {
     const std::vector<std::string> types = qsim::enum_types();
-    EXPECT_EQ(types, (Names{"ChannelClass", "ChannelSubclass", "DeviceClass", "DeviceID"}));
+    EXPECT_EQ(types,
+              (Names{"ChannelClass", "ChannelSubclass", "DeviceClass", "DeviceID", "FanMode",
+                     "EncoderIOMode", "PositionType", "LEDArrayColorOrder", "LEDArrayAnimationType",
+                     "DataAdapterFrequency", "DataAdapterSPIMode", "DataAdapterSPIChipSelect",
+                     "DataAdapterEndianness", "DataAdapterVoltage"}));
     std::set<std::string> names;
     for (const std::string& type : types) {
         SCOPED_TRACE(type);

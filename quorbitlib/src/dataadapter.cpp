@@ -1,0 +1,2 @@
+// The simulated data adapter channel.
+#include "sim_core.h"

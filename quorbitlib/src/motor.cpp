@@ -1,0 +1,2 @@
+// The simulated motor position controller channel.
+#include "sim_core.h"
