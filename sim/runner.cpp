@@ -593,8 +593,10 @@ std::string Runner::trace_arg(const qsim::TraceArg& a) {
 void Runner::on_trace(std::string_view function, const std::vector<qsim::TraceArg>& args) {
     if (tracing_) {
         std::string line = "lib " + std::string(function);
-        for (const qsim::TraceArg& a : args)
-            line += " " + trace_arg(a);
+        for (const qsim::TraceArg& a : args) {
+            line += ' ';
+            line += trace_arg(a);
+        }
         print(line);
     }
     // A deleted handle's name is free for the next object of that name.
