@@ -1,17 +1,405 @@
-// QuorbitLEDArray: one addressable LED array channel.
+// QuorbitLEDArray: one addressable LED array channel. Its property messages,
+// the direct LED writes "setLED", "setLEDs" and "clearLEDs", and the
+// animations "setAnimation" (described in a host dictionary),
+// "stopAnimation" and "synchronizeAnimations".
 #include <array>
+#include <atomic>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
 
 #include "devobj_props.h"
 
+// The colour and animation records are the library's own types under the
+// plug-in's names: the handlers fill exactly what the library reads, with no
+// cast and no copy between two look-alike types. The assertions pin the
+// layout the device expects: four 8-bit levels r g b w, and four 32-bit fields
+// startAddress endAddress time animationType, each with no gap.
+using t_ledcolor = QuorbitLEDArray_Color;
+using t_ledanimation = QuorbitLEDArray_Animation;
+
+static_assert(sizeof(t_ledcolor) == 4);
+static_assert(offsetof(t_ledcolor, r) == 0 && offsetof(t_ledcolor, g) == 1 &&
+              offsetof(t_ledcolor, b) == 2 && offsetof(t_ledcolor, w) == 3);
+static_assert(sizeof(t_ledanimation) == 16);
+static_assert(offsetof(t_ledanimation, startAddress) == 0 &&
+              offsetof(t_ledanimation, endAddress) == 4 && offsetof(t_ledanimation, time) == 8 &&
+              offsetof(t_ledanimation, animationType) == 12);
+static_assert(sizeof(t_ledanimation::animationType) == 4);
+
+void ledarray_set_led(t_devobj* x, t_symbol* s, long argc, t_atom* argv);
+void ledarray_set_leds(t_devobj* x, t_symbol* s, long argc, t_atom* argv);
+void ledarray_set_animation(t_devobj* x, t_symbol* s, long argc, t_atom* argv);
+
 namespace {
 
+// A row for a command without a value: one library call with the handle.
+template <auto Fn, devobj_text Failure> struct ledarray_command {
+    static void handler(t_devobj* x) {
+        QuorbitReturnCode code = Fn(x->handle);
+        if (code != 0)
+            devobj_error(x, code, "%s", Failure.text);
+    }
+};
+template <auto Fn, devobj_text Failure>
+inline constexpr auto command_row = method_row<&ledarray_command<Fn, Failure>::handler>;
+
 // The LED array's own messages, in registration order, after the common ones.
-constexpr std::array<devobj_message, 0> ledarray_messages{};
+// "stopAnimation" hands its one integer to the library like a setter does,
+// so it is a setter row.
+// clang-format off
+constexpr devobj_message ledarray_messages[] = {
+    {"getPowerEnabled", property_get<QuorbitLEDArray_getPowerEnabled, signed_value, "powerEnabled", "getPowerEnabled failed">},
+    {"setPowerEnabled", property_set<QuorbitLEDArray_setPowerEnabled, long_arg, "setPowerEnabled failed">},
+    {"getMaxLEDCount", property_get<QuorbitLEDArray_getMaxLEDCount, unsigned_value, "maxLEDCount", "getMaxLEDCount failed">},
+    {"getMinLEDCount", property_get<QuorbitLEDArray_getMinLEDCount, unsigned_value, "minLEDCount", "getMinLEDCount failed">},
+    {"getMaxAddress", property_get<QuorbitLEDArray_getMaxAddress, unsigned_value, "maxAddress", "getMaxAddress failed">},
+    {"getMinAddress", property_get<QuorbitLEDArray_getMinAddress, unsigned_value, "minAddress", "getMinAddress failed">},
+    {"getMaxAnimationPatternCount", property_get<QuorbitLEDArray_getMaxAnimationPatternCount, unsigned_value, "maxAnimationPatternCount", "getMaxAnimationPatternCount failed">},
+    {"getMinAnimationPatternCount", property_get<QuorbitLEDArray_getMinAnimationPatternCount, unsigned_value, "minAnimationPatternCount", "getMinAnimationPatternCount failed">},
+    {"getMaxAnimationID", property_get<QuorbitLEDArray_getMaxAnimationID, signed_value, "maxAnimationID", "getMaxAnimationID failed">},
+    {"getMinAnimationID", property_get<QuorbitLEDArray_getMinAnimationID, signed_value, "minAnimationID", "getMinAnimationID failed">},
+    {"getMaxFadeTime", property_get<QuorbitLEDArray_getMaxFadeTime, unsigned_value, "maxFadeTime", "getMaxFadeTime failed">},
+    {"getMinFadeTime", property_get<QuorbitLEDArray_getMinFadeTime, unsigned_value, "minFadeTime", "getMinFadeTime failed">},
+    {"getColorOrder", property_get<QuorbitLEDArray_getColorOrder, enum_value<"LEDArrayColorOrder">, "colorOrder", "getColorOrder failed">},
+    {"setColorOrder", property_set<QuorbitLEDArray_setColorOrder, enum_arg, "setColorOrder failed">},
+    {"getGamma", property_get<QuorbitLEDArray_getGamma, float_value, "gamma", "getGamma failed">},
+    {"setGamma", property_set<QuorbitLEDArray_setGamma, float_arg, "setGamma failed">},
+    {"getMaxGamma", property_get<QuorbitLEDArray_getMaxGamma, unsigned_value, "maxGamma", "getMaxGamma failed">},
+    {"getMinGamma", property_get<QuorbitLEDArray_getMinGamma, unsigned_value, "minGamma", "getMinGamma failed">},
+    {"getBrightness", property_get<QuorbitLEDArray_getBrightness, float_value, "brightness", "getBrightness failed">},
+    {"setBrightness", property_set<QuorbitLEDArray_setBrightness, float_arg, "setBrightness failed">},
+    {"getMaxBrightness", property_get<QuorbitLEDArray_getMaxBrightness, float_value, "maxBrightness", "getMaxBrightness failed">},
+    {"getMinBrightness", property_get<QuorbitLEDArray_getMinBrightness, float_value, "minBrightness", "getMinBrightness failed">},
+    {"setAnimation", method_row<ledarray_set_animation, A_GIMME>},
+    {"setLED", method_row<ledarray_set_led, A_GIMME>},
+    {"setLEDs", method_row<ledarray_set_leds, A_GIMME>},
+    {"clearLEDs", command_row<QuorbitLEDArray_clearLEDs, "clearLEDs failed">},
+    {"stopAnimation", property_set<QuorbitLEDArray_stopAnimation, long_arg, "stopAnimation failed">},
+    {"synchronizeAnimations", command_row<QuorbitLEDArray_synchronizeAnimations, "synchronizeAnimations failed">},
+};
+// clang-format on
+
+static_assert(std::size(ledarray_messages) == 28);
 
 const devobj_channel_type ledarray_type = {"QuorbitLEDArray", QuorbitLEDArray_create,
                                            QuorbitLEDArray_delete, ledarray_messages, nullptr};
 
+// ---- Colour levels ------------------------------------------------------------
+
+std::atomic<t_symbol*> key_r{nullptr};
+std::atomic<t_symbol*> key_g{nullptr};
+std::atomic<t_symbol*> key_b{nullptr};
+std::atomic<t_symbol*> key_w{nullptr};
+std::atomic<t_symbol*> key_pattern{nullptr};
+std::atomic<t_symbol*> key_start_address{nullptr};
+std::atomic<t_symbol*> key_end_address{nullptr};
+std::atomic<t_symbol*> key_time{nullptr};
+std::atomic<t_symbol*> key_animation_type{nullptr};
+std::atomic<t_symbol*> symbol_dictionary{nullptr};
+
+// The four levels of a colour in the order every message reads them: the
+// name that the messages' texts and the element dictionaries use, the
+// ordinal of its atom in "setLED", and its field.
+struct ledarray_component {
+    const char* name;
+    const char* setled_ordinal;
+    uint8_t t_ledcolor::*field;
+    std::atomic<t_symbol*>* key;
+};
+
+constexpr ledarray_component ledarray_components[] = {
+    {"r", "Second", &t_ledcolor::r, &key_r},
+    {"g", "Third", &t_ledcolor::g, &key_g},
+    {"b", "Fourth", &t_ledcolor::b, &key_b},
+    {"w", "Fifth", &t_ledcolor::w, &key_w},
+};
+
+// A level must lie in 0 to 255: one unsigned comparison of the full-width
+// value, so that negative values fail it too.
+bool ledarray_level(t_atom_long value, uint8_t* level) {
+    if (static_cast<uint64_t>(value) > 255u)
+        return false;
+    *level = static_cast<uint8_t>(value);
+    return true;
+}
+
+enum class level_fault { none, not_an_integer, out_of_range };
+
+// A level given as an atom: it must be an integer atom, then in range.
+level_fault ledarray_atom_level(const t_atom* a, uint8_t* level) {
+    if (a->a_type != A_LONG)
+        return level_fault::not_an_integer;
+    return ledarray_level(a->a_w.w_long, level) ? level_fault::none : level_fault::out_of_range;
+}
+
+bool is_integer(const t_atom* a) {
+    return a->a_type == A_LONG;
+}
+
+// An integer atom's value narrowed to its low 32 bits, as the library takes
+// addresses, fade times and animation numbers.
+uint32_t low_32_bits(t_atom_long v) {
+    return static_cast<uint32_t>(v);
+}
+
+// ---- setLEDs --------------------------------------------------------------------
+
+// Reads k colours of four levels each into colors; posts the first fault.
+bool ledarray_read_colors(t_devobj* x, const t_atom* values, long k, t_ledcolor* colors) {
+    for (long i = 0; i < k; i++) {
+        for (long j = 0; j < 4; j++) {
+            const ledarray_component& c = ledarray_components[j];
+            switch (ledarray_atom_level(&values[4 * i + j], &(colors[i].*c.field))) {
+            case level_fault::none:
+                break;
+            case level_fault::not_an_integer:
+                object_error(&x->ob, "setLEDs: Color %ld '%s' must be an integer.", i, c.name);
+                return false;
+            case level_fault::out_of_range:
+                object_error(&x->ob, "setLEDs: Color %ld '%s' must be between 0 and 255.", i,
+                             c.name);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// ---- setAnimation ---------------------------------------------------------------
+
+// Reads the pattern's element dictionaries into pattern; posts the first
+// fault. A level an element does not give stays 0.
+bool ledarray_read_pattern(t_devobj* x, const t_atom* elements, int32_t count,
+                           t_ledcolor* pattern) {
+    t_symbol* dictionary = devobj_symbol(symbol_dictionary, "dictionary");
+    for (int32_t i = 0; i < count; i++) {
+        const t_atom* e = &elements[i];
+        if (e->a_type != A_OBJ || !e->a_w.w_obj || object_classname(e->a_w.w_obj) != dictionary) {
+            object_error(&x->ob, "setAnimation: Pattern array element %ld is not a dictionary.",
+                         static_cast<long>(i));
+            return false;
+        }
+        auto* element = reinterpret_cast<t_dictionary*>(e->a_w.w_obj);
+        t_ledcolor color{};
+        for (const ledarray_component& c : ledarray_components) {
+            t_atom_long value = 0;
+            if (dictionary_getlong(element, devobj_symbol(*c.key, c.name), &value) != 0)
+                continue;
+            if (!ledarray_level(value, &(color.*c.field))) {
+                object_error(&x->ob,
+                             "setAnimation: Color dictionary element %ld has invalid '%s' (0-255).",
+                             static_cast<long>(i), c.name);
+                return false;
+            }
+        }
+        pattern[i] = color;
+    }
+    return true;
+}
+
+// Reads the range, time and type of the animation into record; posts the
+// first fault.
+bool ledarray_read_animation(t_devobj* x, t_dictionary* d, t_ledanimation* record) {
+    t_atom_long start = 0;
+    t_atom_long end = 0;
+    t_atom_long time = 0;
+    t_symbol* type = nullptr;
+    if (dictionary_getlong(d, devobj_symbol(key_start_address, "startAddress"), &start) != 0) {
+        object_error(&x->ob, "setAnimation: Dictionary missing 'startAddress'.");
+        return false;
+    }
+    if (dictionary_getlong(d, devobj_symbol(key_end_address, "endAddress"), &end) != 0) {
+        object_error(&x->ob, "setAnimation: Dictionary missing 'endAddress'.");
+        return false;
+    }
+    if (dictionary_getlong(d, devobj_symbol(key_time, "time"), &time) != 0) {
+        object_error(&x->ob, "setAnimation: Dictionary missing 'time'.");
+        return false;
+    }
+    if (dictionary_getsym(d, devobj_symbol(key_animation_type, "animationType"), &type) != 0 ||
+        !type) {
+        object_error(&x->ob, "setAnimation: Dictionary missing 'animationType' (symbol).");
+        return false;
+    }
+    const int32_t animation_type = Quorbit_enumFromString(type->s_name);
+    if (animation_type == -1) {
+        object_error(&x->ob, "setAnimation: Invalid 'animationType' value: %s", type->s_name);
+        return false;
+    }
+    record->startAddress = low_32_bits(start);
+    record->endAddress = low_32_bits(end);
+    record->time = low_32_bits(time);
+    record->animationType = animation_type;
+    return true;
+}
+
+// The part of "setAnimation" that runs while the dictionary is held.
+void ledarray_send_animation(t_devobj* x, int32_t animation, t_dictionary* d) {
+    int32_t count = 0;
+    t_atom* elements = nullptr;
+    if (dictionary_getatoms(d, devobj_symbol(key_pattern, "pattern"), &count, &elements) != 0) {
+        object_error(&x->ob,
+                     "setAnimation: Dictionary missing 'pattern' key or it is not an array of "
+                     "atoms.");
+        return;
+    }
+    if (count <= 0) {
+        object_error(&x->ob, "setAnimation: The 'pattern' array is empty.");
+        return;
+    }
+    // The host's size is a long, 32 bits on 64-bit Windows: a pattern whose
+    // array would not fit one is treated as memory that cannot be had.
+    const long size = count <= LONG_MAX / static_cast<long>(sizeof(t_ledcolor))
+                          ? static_cast<long>(count) * static_cast<long>(sizeof(t_ledcolor))
+                          : 0;
+    auto* pattern = size ? static_cast<t_ledcolor*>(sysmem_newptr(size)) : nullptr;
+    if (!pattern) {
+        object_error(&x->ob, "setAnimation: Memory allocation failed for pattern array.");
+        return;
+    }
+    t_ledanimation record{};
+    if (ledarray_read_pattern(x, elements, count, pattern) &&
+        ledarray_read_animation(x, d, &record)) {
+        QuorbitReturnCode code = QuorbitLEDArray_setAnimation(x->handle, animation, pattern,
+                                                              static_cast<size_t>(count), &record);
+        if (code != 0)
+            devobj_error(x, code, "setAnimation failed");
+    }
+    sysmem_freeptr(pattern);
+}
+
 } // namespace
+
+// "setLED" address r g b [w] [fadeTime]: the count of atoms alone decides
+// what the optional atoms are, so a fifth atom is always white.
+void ledarray_set_led(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
+    if (argc < 4 || argc > 6) {
+        object_error(&x->ob, "setLED: Expected 4 to 6 arguments: address r g b [w] [fadeTime]");
+        return;
+    }
+    if (!is_integer(&argv[0])) {
+        object_error(&x->ob, "setLED: First argument must be an integer (address).");
+        return;
+    }
+    const uint32_t address = low_32_bits(argv[0].a_w.w_long);
+    t_ledcolor color{};
+    const long levels = argc >= 5 ? 4 : 3;
+    for (long i = 0; i < levels; i++) {
+        const ledarray_component& c = ledarray_components[i];
+        switch (ledarray_atom_level(&argv[1 + i], &(color.*c.field))) {
+        case level_fault::none:
+            break;
+        case level_fault::not_an_integer:
+            object_error(&x->ob, "setLED: %s argument must be an integer (%s).", c.setled_ordinal,
+                         c.name);
+            return;
+        case level_fault::out_of_range:
+            object_error(&x->ob, "setLED: '%s' must be between 0 and 255.", c.name);
+            return;
+        }
+    }
+    uint32_t fade_time = 0;
+    if (argc == 6) {
+        if (!is_integer(&argv[5])) {
+            object_error(&x->ob, "setLED: Sixth argument must be an integer (fadeTime in ms).");
+            return;
+        }
+        fade_time = low_32_bits(argv[5].a_w.w_long);
+    }
+    QuorbitReturnCode code = QuorbitLEDArray_setLED(x->handle, address, &color, fade_time);
+    if (code != 0)
+        devobj_error(x, code, "setLED failed");
+}
+
+// "setLEDs" startAddress endAddress r g b w [r g b w]... [fadeTime]: one
+// colour array for the whole range and one library call.
+void ledarray_set_leds(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
+    if (argc < 3) {
+        object_error(&x->ob, "setLEDs: Expected at least 3 arguments: startAddress endAddress [r g "
+                             "b w]... [fadeTime]");
+        return;
+    }
+    if (!is_integer(&argv[0])) {
+        object_error(&x->ob, "setLEDs: First argument must be an integer (startAddress).");
+        return;
+    }
+    if (!is_integer(&argv[1])) {
+        object_error(&x->ob, "setLEDs: Second argument must be an integer (endAddress).");
+        return;
+    }
+    const uint32_t start = low_32_bits(argv[0].a_w.w_long);
+    const uint32_t end = low_32_bits(argv[1].a_w.w_long);
+    const long n = argc - 2;
+    long values = n;
+    uint32_t fade_time = 0;
+    if ((n - 1) % 4 == 0 && n > 4) {
+        values = n - 1;
+        fade_time = low_32_bits(atom_getlong(&argv[argc - 1]));
+    }
+    if (values % 4 != 0) {
+        object_error(&x->ob, "setLEDs: Color data must be in groups of 4 (r g b w), optionally "
+                             "followed by fadeTime.");
+        return;
+    }
+    const long k = values / 4; // 4 bytes per colour: the array is never larger than argc bytes
+    auto* colors =
+        static_cast<t_ledcolor*>(sysmem_newptr(k * static_cast<long>(sizeof(t_ledcolor))));
+    if (!colors) {
+        object_error(&x->ob, "setLEDs: Memory allocation failed for color array.");
+        return;
+    }
+    if (ledarray_read_colors(x, &argv[2], k, colors)) {
+        QuorbitReturnCode code = QuorbitLEDArray_setLEDs(x->handle, start, end, colors,
+                                                         static_cast<size_t>(k), fade_time);
+        if (code != 0)
+            devobj_error(x, code, "setLEDs failed");
+    }
+    sysmem_freeptr(colors);
+}
+
+// "setAnimation" animationID [dictionary] dictname: the animation described
+// by the dictionary registered under dictname, held for this one message.
+void ledarray_set_animation(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
+    if (argc != 2 && argc != 3) {
+        object_error(&x->ob,
+                     "setAnimation: Expected 2 or 3 arguments: animationID [dictionary] dictname");
+        return;
+    }
+    if (!is_integer(&argv[0])) {
+        object_error(&x->ob, "setAnimation: First argument must be an integer (animationID).");
+        return;
+    }
+    const auto animation = static_cast<int32_t>(low_32_bits(argv[0].a_w.w_long));
+    t_symbol* name = nullptr;
+    if (argc == 3) {
+        if (argv[1].a_type != A_SYM ||
+            argv[1].a_w.w_sym != devobj_symbol(symbol_dictionary, "dictionary")) {
+            object_error(&x->ob, "setAnimation: Second argument must be the symbol 'dictionary'.");
+            return;
+        }
+        if (argv[2].a_type != A_SYM) {
+            object_error(&x->ob,
+                         "setAnimation: Third argument must be a symbol (dictionary name).");
+            return;
+        }
+        name = argv[2].a_w.w_sym;
+    } else {
+        if (argv[1].a_type != A_SYM) {
+            object_error(&x->ob,
+                         "setAnimation: Second argument must be a symbol (dictionary name).");
+            return;
+        }
+        name = argv[1].a_w.w_sym;
+    }
+    t_dictionary* d = dictobj_findregistered_retain(name);
+    if (!d) {
+        object_error(&x->ob, "setAnimation: Dictionary '%s' not found.", name->s_name);
+        return;
+    }
+    ledarray_send_animation(x, animation, d);
+    dictobj_release(d);
+}
 
 QUORBIT_EXPORT int main(void) {
     return devobj_main(&ledarray_type);

@@ -87,7 +87,8 @@ private:
                 break;
             skip_space();
             std::vector<t_atom> atoms;
-            if (peek() == '[') {
+            const bool array = peek() == '[';
+            if (array) {
                 atoms = read_array_elements();
             } else {
                 t_atom a;
@@ -98,7 +99,11 @@ private:
                 release_atoms(atoms);
                 break;
             }
-            hostctl::dict_set(d, gensym(key.c_str()), std::move(atoms));
+            // An array stays an array even with one element or none.
+            if (array)
+                hostctl::dict_set_array(d, gensym(key.c_str()), std::move(atoms));
+            else
+                hostctl::dict_set(d, gensym(key.c_str()), std::move(atoms));
             skip_space();
             if (peek() == ',') {
                 pos_++;

@@ -190,10 +190,19 @@ HOST_API t_dictionary* dictobj_findregistered_retain(t_symbol* name);
 HOST_API t_max_err dictobj_release(t_dictionary* d);
 
 /* Each returns 0 when the key is present and holds that kind of value, and
- * leaves the out-values untouched otherwise. dictionary_getatoms gives the
- * key's atoms (owned by the dictionary) for any value; dictionary_getlong
- * needs one long atom, dictionary_getsym one symbol atom. */
-HOST_API t_max_err dictionary_getatoms(t_dictionary* d, t_symbol* key, long* argc, t_atom** argv);
+ * leaves the out-values untouched otherwise. A key holds either a single
+ * atom or an array of atoms (of any length).
+ *
+ * dictionary_getatoms reads only an array: its count and its atoms (owned by
+ * the dictionary). The count is a 32-bit integer on every platform, so that
+ * the same plug-in code reads it on 64-bit Windows (where a long has 32 bits)
+ * and elsewhere (where it has 64); an array too long for it is refused.
+ * dictionary_getatom copies a single value's atom; dictionary_getlong needs a
+ * single long atom, dictionary_getfloat a single long or float atom and
+ * dictionary_getsym a single symbol atom. */
+HOST_API t_max_err dictionary_getatoms(t_dictionary* d, t_symbol* key, int32_t* argc,
+                                       t_atom** argv);
+HOST_API t_max_err dictionary_getatom(t_dictionary* d, t_symbol* key, t_atom* value);
 HOST_API t_max_err dictionary_getlong(t_dictionary* d, t_symbol* key, t_atom_long* value);
 HOST_API t_max_err dictionary_getfloat(t_dictionary* d, t_symbol* key, double* value);
 HOST_API t_max_err dictionary_getsym(t_dictionary* d, t_symbol* key, t_symbol** value);

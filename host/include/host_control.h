@@ -101,9 +101,12 @@ HOST_API void object_alloc_fail_next();
 
 // A new empty dictionary, owned by the caller until it is registered.
 HOST_API t_dictionary* dict_new();
-// Sets the key's value to the atoms (replacing what it held). Object atoms
+// Sets the key's value to the atoms (replacing what it held): one atom is a
+// single value, any other number of atoms an array. Object atoms
 // (dictionaries, atom arrays) become the dictionary's own.
 HOST_API void dict_set(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms);
+// The same, the atoms always an array, also when there is one.
+HOST_API void dict_set_array(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms);
 // A new atom array holding the atoms, for an object atom of a dictionary.
 HOST_API t_atomarray* atomarray_new(std::vector<t_atom> atoms);
 // Registers the dictionary under the name; a dictionary registered there

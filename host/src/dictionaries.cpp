@@ -4,17 +4,28 @@
 // reference, registering hands that reference to the registry, and
 // dictobj_findregistered_retain adds one that dictobj_release gives back.
 // The last release frees the dictionary with every object atom it owns.
+//
+// A key holds either one atom or an array of atoms (of any length, one and
+// none included), and the getters tell the two apart: dictionary_getatoms
+// reads only arrays, the single-value getters only single values.
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <utility>
 
 #include "host_internal.h"
 
+struct host_dictionary_entry {
+    t_symbol* key;
+    std::vector<t_atom> atoms;
+    bool array; // false: exactly one atom, a single value
+};
+
 struct host_dictionary {
     t_object ob;
     long refs;
     // Keys in insertion order, as a patch author reads them back.
-    std::vector<std::pair<t_symbol*, std::vector<t_atom>>> entries;
+    std::vector<host_dictionary_entry> entries;
 };
 
 struct host_atomarray {
@@ -78,7 +89,7 @@ void destroy(host_dictionary* d) {
     if (!d)
         return;
     for (auto& entry : d->entries)
-        release_owned(entry.second);
+        release_owned(entry.atoms);
     delete d;
 }
 
@@ -104,14 +115,36 @@ t_max_err release_atomarray(t_object* obj) {
     return MAX_ERR_NONE;
 }
 
-const std::vector<t_atom>* find_value(t_dictionary* d, t_symbol* key) {
+const host_dictionary_entry* find_entry(t_dictionary* d, t_symbol* key) {
     host_dictionary* dict = as_dictionary(d);
     if (!dict)
         return nullptr;
     for (const auto& entry : dict->entries)
-        if (entry.first == key)
-            return &entry.second;
+        if (entry.key == key)
+            return &entry;
     return nullptr;
+}
+
+// The key's atom when it holds a single value.
+const t_atom* find_single(t_dictionary* d, t_symbol* key) {
+    const host_dictionary_entry* entry = find_entry(d, key);
+    return entry && !entry->array ? &entry->atoms[0] : nullptr;
+}
+
+void set_entry(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms, bool array) {
+    host_dictionary* dict = as_dictionary(d);
+    if (!dict || !key) {
+        release_owned(atoms);
+        return;
+    }
+    for (auto& entry : dict->entries)
+        if (entry.key == key) {
+            release_owned(entry.atoms);
+            entry.atoms = std::move(atoms);
+            entry.array = array;
+            return;
+        }
+    dict->entries.push_back(host_dictionary_entry{key, std::move(atoms), array});
 }
 
 } // namespace
@@ -133,42 +166,50 @@ HOST_API t_max_err dictobj_release(t_dictionary* d) {
     return release_dictionary(reinterpret_cast<t_object*>(d));
 }
 
-HOST_API t_max_err dictionary_getatoms(t_dictionary* d, t_symbol* key, long* argc, t_atom** argv) {
-    const std::vector<t_atom>* value = find_value(d, key);
-    if (!value || !argc || !argv)
+HOST_API t_max_err dictionary_getatoms(t_dictionary* d, t_symbol* key, int32_t* argc,
+                                       t_atom** argv) {
+    const host_dictionary_entry* entry = find_entry(d, key);
+    if (!entry || !entry->array || entry->atoms.size() > INT32_MAX || !argc || !argv)
         return MAX_ERR_GENERIC;
-    *argc = static_cast<long>(value->size());
-    *argv = const_cast<t_atom*>(value->data());
+    *argc = static_cast<int32_t>(entry->atoms.size());
+    *argv = const_cast<t_atom*>(entry->atoms.data());
+    return MAX_ERR_NONE;
+}
+
+HOST_API t_max_err dictionary_getatom(t_dictionary* d, t_symbol* key, t_atom* value) {
+    const t_atom* a = find_single(d, key);
+    if (!a || !value)
+        return MAX_ERR_GENERIC;
+    *value = *a;
     return MAX_ERR_NONE;
 }
 
 HOST_API t_max_err dictionary_getlong(t_dictionary* d, t_symbol* key, t_atom_long* value) {
-    const std::vector<t_atom>* atoms = find_value(d, key);
-    if (!atoms || atoms->size() != 1 || (*atoms)[0].a_type != A_LONG || !value)
+    const t_atom* a = find_single(d, key);
+    if (!a || a->a_type != A_LONG || !value)
         return MAX_ERR_GENERIC;
-    *value = (*atoms)[0].a_w.w_long;
+    *value = a->a_w.w_long;
     return MAX_ERR_NONE;
 }
 
 HOST_API t_max_err dictionary_getfloat(t_dictionary* d, t_symbol* key, double* value) {
-    const std::vector<t_atom>* atoms = find_value(d, key);
-    if (!atoms || atoms->size() != 1 || !value)
+    const t_atom* a = find_single(d, key);
+    if (!a || !value)
         return MAX_ERR_GENERIC;
-    const t_atom& a = (*atoms)[0];
-    if (a.a_type == A_FLOAT)
-        *value = a.a_w.w_float;
-    else if (a.a_type == A_LONG)
-        *value = static_cast<double>(a.a_w.w_long);
+    if (a->a_type == A_FLOAT)
+        *value = a->a_w.w_float;
+    else if (a->a_type == A_LONG)
+        *value = static_cast<double>(a->a_w.w_long);
     else
         return MAX_ERR_GENERIC;
     return MAX_ERR_NONE;
 }
 
 HOST_API t_max_err dictionary_getsym(t_dictionary* d, t_symbol* key, t_symbol** value) {
-    const std::vector<t_atom>* atoms = find_value(d, key);
-    if (!atoms || atoms->size() != 1 || (*atoms)[0].a_type != A_SYM || !value)
+    const t_atom* a = find_single(d, key);
+    if (!a || a->a_type != A_SYM || !value)
         return MAX_ERR_GENERIC;
-    *value = (*atoms)[0].a_w.w_sym;
+    *value = a->a_w.w_sym;
     return MAX_ERR_NONE;
 }
 
@@ -193,18 +234,12 @@ t_dictionary* dict_new() {
 }
 
 void dict_set(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms) {
-    host_dictionary* dict = as_dictionary(d);
-    if (!dict || !key) {
-        release_owned(atoms);
-        return;
-    }
-    for (auto& entry : dict->entries)
-        if (entry.first == key) {
-            release_owned(entry.second);
-            entry.second = std::move(atoms);
-            return;
-        }
-    dict->entries.emplace_back(key, std::move(atoms));
+    const bool array = atoms.size() != 1;
+    set_entry(d, key, std::move(atoms), array);
+}
+
+void dict_set_array(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms) {
+    set_entry(d, key, std::move(atoms), true);
 }
 
 t_atomarray* atomarray_new(std::vector<t_atom> atoms) {

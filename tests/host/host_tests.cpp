@@ -828,10 +828,9 @@ TEST_F(Host, ReplacedDictionaryIsFreedOnceItsLastReferenceGoes) {
     EXPECT_EQ(dictobj_findregistered_retain(gensym("host.replace")), third);
     EXPECT_EQ(hostctl::dict_refs("host.replace"), 1);
     dictobj_release(third);
-    t_atom* argv = nullptr;
-    long argc = 0;
-    EXPECT_EQ(dictionary_getatoms(held, gensym("probe"), &argc, &argv), 0);
-    EXPECT_EQ(show(argc, argv), "O:" + hostctl::class_name(c));
+    t_atom kept{};
+    EXPECT_EQ(dictionary_getatom(held, gensym("probe"), &kept), 0);
+    EXPECT_EQ(show(1, &kept), "O:" + hostctl::class_name(c));
     dictobj_release(held);
     EXPECT_TRUE(freed(probe2));
 
@@ -856,6 +855,9 @@ TEST_F(Host, ClearingTheRegistryKeepsRetainedDictionariesAlive) {
     dictobj_release(held);
 }
 
+// dictionary_getatoms reads arrays only, of any length; the single-value
+// getters read single values only, so that an array of one long is no long
+// and a single long is no array.
 TEST_F(Host, DictionaryGettersNeedTheirKindOfValue) {
     t_dictionary* d = hostctl::dict_new();
     hostctl::dict_set(d, gensym("long"), {L(5)});
@@ -863,25 +865,36 @@ TEST_F(Host, DictionaryGettersNeedTheirKindOfValue) {
     hostctl::dict_set(d, gensym("sym"), {S("abc")});
     hostctl::dict_set(d, gensym("pair"), {L(1), L(2)});
     hostctl::dict_set(d, gensym("empty"), {});
+    hostctl::dict_set_array(d, gensym("one"), {L(7)});
+    hostctl::dict_set_array(d, gensym("none"), {});
     hostctl::dict_set(d, gensym("replaced"), {S("old")});
     hostctl::dict_set(d, gensym("replaced"), {L(9)});
+    hostctl::dict_set(d, gensym("became array"), {L(4)});
+    hostctl::dict_set_array(d, gensym("became array"), {L(3)});
+    hostctl::dict_set_array(d, gensym("became single"), {L(4)});
+    hostctl::dict_set(d, gensym("became single"), {S("x")});
     hostctl::dict_register("host.getters", d);
 
     struct Case {
         const char* key;
         const char* atoms;   // dictionary_getatoms; nullptr: refused
-        const char* as_long; // dictionary_getlong as "L..."; nullptr: refused
+        const char* atom;    // dictionary_getatom
+        const char* as_long; // dictionary_getlong as "L..."
         const char* as_float;
         const char* as_sym;
     };
     const Case cases[] = {
-        {"long", "L5", "L5", "F5", nullptr},
-        {"float", "F2.5", nullptr, "F2.5", nullptr},
-        {"sym", "Sabc", nullptr, nullptr, "Sabc"},
-        {"pair", "L1 L2", nullptr, nullptr, nullptr},
-        {"empty", "", nullptr, nullptr, nullptr},
-        {"replaced", "L9", "L9", "F9", nullptr},
-        {"missing", nullptr, nullptr, nullptr, nullptr},
+        {"long", nullptr, "L5", "L5", "F5", nullptr},
+        {"float", nullptr, "F2.5", nullptr, "F2.5", nullptr},
+        {"sym", nullptr, "Sabc", nullptr, nullptr, "Sabc"},
+        {"pair", "L1 L2", nullptr, nullptr, nullptr, nullptr},
+        {"empty", "", nullptr, nullptr, nullptr, nullptr},
+        {"one", "L7", nullptr, nullptr, nullptr, nullptr},
+        {"none", "", nullptr, nullptr, nullptr, nullptr},
+        {"replaced", nullptr, "L9", "L9", "F9", nullptr},
+        {"became array", "L3", nullptr, nullptr, nullptr, nullptr},
+        {"became single", nullptr, "Sx", nullptr, nullptr, "Sx"},
+        {"missing", nullptr, nullptr, nullptr, nullptr, nullptr},
     };
     t_dictionary* r = dictobj_findregistered_retain(gensym("host.getters"));
     ASSERT_NE(r, nullptr);
@@ -889,7 +902,7 @@ TEST_F(Host, DictionaryGettersNeedTheirKindOfValue) {
         SCOPED_TRACE(k.key);
         t_symbol* key = gensym(k.key);
         // Sentinels show that a refused read leaves the out-values alone.
-        long argc = -1;
+        int32_t argc = -1;
         t_atom* argv = nullptr;
         t_max_err err = dictionary_getatoms(r, key, &argc, &argv);
         EXPECT_EQ(err == 0, k.atoms != nullptr);
@@ -897,6 +910,11 @@ TEST_F(Host, DictionaryGettersNeedTheirKindOfValue) {
             EXPECT_EQ(show(argc, argv), k.atoms);
         else
             EXPECT_EQ(argc, -1);
+
+        t_atom one = S("sentinel");
+        err = dictionary_getatom(r, key, &one);
+        EXPECT_EQ(err == 0, k.atom != nullptr);
+        EXPECT_EQ(show(1, &one), k.atom ? k.atom : "Ssentinel");
 
         t_atom_long v = -77;
         err = dictionary_getlong(r, key, &v);
@@ -930,7 +948,7 @@ TEST_F(Host, NestedDictionariesAndAtomArraysAreReadable) {
 
     t_dictionary* r = dictobj_findregistered_retain(gensym("host.nested"));
     ASSERT_NE(r, nullptr);
-    long argc = 0;
+    int32_t argc = 0;
     t_atom* argv = nullptr;
     ASSERT_EQ(dictionary_getatoms(r, gensym("steps"), &argc, &argv), 0);
     EXPECT_EQ(show(argc, argv), "O:dictionary O:atomarray");

@@ -10,19 +10,23 @@ class JsonTest : public ::testing::Test {
 protected:
     void TearDown() override { EXPECT_EQ(hostctl::sysmem_live(), 0); }
 
+    // A single value as its atom, an array in brackets.
     static std::string atoms_of(t_dictionary* d, const char* key) {
-        long argc = 0;
+        int32_t argc = 0;
         t_atom* argv = nullptr;
-        if (dictionary_getatoms(d, gensym(key), &argc, &argv) != 0)
-            return "<missing>";
-        return qsimtool::format_atoms(argv, argc);
+        if (dictionary_getatoms(d, gensym(key), &argc, &argv) == 0)
+            return "[" + qsimtool::format_atoms(argv, argc) + "]";
+        t_atom one;
+        if (dictionary_getatom(d, gensym(key), &one) == 0)
+            return qsimtool::format_atoms(&one, 1);
+        return "<missing>";
     }
 };
 
 TEST_F(JsonTest, ValuesBecomeAtoms) {
     std::string error;
     t_dictionary* d = qsimtool::json_to_dictionary(
-        R"({"i": -3, "f": 2.5, "e": 1e3, "s": "a b", "t": true, "n": false, "list": [1, "x", 0.5]} # note)",
+        R"({"i": -3, "f": 2.5, "e": 1e3, "s": "a b", "t": true, "n": false, "list": [1, "x", 0.5], "one": [7], "none": []} # note)",
         &error);
     ASSERT_NE(d, nullptr) << error;
     EXPECT_EQ(atoms_of(d, "i"), "-3");
@@ -31,10 +35,14 @@ TEST_F(JsonTest, ValuesBecomeAtoms) {
     EXPECT_EQ(atoms_of(d, "s"), "\"a b\"");
     EXPECT_EQ(atoms_of(d, "t"), "1");
     EXPECT_EQ(atoms_of(d, "n"), "0");
-    EXPECT_EQ(atoms_of(d, "list"), "1 x 0.5");
+    EXPECT_EQ(atoms_of(d, "list"), "[1 x 0.5]");
+    // An array stays an array whatever its length.
+    EXPECT_EQ(atoms_of(d, "one"), "[7]");
+    EXPECT_EQ(atoms_of(d, "none"), "[]");
     t_atom_long v = 0;
     EXPECT_EQ(dictionary_getlong(d, gensym("i"), &v), 0);
     EXPECT_EQ(v, -3);
+    EXPECT_NE(dictionary_getlong(d, gensym("one"), &v), 0);
     dictobj_release(d);
 }
 
@@ -43,7 +51,7 @@ TEST_F(JsonTest, NestedObjectsAndArraysBecomeObjectAtoms) {
     t_dictionary* d = qsimtool::json_to_dictionary(
         R"({"pattern": [{"r": 255}, [1, 2], {}], "inner": {"k": "v"}})", &error);
     ASSERT_NE(d, nullptr) << error;
-    long argc = 0;
+    int32_t argc = 0;
     t_atom* argv = nullptr;
     ASSERT_EQ(dictionary_getatoms(d, gensym("pattern"), &argc, &argv), 0);
     ASSERT_EQ(argc, 3);
@@ -57,9 +65,11 @@ TEST_F(JsonTest, NestedObjectsAndArraysBecomeObjectAtoms) {
     t_atom* inner = nullptr;
     ASSERT_EQ(atomarray_getatoms(static_cast<t_atomarray*>(atom_getobj(&argv[1])), &n, &inner), 0);
     EXPECT_EQ(qsimtool::format_atoms(inner, n), "1 2");
-    ASSERT_EQ(dictionary_getatoms(d, gensym("inner"), &argc, &argv), 0);
-    ASSERT_EQ(argc, 1);
-    EXPECT_EQ(object_classname(atom_getobj(&argv[0])), gensym("dictionary"));
+    // An object that is a key's value is a single value, not an array.
+    EXPECT_NE(dictionary_getatoms(d, gensym("inner"), &argc, &argv), 0);
+    t_atom inner_dict;
+    ASSERT_EQ(dictionary_getatom(d, gensym("inner"), &inner_dict), 0);
+    EXPECT_EQ(object_classname(atom_getobj(&inner_dict)), gensym("dictionary"));
     dictobj_release(d);
 }
 

@@ -1,0 +1,232 @@
+// The LED array plug-in as a host loads it: the registration of its messages,
+// the replies and failures of its property rows, and what the list-taking
+// commands allocate, call and give back, with injected allocation failures.
+// Golden scripts (tests/scripts/ledarray_*.qs) hold the validation texts and
+// the simulated LEDs over time.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host_control.h"
+#include "quorbitsim.h"
+#include "session.h"
+
+using qtest::Lines;
+using qtest::Session;
+
+namespace {
+
+class LEDArrayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qtest::load_plugins();
+        qsim::reset();
+    }
+    void TearDown() override {
+        hostctl::sysmem_fail_at(0);
+        EXPECT_EQ(hostctl::sysmem_live(), 0);
+    }
+};
+
+// The 28 messages after the 44 common ones, "start", "stop", with their
+// argument type codes.
+const std::pair<const char*, std::vector<short>> own_messages[] = {
+    {"getPowerEnabled", {}},
+    {"setPowerEnabled", {A_LONG}},
+    {"getMaxLEDCount", {}},
+    {"getMinLEDCount", {}},
+    {"getMaxAddress", {}},
+    {"getMinAddress", {}},
+    {"getMaxAnimationPatternCount", {}},
+    {"getMinAnimationPatternCount", {}},
+    {"getMaxAnimationID", {}},
+    {"getMinAnimationID", {}},
+    {"getMaxFadeTime", {}},
+    {"getMinFadeTime", {}},
+    {"getColorOrder", {}},
+    {"setColorOrder", {A_SYM}},
+    {"getGamma", {}},
+    {"setGamma", {A_FLOAT}},
+    {"getMaxGamma", {}},
+    {"getMinGamma", {}},
+    {"getBrightness", {}},
+    {"setBrightness", {A_FLOAT}},
+    {"getMaxBrightness", {}},
+    {"getMinBrightness", {}},
+    {"setAnimation", {A_GIMME}},
+    {"setLED", {A_GIMME}},
+    {"setLEDs", {A_GIMME}},
+    {"clearLEDs", {}},
+    {"stopAnimation", {A_LONG}},
+    {"synchronizeAnimations", {}},
+};
+
+TEST_F(LEDArrayTest, RegistersItsMessagesInTableOrderAfterTheCommonOnes) {
+    std::vector<hostctl::MethodInfo> methods =
+        hostctl::class_methods(hostctl::find_class("QuorbitLEDArray"));
+    const std::size_t first = 44 + 2; // the common messages, "start" and "stop"
+    ASSERT_EQ(methods.size(), first + std::size(own_messages));
+    EXPECT_EQ(methods[first - 1].name, "stop");
+    for (std::size_t i = 0; i < std::size(own_messages); i++) {
+        EXPECT_EQ(methods[first + i].name, own_messages[i].first) << "row " << i + 1;
+        EXPECT_EQ(methods[first + i].types, own_messages[i].second) << own_messages[i].first;
+    }
+}
+
+// Each getter row: a value set in the simulation comes back under the row's
+// selector as the row's kind of atom (unsigned values never negative, signed
+// ones with their sign, floats as floats, the colour order by name), and a
+// failed call posts the row's failure text and replies nothing.
+TEST_F(LEDArrayTest, GettersReplyTheirValueAsTheirKindAndPostTheirFailure) {
+    struct Row {
+        const char* property;
+        const char* value; // as sim set takes it
+        const char* reply; // the reply line after "l[0] "
+    };
+    const Row rows[] = {
+        {"PowerEnabled", "-2147483648", "powerEnabled -2147483648"},
+        {"MaxLEDCount", "4294967295", "maxLEDCount 4294967295"},
+        {"MinLEDCount", "2147483648", "minLEDCount 2147483648"},
+        {"MaxAddress", "4294967295", "maxAddress 4294967295"},
+        {"MinAddress", "2147483648", "minAddress 2147483648"},
+        {"MaxAnimationPatternCount", "4294967295", "maxAnimationPatternCount 4294967295"},
+        {"MinAnimationPatternCount", "3000000000", "minAnimationPatternCount 3000000000"},
+        {"MaxAnimationID", "-1", "maxAnimationID -1"},
+        {"MinAnimationID", "-2147483648", "minAnimationID -2147483648"},
+        {"MaxFadeTime", "4294967295", "maxFadeTime 4294967295"},
+        {"MinFadeTime", "2147483648", "minFadeTime 2147483648"},
+        {"ColorOrder", "LED_COLOR_ORDER_RGB", "colorOrder LED_COLOR_ORDER_RGB"},
+        {"Gamma", "3", "gamma 3.0"},
+        {"MaxGamma", "4294967295", "maxGamma 4294967295"},
+        {"MinGamma", "2147483648", "minGamma 2147483648"},
+        {"Brightness", "0.25", "brightness 0.25"},
+        {"MaxBrightness", "1", "maxBrightness 1.0"},
+        {"MinBrightness", "-0.5", "minBrightness -0.5"},
+    };
+    Session s;
+    s.run("new l QuorbitLEDArray");
+    for (const Row& r : rows) {
+        const std::string message = std::string("get") + r.property;
+        SCOPED_TRACE(message);
+        EXPECT_EQ(s.run(std::string("sim set l ") + r.property + " " + r.value + "\nl " + message),
+                  (Lines{std::string("l[0] ") + r.reply}));
+        EXPECT_EQ(
+            s.run("sim fail QuorbitLEDArray_" + message + " 0x05 \"LED bus fault\"\nl " + message),
+            (Lines{"error l: " + message + " failed: LED bus fault"}));
+    }
+}
+
+// Each setter row hands its argument to the library as it came (5 stays 5, an
+// unknown colour order name becomes -1), replies nothing, and posts its
+// failure text when the library refuses.
+TEST_F(LEDArrayTest, SettersHandTheirArgumentOverAndPostTheLibrarysRefusal) {
+    struct Row {
+        const char* line;
+        Lines traced_and_posted;
+        const char* stored; // sim get after it, nullptr: not looked at
+    };
+    const Row rows[] = {
+        {"l setPowerEnabled 5", {"lib QuorbitLEDArray_setPowerEnabled l 5"}, "PowerEnabled 5"},
+        {"l setPowerEnabled 4294967296", {"lib QuorbitLEDArray_setPowerEnabled l 0"}, nullptr},
+        {"l setColorOrder LED_COLOR_ORDER_RGBW",
+         {"lib QuorbitLEDArray_setColorOrder l 3"},
+         "ColorOrder LED_COLOR_ORDER_RGBW"},
+        {"l setColorOrder purple",
+         {"lib QuorbitLEDArray_setColorOrder l -1",
+          "error l: setColorOrder failed: -1 is no value of LEDArrayColorOrder"},
+         "ColorOrder LED_COLOR_ORDER_RGBW"},
+        {"l setGamma 2.5", {"lib QuorbitLEDArray_setGamma l 2.5"}, "Gamma 2.5"},
+        {"l setGamma 3", {"lib QuorbitLEDArray_setGamma l 3.0"}, "Gamma 3.0"},
+        {"l setGamma 5.5",
+         {"lib QuorbitLEDArray_setGamma l 5.5",
+          "error l: setGamma failed: Gamma 5.5 is above the maximum 5 (MaxGamma)"},
+         "Gamma 3.0"},
+        {"l setBrightness 0.5", {"lib QuorbitLEDArray_setBrightness l 0.5"}, "Brightness 0.5"},
+        {"l setBrightness -0.1",
+         {"lib QuorbitLEDArray_setBrightness l -0.1",
+          "error l: setBrightness failed: Brightness -0.1 is below the minimum 0 (MinBrightness)"},
+         "Brightness 0.5"},
+    };
+    Session s;
+    s.run("new l QuorbitLEDArray\ntrace on");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(s.run(r.line), r.traced_and_posted);
+        if (r.stored) {
+            const std::string stored = r.stored;
+            EXPECT_EQ(s.run("sim get l " + stored.substr(0, stored.find(' '))),
+                      (Lines{"sim: l " + stored}));
+        }
+    }
+    s.run("trace off");
+    for (const char* setter : {"setPowerEnabled 1", "setColorOrder LED_COLOR_ORDER_RGB",
+                               "setGamma 2.0", "setBrightness 1.0", "stopAnimation 0"}) {
+        const std::string message = std::string(setter).substr(0, std::string(setter).find(' '));
+        SCOPED_TRACE(message);
+        EXPECT_EQ(
+            s.run("sim fail QuorbitLEDArray_" + message + " 0x05 \"LED bus fault\"\nl " + setter),
+            (Lines{"error l: " + message + " failed: LED bus fault"}));
+    }
+}
+
+// "setLEDs" makes exactly one allocation, however many colours it carries,
+// and one library call; a fault found before the colours allocates nothing,
+// and a colour fault gives the array back.
+TEST_F(LEDArrayTest, SetLEDsAllocatesOnceAndCallsOnce) {
+    Session s(true);
+    s.run("new l QuorbitLEDArray");
+    std::string line = "l setLEDs 0 99";
+    std::string traced = "lib QuorbitLEDArray_setLEDs l 0 99 [";
+    for (int i = 0; i < 100; i++) {
+        line += " " + std::to_string(i) + " 1 2 3";
+        traced += (i ? " " : "") + std::to_string(i) + ",1,2,3";
+    }
+    traced += "] 100 250";
+    struct Case {
+        std::string line;
+        long allocations;
+        Lines output;
+    };
+    const Case cases[] = {
+        {line + " 250", 1, {traced}},
+        {"l setLEDs 0 9 1 2 3",
+         0,
+         {"error l: setLEDs: Color data must be in groups of 4 (r g b w), optionally followed by "
+          "fadeTime."}},
+        {"l setLEDs 0 9 1 2 3 4 5 6 7 x", 1, {"error l: setLEDs: Color 1 'w' must be an integer."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.substr(0, 40));
+        const long before = hostctl::sysmem_allocations();
+        EXPECT_EQ(s.run(c.line), c.output);
+        EXPECT_EQ(hostctl::sysmem_allocations() - before, c.allocations);
+        EXPECT_EQ(hostctl::sysmem_live(), 0);
+    }
+}
+
+// Without memory for their arrays the commands post their allocation text
+// and call nothing; the dictionary is given back.
+TEST_F(LEDArrayTest, AllocationFailuresArePostedAndCallNothing) {
+    Session s(true);
+    s.run("new l QuorbitLEDArray\n"
+          "dict a {\"pattern\": [{\"r\": 1}, {\"g\": 2}], \"startAddress\": 0, \"endAddress\": 9, "
+          "\"time\": 50, \"animationType\": \"LED_ANIMATION_TYPE_RANDOMIZE\"}");
+    hostctl::sysmem_fail_at(1);
+    EXPECT_EQ(s.run("l setLEDs 0 3 1 2 3 4 5 6 7 8 100"),
+              (Lines{"error l: setLEDs: Memory allocation failed for color array."}));
+    hostctl::sysmem_fail_at(1);
+    EXPECT_EQ(s.run("l setAnimation 1 a"),
+              (Lines{"error l: setAnimation: Memory allocation failed for pattern array."}));
+    EXPECT_EQ(hostctl::dict_refs("a"), 0);
+    EXPECT_EQ(hostctl::sysmem_live(), 0);
+
+    // With memory again both go through, one allocation each.
+    const long before = hostctl::sysmem_allocations();
+    EXPECT_EQ(s.run("l setLEDs 0 3 1 2 3 4 5 6 7 8 100\nl setAnimation 1 a"),
+              (Lines{"lib QuorbitLEDArray_setLEDs l 0 3 [1,2,3,4 5,6,7,8] 2 100",
+                     "lib QuorbitLEDArray_setAnimation l 1 [1,0,0,0 0,2,0,0] 2 {0,9,50,3}"}));
+    EXPECT_EQ(hostctl::sysmem_allocations() - before, 2);
+    EXPECT_EQ(hostctl::dict_refs("a"), 0);
+}
+
+} // namespace
