@@ -174,6 +174,7 @@ void match_waiting() {
 }
 
 void release_device(QuorbitChannel& h) {
+    stop_motion(h);
     h.device->taken_by = nullptr;
     h.device = nullptr;
     match_waiting();

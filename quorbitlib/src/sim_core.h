@@ -190,6 +190,9 @@ bool addressing_matches(const QuorbitChannel& h, const Device& d);
 void match_waiting();
 // The handle gives up its device (no detach) and waiting handles match again.
 void release_device(QuorbitChannel& h);
+// A motor device's motion stops and the controller disengages when its handle
+// lets it go (close, detach, delete): motor.cpp, called by release_device.
+void stop_motion(QuorbitChannel& h);
 // The device the controls act on for the handle: the one it is attached to or
 // was last matched with, else the first its class and addressing match.
 Device* control_device(QuorbitChannel& h);
@@ -362,18 +365,35 @@ Value integer_value(int64_t v);
 Value real_value(double v);
 Value text_value(std::string v);
 
-template <typename Number>
-QuorbitReturnCode set_number(std::string_view function, QuorbitHandle ch, Number v,
-                             std::string_view name, const Limits& limits) {
-    if (auto rc = enter(function, ch, v))
-        return rc;
+// What a setter does once it has stored its value: nothing, or what the
+// channel type's model makes of the new value (with the lock still held).
+struct NothingAfter {
+    void operator()(ChannelAccess&) const {}
+};
+
+// A setter past its gate: checks the channel, stores the value, then after.
+template <typename Number, typename After = NothingAfter>
+QuorbitReturnCode store_number(std::string_view function, QuorbitHandle ch, Number v,
+                               std::string_view name, const Limits& limits, After after = {}) {
     ChannelAccess a = access(function, ch, Needs::device);
     if (a.code)
         return a.code;
+    QuorbitReturnCode rc;
     if constexpr (std::is_floating_point_v<Number>)
-        return store_property(a, name, real_value(v), limits);
+        rc = store_property(a, name, real_value(v), limits);
     else
-        return store_property(a, name, integer_value(v), limits);
+        rc = store_property(a, name, integer_value(v), limits);
+    if (rc == QUORBIT_OK)
+        after(a);
+    return rc;
+}
+
+template <typename Number, typename After = NothingAfter>
+QuorbitReturnCode set_number(std::string_view function, QuorbitHandle ch, Number v,
+                             std::string_view name, const Limits& limits, After after = {}) {
+    if (auto rc = enter(function, ch, v))
+        return rc;
+    return store_number(function, ch, v, name, limits, std::move(after));
 }
 inline QuorbitReturnCode set_int32(std::string_view function, QuorbitHandle ch, int32_t v,
                                    std::string_view name, const Limits& limits = {}) {

@@ -102,20 +102,25 @@ TEST_P(PluginTest, RegistersCommonMessagesThenStartAndStopThenAttributes) {
 TEST_P(PluginTest, CreationAndDestructionCallTheLibraryInOrder) {
     Session s(true);
     const std::string n = cls();
-    EXPECT_EQ(s.run("new a " + n), (Lines{
-                                       "lib " + n + "_create",
-                                       "lib Quorbit_setDeviceSerialNumber a -1",
-                                       "lib Quorbit_setHubPort a -1",
-                                       "lib Quorbit_setChannel a -1",
-                                       "lib Quorbit_setIsHubPortDevice a 0",
-                                       "lib Quorbit_setIsLocal a 0",
-                                       "lib Quorbit_setIsRemote a 0",
-                                       "lib Quorbit_setOnErrorHandler a",
-                                       "lib Quorbit_setOnAttachHandler a",
-                                       "lib Quorbit_setOnDetachHandler a",
-                                       "lib Quorbit_open a",
-                                       "a[0] attach",
-                                   }));
+    Lines expected = {
+        "lib " + n + "_create",
+        "lib Quorbit_setDeviceSerialNumber a -1",
+        "lib Quorbit_setHubPort a -1",
+        "lib Quorbit_setChannel a -1",
+        "lib Quorbit_setIsHubPortDevice a 0",
+        "lib Quorbit_setIsLocal a 0",
+        "lib Quorbit_setIsRemote a 0",
+        "lib Quorbit_setOnErrorHandler a",
+        "lib Quorbit_setOnAttachHandler a",
+        "lib Quorbit_setOnDetachHandler a",
+        "lib Quorbit_open a",
+    };
+    // The motor installs its three event handlers after the open.
+    if (n == "QuorbitMotorPositionController")
+        for (const char* event : {"PositionChange", "ExpectedPositionChange", "DutyCycleUpdate"})
+            expected.push_back("lib " + n + "_setOn" + event + "Handler a");
+    expected.push_back("a[0] attach");
+    EXPECT_EQ(s.run("new a " + n), expected);
     // Destruction deletes the handle without closing it first.
     EXPECT_EQ(s.run("free a"), (Lines{"lib " + n + "_delete a"}));
 }

@@ -1,0 +1,401 @@
+// The motor plug-in as a host loads it: the messages it registers, the failure
+// text of each, the handlers it installs after the first open, its events
+// under start and stop racing the library thread, and records freed while
+// events stream and completions are outstanding.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devobj.h"
+#include "host_control.h"
+#include "quorbitsim.h"
+#include "session.h"
+
+using qtest::Lines;
+using qtest::Session;
+
+namespace {
+
+constexpr const char* motor_class = "QuorbitMotorPositionController";
+
+class MotorPluginTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qtest::load_plugins();
+        qsim::reset();
+    }
+    void TearDown() override { EXPECT_EQ(hostctl::sysmem_live(), 0); }
+};
+
+// The motor's own messages in registration order, each with its argument
+// type code.
+const std::pair<const char*, short> motor_messages[] = {
+    {"getDataInterval", A_NOTHING},
+    {"setDataInterval", A_LONG},
+    {"getMinDataInterval", A_NOTHING},
+    {"getMaxDataInterval", A_NOTHING},
+    {"getDataRate", A_NOTHING},
+    {"setDataRate", A_FLOAT},
+    {"getMinDataRate", A_NOTHING},
+    {"getMaxDataRate", A_NOTHING},
+    {"getCurrentLimit", A_NOTHING},
+    {"setCurrentLimit", A_FLOAT},
+    {"getMaxCurrentLimit", A_NOTHING},
+    {"getMinCurrentLimit", A_NOTHING},
+    {"getSurgeCurrentLimit", A_NOTHING},
+    {"setSurgeCurrentLimit", A_FLOAT},
+    {"getMaxSurgeCurrentLimit", A_NOTHING},
+    {"getMinSurgeCurrentLimit", A_NOTHING},
+    {"getCurrentRegulatorGain", A_NOTHING},
+    {"setCurrentRegulatorGain", A_FLOAT},
+    {"getActiveCurrentLimit", A_NOTHING},
+    {"getDutyCycle", A_NOTHING},
+    {"getEngaged", A_NOTHING},
+    {"setEngaged", A_LONG},
+    {"getMaxCurrentRegulatorGain", A_NOTHING},
+    {"getMinCurrentRegulatorGain", A_NOTHING},
+    {"getVelocityLimit", A_NOTHING},
+    {"setVelocityLimit", A_FLOAT},
+    {"getMinVelocityLimit", A_NOTHING},
+    {"getMaxVelocityLimit", A_NOTHING},
+    {"getMaxAcceleration", A_NOTHING},
+    {"getMinAcceleration", A_NOTHING},
+    {"getAcceleration", A_NOTHING},
+    {"setAcceleration", A_FLOAT},
+    {"getTargetPosition", A_NOTHING},
+    {"setTargetPosition", A_FLOAT},
+    {"setTargetPositionAsync", A_FLOAT},
+    {"getPosition", A_NOTHING},
+    {"getMaxPosition", A_NOTHING},
+    {"getMinPosition", A_NOTHING},
+    {"getEnableExpectedPosition", A_NOTHING},
+    {"setEnableExpectedPosition", A_LONG},
+    {"getExpectedPosition", A_NOTHING},
+    {"getRescaleFactor", A_NOTHING},
+    {"setRescaleFactor", A_FLOAT},
+    {"getFanMode", A_NOTHING},
+    {"setFanMode", A_SYM},
+    {"getDeadBand", A_NOTHING},
+    {"setDeadBand", A_FLOAT},
+    {"getKp", A_NOTHING},
+    {"setKp", A_FLOAT},
+    {"getKd", A_NOTHING},
+    {"setKd", A_FLOAT},
+    {"getKi", A_NOTHING},
+    {"setKi", A_FLOAT},
+    {"getIOMode", A_NOTHING},
+    {"setIOMode", A_SYM},
+    {"getStallVelocity", A_NOTHING},
+    {"setStallVelocity", A_FLOAT},
+    {"getMinStallVelocity", A_NOTHING},
+    {"getMaxStallVelocity", A_NOTHING},
+    {"getMaxFailsafeTime", A_NOTHING},
+    {"getMinFailsafeTime", A_NOTHING},
+    {"getInductance", A_NOTHING},
+    {"setInductance", A_FLOAT},
+    {"getMaxInductance", A_NOTHING},
+    {"getMinInductance", A_NOTHING},
+    {"getPositionType", A_NOTHING},
+    {"setPositionType", A_SYM},
+    {"getFailsafeCurrentLimit", A_NOTHING},
+    {"setFailsafeCurrentLimit", A_FLOAT},
+    {"getFailsafeBrakingEnabled", A_NOTHING},
+    {"setFailsafeBrakingEnabled", A_LONG},
+    {"getNormalizePID", A_NOTHING},
+    {"setNormalizePID", A_LONG},
+};
+
+std::string argument_for(short type) {
+    return type == A_LONG ? " 1" : type == A_FLOAT ? " 1.5" : type == A_SYM ? " FAN_MODE_ON" : "";
+}
+
+// The library function behind a message.
+std::string function_for(const std::string& message) {
+    if (message == "setTargetPositionAsync")
+        return std::string(motor_class) + "_setTargetPosition_async";
+    return std::string(motor_class) + "_" + message;
+}
+
+TEST_F(MotorPluginTest, RegistersItsMessagesInTableOrderAfterTheCommonOnes) {
+    ASSERT_EQ(std::size(motor_messages), 73u);
+    t_class* c = hostctl::find_class(motor_class);
+    ASSERT_NE(c, nullptr);
+    const std::vector<hostctl::MethodInfo> methods = hostctl::class_methods(c);
+    // 44 common messages, then "start" and "stop", then the motor's own.
+    const std::size_t first = 46;
+    ASSERT_EQ(methods.size(), first + std::size(motor_messages));
+    EXPECT_EQ(methods[first - 1].name, "stop");
+    for (std::size_t i = 0; i < std::size(motor_messages); i++) {
+        const hostctl::MethodInfo& m = methods[first + i];
+        EXPECT_EQ(m.name, motor_messages[i].first) << "position " << i + 1;
+        std::vector<short> types;
+        if (motor_messages[i].second != A_NOTHING)
+            types.push_back(motor_messages[i].second);
+        EXPECT_EQ(m.types, types) << m.name;
+    }
+}
+
+TEST_F(MotorPluginTest, EveryMessagePostsItsFailureTextWithTheLibraryDetail) {
+    Session s;
+    s.run(std::string("new a ") + motor_class);
+    for (const auto& [message, type] : motor_messages) {
+        const std::string m = message;
+        EXPECT_EQ(s.run("sim fail " + function_for(m) + " 0x05 \"bus reset in progress\"\na " + m +
+                        argument_for(type)),
+                  (Lines{"error a: " + m + " failed: bus reset in progress"}));
+    }
+    // Without a detail of the library's own the code is shown.
+    EXPECT_EQ(
+        s.run("sim fail QuorbitMotorPositionController_getKp 0x36\na getKp\n"
+              "sim fail QuorbitMotorPositionController_setTargetPosition_async 0x34\n"
+              "a setTargetPositionAsync 5."),
+        (Lines{"error a: getKp failed: 0x36", "error a: setTargetPositionAsync failed: 0x34"}));
+}
+
+const Lines creation_calls = {
+    "lib QuorbitMotorPositionController_create",
+    "lib Quorbit_setDeviceSerialNumber a -1",
+    "lib Quorbit_setHubPort a -1",
+    "lib Quorbit_setChannel a -1",
+    "lib Quorbit_setIsHubPortDevice a 0",
+    "lib Quorbit_setIsLocal a 0",
+    "lib Quorbit_setIsRemote a 0",
+    "lib Quorbit_setOnErrorHandler a",
+    "lib Quorbit_setOnAttachHandler a",
+    "lib Quorbit_setOnDetachHandler a",
+    "lib Quorbit_open a",
+};
+
+Lines with(Lines lines, const Lines& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+TEST_F(MotorPluginTest, InstallsItsEventHandlersInOrderAfterTheFirstSuccessfulOpenOnly) {
+    Session s(true);
+    EXPECT_EQ(
+        s.run("new a QuorbitMotorPositionController"),
+        with(creation_calls,
+             {"lib QuorbitMotorPositionController_setOnPositionChangeHandler a",
+              "lib QuorbitMotorPositionController_setOnExpectedPositionChangeHandler a",
+              "lib QuorbitMotorPositionController_setOnDutyCycleUpdateHandler a", "a[0] attach"}));
+    // A reopen keeps them.
+    Lines reopen = s.run("a channel 0");
+    EXPECT_EQ(std::count_if(reopen.begin(), reopen.end(),
+                            [](const std::string& l) { return l.find("Handler") != l.npos; }),
+              0);
+    EXPECT_EQ(s.run("free a"), (Lines{"lib QuorbitMotorPositionController_delete a"}));
+
+    // A failed open installs nothing.
+    EXPECT_EQ(
+        s.run("sim fail Quorbit_open 5 \"hub is powered down\"\nnew a " + std::string(motor_class)),
+        with(creation_calls,
+             {"error a: open failed: hub is powered down",
+              "lib QuorbitMotorPositionController_delete a", "host: new a failed"}));
+}
+
+TEST_F(MotorPluginTest, AFailedInstallerLeavesTheObjectWithoutThatEventOnly) {
+    Session s;
+    EXPECT_EQ(s.run("sim fail QuorbitMotorPositionController_setOnExpectedPositionChangeHandler 5\n"
+                    "new a QuorbitMotorPositionController\na start"),
+              (Lines{"a[0] attach"}));
+    EXPECT_EQ(s.run("sim event a PositionChange 1.\nsim event a ExpectedPositionChange 2.\n"
+                    "sim event a DutyCycleUpdate 0.5"),
+              (Lines{"a[0] positionChange 1.0", "a[0] dutyCycleUpdate 0.5"}));
+}
+
+// Everything the objects of a test output, by object.
+class Outputs {
+public:
+    Outputs() {
+        hostctl::set_outlet_hook([this](t_object* obj, int outlet, t_symbol* selector, short argc,
+                                        const t_atom* argv) {
+            std::lock_guard lock(mutex_);
+            if (!live_.count(obj)) {
+                ++stray_;
+                return;
+            }
+            const std::string name = selector->s_name;
+            if (name == "positionChange" || name == "expectedPositionChange" ||
+                name == "dutyCycleUpdate")
+                ++events_;
+            if (name == "positionChange" && outlet == 0 && argc == 1 && argv[0].a_type == A_FLOAT)
+                positions_[obj].push_back(argv[0].a_w.w_float);
+            else if (name == "positionChange")
+                ++malformed_;
+        });
+        hostctl::set_console_hook([this](t_object* obj, const char*) {
+            std::lock_guard lock(mutex_);
+            if (!live_.count(obj))
+                ++stray_;
+        });
+    }
+    ~Outputs() {
+        hostctl::set_outlet_hook({});
+        hostctl::set_console_hook({});
+    }
+    // The attach may arrive on the library thread before new_object returns:
+    // the lock holds it back until the object counts as live.
+    t_object* create() {
+        std::lock_guard lock(mutex_);
+        t_object* obj = hostctl::new_object(hostctl::find_class(motor_class), "m", 0, nullptr);
+        live_.insert(obj);
+        return obj;
+    }
+    // Once this returns, no output may come from the object.
+    void free(t_object* obj) {
+        object_free(obj);
+        std::lock_guard lock(mutex_);
+        live_.erase(obj);
+        positions_.erase(obj);
+    }
+    std::vector<double> positions(t_object* obj) {
+        std::lock_guard lock(mutex_);
+        return positions_[obj];
+    }
+    int stray() {
+        std::lock_guard lock(mutex_);
+        return stray_;
+    }
+    int events() {
+        std::lock_guard lock(mutex_);
+        return events_;
+    }
+    int malformed() {
+        std::lock_guard lock(mutex_);
+        return malformed_;
+    }
+
+private:
+    std::recursive_mutex mutex_;
+    std::set<t_object*> live_;
+    std::map<t_object*, std::vector<double>> positions_;
+    int stray_ = 0;
+    int malformed_ = 0;
+    int events_ = 0;
+};
+
+QuorbitHandle handle_of(t_object* obj) {
+    return reinterpret_cast<t_devobj*>(obj)->handle;
+}
+
+void send(t_object* obj, const char* selector) {
+    EXPECT_EQ(hostctl::send(obj, selector, 0, nullptr), hostctl::SendResult::ok) << selector;
+}
+
+void send(t_object* obj, const char* selector, double value) {
+    t_atom a;
+    atom_setfloat(&a, value);
+    EXPECT_EQ(hostctl::send(obj, selector, 1, &a), hostctl::SendResult::ok) << selector;
+}
+
+TEST_F(MotorPluginTest, StartAndStopRacingEventsFromTheLibraryThread) {
+    Outputs out;
+    t_object* obj = out.create();
+    ASSERT_NE(obj, nullptr);
+    qsim::settle();
+    const QuorbitHandle h = handle_of(obj);
+
+    constexpr int events = 4000;
+    std::thread library([h] {
+        for (int i = 0; i < events; i++) {
+            EXPECT_EQ(qsim::fire_event(h, "PositionChange", i + 0.5), "");
+            if (i % 8 == 0)
+                qsim::settle();
+        }
+        qsim::settle();
+    });
+    for (int i = 0; i < 2000; i++)
+        send(obj, i % 2 ? "stop" : "start");
+    library.join();
+
+    // Whatever got through came whole, in order, with a value that was fired.
+    const std::vector<double> seen = out.positions(obj);
+    EXPECT_EQ(out.malformed(), 0);
+    EXPECT_LE(seen.size(), static_cast<std::size_t>(events));
+    for (std::size_t i = 1; i < seen.size(); i++)
+        ASSERT_LT(seen[i - 1], seen[i]);
+    for (double v : seen)
+        ASSERT_EQ(v - 0.5, std::round(v - 0.5)) << v;
+
+    // Settled after the last "stop": nothing; after "start": everything.
+    EXPECT_EQ(qsim::fire_event(h, "PositionChange", -1), "");
+    qsim::settle();
+    EXPECT_EQ(out.positions(obj).size(), seen.size());
+    send(obj, "start");
+    EXPECT_EQ(qsim::fire_event(h, "PositionChange", -2.5), "");
+    qsim::settle();
+    EXPECT_EQ(out.positions(obj).back(), -2.5);
+    out.free(obj);
+    EXPECT_EQ(out.stray(), 0);
+}
+
+// Objects freed while the library streams their events (a move at the
+// shortest data interval and events fired from another thread) and while
+// target commands are outstanding, some freed from a thread of their own:
+// no callback or completion may reach a freed record.
+TEST_F(MotorPluginTest, FreedObjectsAreNeverReachedByEventsOrCompletions) {
+    Outputs out;
+    qsim::set_realtime(true);
+    std::atomic<QuorbitHandle> current{nullptr};
+    std::atomic<bool> done{false};
+    std::thread events([&] {
+        while (!done.load()) {
+            // A handle freed meanwhile is refused, not reached.
+            if (QuorbitHandle h = current.load())
+                qsim::fire_event(h, "DutyCycleUpdate", 0.25);
+            std::this_thread::yield();
+        }
+    });
+
+    constexpr int cycles = 120;
+    for (int i = 0; i < cycles; i++) {
+        t_object* obj = out.create();
+        ASSERT_NE(obj, nullptr);
+        const QuorbitHandle h = handle_of(obj);
+        int32_t attached = 0;
+        for (int tries = 0; tries < 1000 && !attached; tries++) {
+            Quorbit_getAttached(h, &attached);
+            if (!attached)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        ASSERT_EQ(attached, 1);
+        current.store(h);
+        t_atom a;
+        atom_setlong(&a, 20);
+        hostctl::send(obj, "setDataInterval", 1, &a);
+        atom_setlong(&a, 1);
+        hostctl::send(obj, "setEngaged", 1, &a);
+        send(obj, "start");
+        send(obj, "setTargetPosition", 900000.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(i % 5 * 10));
+        // Completions pending at the free: taken targets and refused ones,
+        // whose completions post.
+        for (int k = 0; k < 20; k++)
+            send(obj, "setTargetPositionAsync", k % 2 ? 2000000.0 : 100.0 * k);
+        current.store(nullptr);
+        if (i % 2) {
+            std::thread other([&] { out.free(obj); });
+            other.join();
+        } else {
+            out.free(obj);
+        }
+    }
+    done.store(true);
+    events.join();
+    qsim::set_realtime(false);
+    qsim::settle();
+    EXPECT_EQ(out.stray(), 0);
+    EXPECT_GT(out.events(), cycles); // the objects did get their streams
+}
+
+} // namespace
