@@ -30,6 +30,25 @@ sim error leds 9 "supply voltage is low"
 echo --- a refused call carries the library's own detail
 adapter setHubPortSpeed 5000000
 
+echo --- the motor: engaged and started it reports every 250 ms while it moves
+motor getVelocityLimit
+motor getAcceleration
+motor setDataInterval 250
+motor setEngaged 1
+motor start
+echo --- up to speed then cruising then braking to a stop at 1000
+motor setTargetPosition 1000.
+wait 500
+echo --- half a second
+wait 500
+echo --- one second
+wait 1000
+echo --- stopped it is silent and its getters still answer
+motor stop
+motor getPosition
+motor setEngaged 0
+motor getEngaged
+
 echo --- LEDs: one at once and a range of three that repeats two colours
 leds setLED 0 255 0 0
 leds setLEDs 1 3 0 0 255 0 0 255 0 0
