@@ -178,8 +178,8 @@ TEST_F(LEDArrayTest, SetLEDsAllocatesOnceAndCallsOnce) {
     std::string line = "l setLEDs 0 99";
     std::string traced = "lib QuorbitLEDArray_setLEDs l 0 99 [";
     for (int i = 0; i < 100; i++) {
-        line += " " + std::to_string(i) + " 1 2 3";
-        traced += (i ? " " : "") + std::to_string(i) + ",1,2,3";
+        line.append(" ").append(std::to_string(i)).append(" 1 2 3");
+        traced.append(i ? " " : "").append(std::to_string(i)).append(",1,2,3");
     }
     traced += "] 100 250";
     struct Case {

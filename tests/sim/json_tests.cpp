@@ -15,7 +15,7 @@ protected:
         int32_t argc = 0;
         t_atom* argv = nullptr;
         if (dictionary_getatoms(d, gensym(key), &argc, &argv) == 0)
-            return "[" + qsimtool::format_atoms(argv, argc) + "]";
+            return std::string("[").append(qsimtool::format_atoms(argv, argc)).append("]");
         t_atom one;
         if (dictionary_getatom(d, gensym(key), &one) == 0)
             return qsimtool::format_atoms(&one, 1);
