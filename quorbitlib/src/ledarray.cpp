@@ -93,8 +93,14 @@ std::optional<Levels> animation_levels(int32_t number, const LEDAnimation& a, ui
     const auto j = static_cast<int64_t>(address - r.startAddress);
     const auto mirrored =
         std::min<int64_t>(j, static_cast<int64_t>(r.endAddress) - static_cast<int64_t>(address));
+    // Steps taken since the phase began, reduced while still a double modulo
+    // a multiple of the pattern length (which keeps every scroll where it is)
+    // so that an animation left running for ages cannot overflow the integer.
+    const double period = static_cast<double>(k) * 0x1p40;
     const auto step =
-        r.time > 0 ? static_cast<int64_t>(std::floor((now - a.phase_start) / r.time)) : 0;
+        r.time > 0
+            ? static_cast<int64_t>(std::fmod(std::floor((now - a.phase_start) / r.time), period))
+            : 0;
     int64_t index = j;
     switch (r.animationType) {
     case LED_ANIMATION_TYPE_FORWARD_SCROLL:

@@ -36,6 +36,7 @@ struct MotorState {
     double plan_start = 0; // simulated ms
     std::vector<Segment> segments;
     double final_position = 0; // where the plan ends, at rest
+    double origin = 0;         // the reported position when the plan began
     uint64_t report = 0;       // the pending report on the dispatcher, 0 for none
 };
 
@@ -94,7 +95,16 @@ std::array<double, 3> reported_values(Device& d, const MotorState& m, double now
     const double following_error = kp > 0 ? k.velocity / kp : 0;
     const double top = real(d, "MaxVelocityLimit");
     const double duty = top > 0 ? std::clamp(k.velocity / top, -1.0, 1.0) : 0;
-    return {k.position - following_error, k.position, duty};
+    // The motor lags the plan, but never falls back behind the point it last
+    // set off from (the start of the move, or where it turned): as it starts,
+    // the lag cannot exceed the way already made.
+    double set_off = m.origin;
+    for (const Segment& s : m.segments)
+        if (s.start <= now - m.plan_start && s.v0 == 0)
+            set_off = s.p0;
+    const double position = std::clamp(k.position - following_error, std::min(set_off, k.position),
+                                       std::max(set_off, k.position));
+    return {position, k.position, duty};
 }
 
 // Builds a plan's segments one after the other.
@@ -182,6 +192,17 @@ void schedule_report(QuorbitChannel& h, Device& d, MotorState& m) {
         m.report = schedule(&h, report_interval(d), [h = &h] { report(h); });
 }
 
+// A new data interval takes effect at once: the pending report of a running
+// move comes one new interval from now.
+void reschedule_report(ChannelAccess& a) {
+    MotorState* m = a.device->motor.get();
+    if (!m || !m->report)
+        return;
+    cancel(m->report);
+    m->report = 0;
+    schedule_report(*a.handle, *a.device, *m);
+}
+
 // One report of a running move: the values now into the properties, the
 // event of each changed value to its handler, and the next report until the
 // end of the move has been reported.
@@ -221,10 +242,12 @@ void start_move(QuorbitChannel& h, Device& d) {
     MotorState& m = motor_state(d);
     const double now = clock_now();
     const Kinematics from = m.moving ? planned(m, now) : Kinematics{real(d, "Position"), 0};
+    const double origin = m.moving ? reported_values(d, m, now)[0] : from.position;
     const double target = real(d, "TargetPosition");
     if (!m.moving && std::fabs(target - from.position) <= real(d, "DeadBand"))
         return;
     plan_move(m, now, from, target, real(d, "VelocityLimit"), real(d, "Acceleration"));
+    m.origin = origin;
     m.moving = true;
     schedule_report(h, d, m);
 }
@@ -243,6 +266,7 @@ void hold(Device& d) {
     m.plan_start = clock_now();
     m.segments.clear();
     m.final_position = position;
+    m.origin = position;
 }
 
 // What the setters make of their new value, with the lock held.
@@ -431,6 +455,7 @@ QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setDataInterval(Quo
                             {"MinDataInterval", "MaxDataInterval"}, [interval](auto& a) {
                                 if (interval > 0)
                                     qlib::real(*a.device, "DataRate") = 1000.0 / interval;
+                                qlib::reschedule_report(a);
                             });
 }
 QUORBIT_API QuorbitReturnCode
@@ -454,6 +479,7 @@ QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setDataRate(Quorbit
             const double interval = std::round(1000 / rate);
             qlib::integer(*a.device, "DataInterval") = static_cast<int64_t>(
                 std::clamp(interval, 1.0, double(std::numeric_limits<uint32_t>::max())));
+            qlib::reschedule_report(a);
         });
 }
 QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getMinDataRate(QuorbitHandle ch,

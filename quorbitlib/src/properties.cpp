@@ -1,5 +1,7 @@
 // The common channel properties (the Quorbit_ getters and setters) and the
 // property helpers behind them and behind every channel type's own.
+#include <cmath>
+
 #include "sim_core.h"
 
 namespace qlib {
@@ -13,6 +15,9 @@ double numeric(const Value& v) {
 QuorbitReturnCode check_limits(Device& d, std::string_view name, const Value& value,
                                const Limits& limits) {
     const double v = numeric(value);
+    if (std::isnan(v) && (!limits.min.empty() || !limits.max.empty()))
+        return fail(QUORBIT_EOUTOFRANGE, std::string(name) + " cannot be set to a value that is "
+                                                             "not a number");
     auto refuse = [&](const char* side, std::string_view limit, double bound) {
         return fail(QUORBIT_EOUTOFRANGE, std::string(name) + " " + number_text(v) + " is " + side +
                                              " " + number_text(bound) + " (" + std::string(limit) +

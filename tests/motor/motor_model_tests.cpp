@@ -158,6 +158,32 @@ TEST_F(MotorModelTest, PositionTrailsByTheFollowingError) {
     EXPECT_DOUBLE_EQ(read(QuorbitMotorPositionController_getDutyCycle, h()), 0.1);
 }
 
+// The lag never puts the motor behind the point it set off from: not at the
+// start of a move, and not where it turns round.
+TEST_F(MotorModelTest, PositionNeverFallsBehindWhereItSetOff) {
+    ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
+    ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 100), QUORBIT_OK);
+    qsim::advance(60);
+    ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), -100), QUORBIT_OK);
+    qsim::advance(2000);
+    const std::vector<Reports::Report> positions = reports_.of("position");
+    const std::vector<Reports::Report> expected = reports_.of("expected");
+    ASSERT_FALSE(positions.empty());
+    // Each reported position lies within the way the plan has gone so far.
+    for (const Reports::Report& r : positions) {
+        double low = 0;
+        double high = 0;
+        for (const Reports::Report& e : expected)
+            if (e.at <= r.at) {
+                low = std::min(low, e.value);
+                high = std::max(high, e.value);
+            }
+        EXPECT_GE(r.value, low) << "at " << r.at;
+        EXPECT_LE(r.value, high) << "at " << r.at;
+    }
+    EXPECT_EQ(positions.back().value, -100);
+}
+
 // Changing the limits while a move runs replans it from where the motor is.
 TEST_F(MotorModelTest, ALowerVelocityLimitSlowsARunningMove) {
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
@@ -254,6 +280,32 @@ TEST_F(MotorModelTest, DataIntervalAndDataRateFollowEachOther) {
     ASSERT_EQ(expected.size(), 10u);
     for (std::size_t i = 0; i < expected.size(); i++)
         EXPECT_EQ(expected[i].at, 40.0 * (i + 1));
+}
+
+// A new data interval takes effect while a move runs, not only after the
+// report that was already due at the old interval.
+TEST_F(MotorModelTest, ANewDataIntervalTakesEffectDuringAMove) {
+    ASSERT_EQ(QuorbitMotorPositionController_setDataInterval(h(), 60000), QUORBIT_OK);
+    ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
+    ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 1000), QUORBIT_OK);
+    qsim::advance(100);
+    ASSERT_EQ(QuorbitMotorPositionController_setDataRate(h(), 50), QUORBIT_OK);
+    qsim::advance(100);
+    const std::vector<Reports::Report> expected = reports_.of("expected");
+    ASSERT_EQ(expected.size(), 5u);
+    EXPECT_EQ(expected.front().at, 120.0);
+}
+
+// With ranges on, a bounded setter refuses a value that is not a number,
+// which no bound would catch by comparison; with ranges off it is taken.
+TEST_F(MotorModelTest, BoundedSettersRefuseNotANumber) {
+    ASSERT_EQ(QuorbitMotorPositionController_setCurrentLimit(h(), NAN), QUORBIT_EOUTOFRANGE);
+    EXPECT_EQ(read(QuorbitMotorPositionController_getCurrentLimit, h()), 2);
+    ASSERT_EQ(QuorbitMotorPositionController_setDataRate(h(), NAN), QUORBIT_EOUTOFRANGE);
+    EXPECT_EQ(read(QuorbitMotorPositionController_getDataRate, h()), 50);
+    qsim::set_ranges(false);
+    ASSERT_EQ(QuorbitMotorPositionController_setCurrentLimit(h(), NAN), QUORBIT_OK);
+    EXPECT_TRUE(std::isnan(read(QuorbitMotorPositionController_getCurrentLimit, h())));
 }
 
 // The asynchronous target: the completion comes once, on the library thread,

@@ -102,3 +102,10 @@ l setAnimation 8 two
 sim ranges on
 sim leds l 1020 1023
 l stopAnimation 8
+
+echo --- an animation left running for ages still shows its pattern
+l stopAnimation 0
+dict ages {"pattern": [{"b": 1}, {"b": 2}, {"b": 3}], "startAddress": 0, "endAddress": 3, "time": 1, "animationType": "LED_ANIMATION_TYPE_FORWARD_SCROLL"}
+l setAnimation 1 ages
+wait 1e300
+sim leds l 0 3
