@@ -124,32 +124,11 @@ std::optional<Levels> animation_levels(int32_t number, const LEDAnimation& a, ui
     return a.pattern[static_cast<size_t>(wrap(index, k))];
 }
 
-// Refuses value outside the bounds that the device's properties min and max
-// give, while ranges are on.
-QuorbitReturnCode check_bounds(Device& d, std::string_view name, int64_t value,
-                               std::string_view min, std::string_view max) {
-    if (!rig().ranges)
-        return QUORBIT_OK;
-    const Property* low = find_property(d, min);
-    const Property* high = low ? find_property(d, max) : nullptr;
-    if (!high)
-        return QUORBIT_EUNSUPPORTED;
-    auto refuse = [&](const char* side, std::string_view limit, int64_t bound) {
-        return fail(QUORBIT_EOUTOFRANGE, std::string(name) + " " + std::to_string(value) + " is " +
-                                             side + " " + std::to_string(bound) + " (" +
-                                             std::string(limit) + ")");
-    };
-    if (value < low->value.i)
-        return refuse("below the minimum", min, low->value.i);
-    if (value > high->value.i)
-        return refuse("above the maximum", max, high->value.i);
-    return QUORBIT_OK;
-}
-
 QuorbitReturnCode check_range(Device& d, uint32_t start, uint32_t end) {
-    if (auto rc = check_bounds(d, "startAddress", start, "MinAddress", "MaxAddress"))
+    if (auto rc =
+            check_limits(d, "startAddress", integer_value(start), {"MinAddress", "MaxAddress"}))
         return rc;
-    if (auto rc = check_bounds(d, "endAddress", end, "MinAddress", "MaxAddress"))
+    if (auto rc = check_limits(d, "endAddress", integer_value(end), {"MinAddress", "MaxAddress"}))
         return rc;
     if (rig().ranges && start > end)
         return fail(QUORBIT_EINVALID, "startAddress " + std::to_string(start) +
@@ -371,9 +350,11 @@ QUORBIT_API QuorbitReturnCode QuorbitLEDArray_setLED(QuorbitHandle ch, uint32_t 
         return a.code;
     if (!color)
         return qlib::fail(QUORBIT_EINVALID, "the colour is NULL");
-    if (auto rc = qlib::check_bounds(*a.device, "address", address, "MinAddress", "MaxAddress"))
+    if (auto rc = qlib::check_limits(*a.device, "address", qlib::integer_value(address),
+                                     {"MinAddress", "MaxAddress"}))
         return rc;
-    if (auto rc = qlib::check_bounds(*a.device, "fadeTime", fadeTime, "MinFadeTime", "MaxFadeTime"))
+    if (auto rc = qlib::check_limits(*a.device, "fadeTime", qlib::integer_value(fadeTime),
+                                     {"MinFadeTime", "MaxFadeTime"}))
         return rc;
     qlib::write_leds(*a.device, address, address, color, 1, fadeTime);
     return QUORBIT_OK;
@@ -395,7 +376,8 @@ QUORBIT_API QuorbitReturnCode QuorbitLEDArray_setLEDs(QuorbitHandle ch, uint32_t
         return rc;
     if (qlib::rig().ranges && count == 0)
         return qlib::fail(QUORBIT_EINVALID, "no colours to set");
-    if (auto rc = qlib::check_bounds(*a.device, "fadeTime", fadeTime, "MinFadeTime", "MaxFadeTime"))
+    if (auto rc = qlib::check_limits(*a.device, "fadeTime", qlib::integer_value(fadeTime),
+                                     {"MinFadeTime", "MaxFadeTime"}))
         return rc;
     qlib::write_leds(*a.device, startAddress, endAddress, colors, count, fadeTime);
     return QUORBIT_OK;
@@ -427,10 +409,12 @@ QUORBIT_API QuorbitReturnCode QuorbitLEDArray_setAnimation(
         return qlib::fail(QUORBIT_EINVALID,
                           !record ? "the animation record is NULL" : "the pattern is NULL");
     qlib::Device& d = *a.device;
-    if (auto rc = qlib::check_bounds(d, "animation", animation, "MinAnimationID", "MaxAnimationID"))
+    if (auto rc = qlib::check_limits(d, "animation", qlib::integer_value(animation),
+                                     {"MinAnimationID", "MaxAnimationID"}))
         return rc;
-    if (auto rc = qlib::check_bounds(d, "pattern count", static_cast<int64_t>(count),
-                                     "MinAnimationPatternCount", "MaxAnimationPatternCount"))
+    if (auto rc =
+            qlib::check_limits(d, "pattern count", qlib::integer_value(static_cast<int64_t>(count)),
+                               {"MinAnimationPatternCount", "MaxAnimationPatternCount"}))
         return rc;
     if (auto rc = qlib::check_range(d, record->startAddress, record->endAddress))
         return rc;
@@ -452,8 +436,8 @@ QUORBIT_API QuorbitReturnCode QuorbitLEDArray_stopAnimation(QuorbitHandle ch, in
     ChannelAccess a = qlib::access(__func__, ch, Needs::device);
     if (a.code)
         return a.code;
-    if (auto rc = qlib::check_bounds(*a.device, "animation", animation, "MinAnimationID",
-                                     "MaxAnimationID"))
+    if (auto rc = qlib::check_limits(*a.device, "animation", qlib::integer_value(animation),
+                                     {"MinAnimationID", "MaxAnimationID"}))
         return rc;
     qlib::LEDArrayState& s = qlib::state_of(*a.device);
     if (s.animations.erase(animation) == 0)

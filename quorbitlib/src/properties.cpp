@@ -11,35 +11,6 @@ double numeric(const Value& v) {
     return v.kind == Value::Kind::real ? v.real : static_cast<double>(v.i);
 }
 
-// Refuses a value outside the bounds that the device's limit properties give.
-QuorbitReturnCode check_limits(Device& d, std::string_view name, const Value& value,
-                               const Limits& limits) {
-    const double v = numeric(value);
-    if (std::isnan(v) && (!limits.min.empty() || !limits.max.empty()))
-        return fail(QUORBIT_EOUTOFRANGE, std::string(name) + " cannot be set to a value that is "
-                                                             "not a number");
-    auto refuse = [&](const char* side, std::string_view limit, double bound) {
-        return fail(QUORBIT_EOUTOFRANGE, std::string(name) + " " + number_text(v) + " is " + side +
-                                             " " + number_text(bound) + " (" + std::string(limit) +
-                                             ")");
-    };
-    if (!limits.min.empty()) {
-        const Property* min = find_property(d, limits.min);
-        if (!min)
-            return QUORBIT_EUNSUPPORTED;
-        if (v < numeric(min->value))
-            return refuse("below the minimum", limits.min, numeric(min->value));
-    }
-    if (!limits.max.empty()) {
-        const Property* max = find_property(d, limits.max);
-        if (!max)
-            return QUORBIT_EUNSUPPORTED;
-        if (v > numeric(max->value))
-            return refuse("above the maximum", limits.max, numeric(max->value));
-    }
-    return QUORBIT_OK;
-}
-
 // The getters of addressing read the device's value while attached and the
 // handle's own setting otherwise; they need no device.
 QuorbitReturnCode get_addressing(std::string_view function, QuorbitHandle ch, int32_t* out,
@@ -132,6 +103,36 @@ const FunctionNames property_functions{
 
 } // namespace
 
+QuorbitReturnCode check_limits(Device& d, std::string_view name, const Value& value,
+                               const Limits& limits) {
+    if (!rig().ranges)
+        return QUORBIT_OK;
+    const double v = numeric(value);
+    if (std::isnan(v) && (!limits.min.empty() || !limits.max.empty()))
+        return fail(QUORBIT_EOUTOFRANGE, std::string(name) + " cannot be set to a value that is "
+                                                             "not a number");
+    auto refuse = [&](const char* side, std::string_view limit, double bound) {
+        return fail(QUORBIT_EOUTOFRANGE, std::string(name) + " " + number_text(v) + " is " + side +
+                                             " " + number_text(bound) + " (" + std::string(limit) +
+                                             ")");
+    };
+    if (!limits.min.empty()) {
+        const Property* min = find_property(d, limits.min);
+        if (!min)
+            return QUORBIT_EUNSUPPORTED;
+        if (v < numeric(min->value))
+            return refuse("below the minimum", limits.min, numeric(min->value));
+    }
+    if (!limits.max.empty()) {
+        const Property* max = find_property(d, limits.max);
+        if (!max)
+            return QUORBIT_EUNSUPPORTED;
+        if (v > numeric(max->value))
+            return refuse("above the maximum", limits.max, numeric(max->value));
+    }
+    return QUORBIT_OK;
+}
+
 const char* hand_out(QuorbitChannel& h, std::string_view key, std::string text) {
     auto it = h.texts.find(key);
     if (it == h.texts.end())
@@ -169,13 +170,11 @@ QuorbitReturnCode store_property(ChannelAccess& a, std::string_view name, const 
     const char* enum_text = p->value.kind == Value::Kind::enumeration
                                 ? enum_name(p->enum_type, static_cast<int32_t>(value.i))
                                 : nullptr;
-    if (rig().ranges) {
-        if (auto rc = check_limits(*a.device, name, value, limits))
-            return rc;
-        if (p->value.kind == Value::Kind::enumeration && !enum_text)
-            return fail(QUORBIT_EUNKNOWNVAL,
-                        std::to_string(value.i) + " is no value of " + p->enum_type);
-    }
+    if (auto rc = check_limits(*a.device, name, value, limits))
+        return rc;
+    if (rig().ranges && p->value.kind == Value::Kind::enumeration && !enum_text)
+        return fail(QUORBIT_EUNKNOWNVAL,
+                    std::to_string(value.i) + " is no value of " + p->enum_type);
     switch (p->value.kind) {
     case Value::Kind::integer:
         p->value.i = value.i;

@@ -355,6 +355,12 @@ struct Limits {
     std::string_view max;
 };
 
+// Refuses, while ranges are on, a value outside the bounds that the device's
+// limit properties give, naming the bound broken, or a value that is not a
+// number where there is a bound.
+QuorbitReturnCode check_limits(Device& d, std::string_view name, const Value& value,
+                               const Limits& limits);
+
 // Stores value (kind integer, real, text or enumeration) in the device's
 // property, after checking it against limits and, for an enumeration, its
 // type's names, while ranges are on.
