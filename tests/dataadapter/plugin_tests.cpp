@@ -19,17 +19,8 @@ using qtest::Session;
 
 namespace {
 
-class DataAdapterTest : public ::testing::Test {
+class DataAdapterTest : public qtest::PluginFixture {
 protected:
-    void SetUp() override {
-        qtest::load_plugins();
-        qsim::reset();
-    }
-    void TearDown() override {
-        hostctl::sysmem_fail_at(0);
-        EXPECT_EQ(hostctl::sysmem_live(), 0);
-    }
-
     static QuorbitHandle handle(const Session& s, const char* name) {
         return reinterpret_cast<t_devobj*>(s.object(name))->handle;
     }
@@ -55,7 +46,7 @@ std::size_t atom_count(const std::string& line) {
 }
 
 TEST_F(DataAdapterTest, RegistersItsTwentyOneMessagesInOrderAfterTheCommonOnes) {
-    const std::pair<const char*, std::vector<short>> expected[] = {
+    const qtest::RegisteredMessage expected[] = {
         {"getMaxSendPacketLength", {}},
         {"getMaxReceivePacketLength", {}},
         {"getFrequency", {}},
@@ -78,16 +69,7 @@ TEST_F(DataAdapterTest, RegistersItsTwentyOneMessagesInOrderAfterTheCommonOnes) 
         {"sendPacketAsync", {A_GIMME}},
         {"sendPacketWaitResponse", {A_GIMME}},
     };
-    t_class* c = hostctl::find_class("QuorbitDataAdapter");
-    ASSERT_NE(c, nullptr);
-    const std::vector<hostctl::MethodInfo> methods = hostctl::class_methods(c);
-    const std::size_t own = 44 + 2; // the common messages, "start" and "stop"
-    ASSERT_EQ(methods.size(), own + std::size(expected));
-    EXPECT_EQ(methods[own - 1].name, "stop");
-    for (std::size_t i = 0; i < std::size(expected); i++) {
-        EXPECT_EQ(methods[own + i].name, expected[i].first) << "position " << i + 1;
-        EXPECT_EQ(methods[own + i].types, expected[i].second) << expected[i].first;
-    }
+    qtest::expect_own_messages("QuorbitDataAdapter", expected);
 }
 
 TEST_F(DataAdapterTest, GettersReplyWithTheirSelectorAndKind) {

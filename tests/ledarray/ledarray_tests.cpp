@@ -16,21 +16,11 @@ using qtest::Session;
 
 namespace {
 
-class LEDArrayTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        qtest::load_plugins();
-        qsim::reset();
-    }
-    void TearDown() override {
-        hostctl::sysmem_fail_at(0);
-        EXPECT_EQ(hostctl::sysmem_live(), 0);
-    }
-};
+class LEDArrayTest : public qtest::PluginFixture {};
 
 // The 28 messages after the 44 common ones, "start", "stop", with their
 // argument type codes.
-const std::pair<const char*, std::vector<short>> own_messages[] = {
+const qtest::RegisteredMessage own_messages[] = {
     {"getPowerEnabled", {}},
     {"setPowerEnabled", {A_LONG}},
     {"getMaxLEDCount", {}},
@@ -62,15 +52,7 @@ const std::pair<const char*, std::vector<short>> own_messages[] = {
 };
 
 TEST_F(LEDArrayTest, RegistersItsMessagesInTableOrderAfterTheCommonOnes) {
-    std::vector<hostctl::MethodInfo> methods =
-        hostctl::class_methods(hostctl::find_class("QuorbitLEDArray"));
-    const std::size_t first = 44 + 2; // the common messages, "start" and "stop"
-    ASSERT_EQ(methods.size(), first + std::size(own_messages));
-    EXPECT_EQ(methods[first - 1].name, "stop");
-    for (std::size_t i = 0; i < std::size(own_messages); i++) {
-        EXPECT_EQ(methods[first + i].name, own_messages[i].first) << "row " << i + 1;
-        EXPECT_EQ(methods[first + i].types, own_messages[i].second) << own_messages[i].first;
-    }
+    qtest::expect_own_messages("QuorbitLEDArray", own_messages);
 }
 
 // Each getter row: a value set in the simulation comes back under the row's

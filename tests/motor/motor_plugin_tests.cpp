@@ -27,14 +27,7 @@ namespace {
 
 constexpr const char* motor_class = "QuorbitMotorPositionController";
 
-class MotorPluginTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        qtest::load_plugins();
-        qsim::reset();
-    }
-    void TearDown() override { EXPECT_EQ(hostctl::sysmem_live(), 0); }
-};
+class MotorPluginTest : public qtest::PluginFixture {};
 
 // The motor's own messages in registration order, each with its argument
 // type code.
@@ -127,21 +120,11 @@ std::string function_for(const std::string& message) {
 
 TEST_F(MotorPluginTest, RegistersItsMessagesInTableOrderAfterTheCommonOnes) {
     ASSERT_EQ(std::size(motor_messages), 73u);
-    t_class* c = hostctl::find_class(motor_class);
-    ASSERT_NE(c, nullptr);
-    const std::vector<hostctl::MethodInfo> methods = hostctl::class_methods(c);
-    // 44 common messages, then "start" and "stop", then the motor's own.
-    const std::size_t first = 46;
-    ASSERT_EQ(methods.size(), first + std::size(motor_messages));
-    EXPECT_EQ(methods[first - 1].name, "stop");
-    for (std::size_t i = 0; i < std::size(motor_messages); i++) {
-        const hostctl::MethodInfo& m = methods[first + i];
-        EXPECT_EQ(m.name, motor_messages[i].first) << "position " << i + 1;
-        std::vector<short> types;
-        if (motor_messages[i].second != A_NOTHING)
-            types.push_back(motor_messages[i].second);
-        EXPECT_EQ(m.types, types) << m.name;
-    }
+    std::vector<qtest::RegisteredMessage> expected;
+    for (const auto& [name, type] : motor_messages)
+        expected.emplace_back(name,
+                              type == A_NOTHING ? std::vector<short>{} : std::vector<short>{type});
+    qtest::expect_own_messages(motor_class, expected);
 }
 
 TEST_F(MotorPluginTest, EveryMessagePostsItsFailureTextWithTheLibraryDetail) {

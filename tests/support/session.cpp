@@ -4,6 +4,7 @@
 
 #include "host_control.h"
 #include "host_platform.h"
+#include "quorbitsim.h"
 
 namespace qtest {
 
@@ -18,6 +19,29 @@ void load_plugins() {
         quorbit::LoadedModule m = quorbit::load_plugin_module(path);
         ASSERT_NE(m.main, nullptr) << m.error;
         EXPECT_EQ(m.main(), 0);
+    }
+}
+
+void PluginFixture::SetUp() {
+    load_plugins();
+    qsim::reset();
+}
+
+void PluginFixture::TearDown() {
+    hostctl::sysmem_fail_at(0);
+    EXPECT_EQ(hostctl::sysmem_live(), 0);
+}
+
+void expect_own_messages(const char* class_name, std::span<const RegisteredMessage> expected) {
+    const t_class* c = hostctl::find_class(class_name);
+    ASSERT_NE(c, nullptr) << class_name;
+    const std::vector<hostctl::MethodInfo> methods = hostctl::class_methods(c);
+    const std::size_t first = 44 + 2; // the common messages, "start" and "stop"
+    ASSERT_EQ(methods.size(), first + expected.size());
+    EXPECT_EQ(methods[first - 1].name, "stop");
+    for (std::size_t i = 0; i < expected.size(); i++) {
+        EXPECT_EQ(methods[first + i].name, expected[i].first) << "position " << i + 1;
+        EXPECT_EQ(methods[first + i].types, expected[i].second) << expected[i].first;
     }
 }
 

@@ -4,9 +4,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "runner.h"
 
@@ -16,6 +20,22 @@ using Lines = std::vector<std::string>;
 
 // Loads the three plug-in modules of the build (once per process).
 void load_plugins();
+
+// A test of the loaded plug-ins: the rig fresh before it, and after it no
+// allocation fault left armed and no host memory block left allocated.
+class PluginFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// A plug-in message as the host registered it: its name and argument type
+// codes.
+using RegisteredMessage = std::pair<const char*, std::vector<short>>;
+
+// Checks that the class registers exactly these messages, in this order,
+// right after the 44 common messages, "start" and "stop".
+void expect_own_messages(const char* class_name, std::span<const RegisteredMessage> expected);
 
 class Session {
 public:
