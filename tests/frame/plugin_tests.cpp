@@ -102,19 +102,7 @@ TEST_P(PluginTest, RegistersCommonMessagesThenStartAndStopThenAttributes) {
 TEST_P(PluginTest, CreationAndDestructionCallTheLibraryInOrder) {
     Session s(true);
     const std::string n = cls();
-    Lines expected = {
-        "lib " + n + "_create",
-        "lib Quorbit_setDeviceSerialNumber a -1",
-        "lib Quorbit_setHubPort a -1",
-        "lib Quorbit_setChannel a -1",
-        "lib Quorbit_setIsHubPortDevice a 0",
-        "lib Quorbit_setIsLocal a 0",
-        "lib Quorbit_setIsRemote a 0",
-        "lib Quorbit_setOnErrorHandler a",
-        "lib Quorbit_setOnAttachHandler a",
-        "lib Quorbit_setOnDetachHandler a",
-        "lib Quorbit_open a",
-    };
+    Lines expected = qtest::creation_trace(n);
     // The motor installs its three event handlers after the open.
     if (n == "QuorbitMotorPositionController")
         for (const char* event : {"PositionChange", "ExpectedPositionChange", "DutyCycleUpdate"})

@@ -144,19 +144,7 @@ TEST_F(MotorPluginTest, EveryMessagePostsItsFailureTextWithTheLibraryDetail) {
         (Lines{"error a: getKp failed: 0x36", "error a: setTargetPositionAsync failed: 0x34"}));
 }
 
-const Lines creation_calls = {
-    "lib QuorbitMotorPositionController_create",
-    "lib Quorbit_setDeviceSerialNumber a -1",
-    "lib Quorbit_setHubPort a -1",
-    "lib Quorbit_setChannel a -1",
-    "lib Quorbit_setIsHubPortDevice a 0",
-    "lib Quorbit_setIsLocal a 0",
-    "lib Quorbit_setIsRemote a 0",
-    "lib Quorbit_setOnErrorHandler a",
-    "lib Quorbit_setOnAttachHandler a",
-    "lib Quorbit_setOnDetachHandler a",
-    "lib Quorbit_open a",
-};
+const Lines creation_calls = qtest::creation_trace(motor_class);
 
 Lines with(Lines lines, const Lines& more) {
     lines.insert(lines.end(), more.begin(), more.end());

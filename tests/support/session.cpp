@@ -22,6 +22,22 @@ void load_plugins() {
     }
 }
 
+Lines creation_trace(const std::string& class_name) {
+    return {
+        "lib " + class_name + "_create",
+        "lib Quorbit_setDeviceSerialNumber a -1",
+        "lib Quorbit_setHubPort a -1",
+        "lib Quorbit_setChannel a -1",
+        "lib Quorbit_setIsHubPortDevice a 0",
+        "lib Quorbit_setIsLocal a 0",
+        "lib Quorbit_setIsRemote a 0",
+        "lib Quorbit_setOnErrorHandler a",
+        "lib Quorbit_setOnAttachHandler a",
+        "lib Quorbit_setOnDetachHandler a",
+        "lib Quorbit_open a",
+    };
+}
+
 void PluginFixture::SetUp() {
     load_plugins();
     qsim::reset();
