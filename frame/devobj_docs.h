@@ -28,6 +28,9 @@ struct devobj_class_doc {
     std::span<const char* const> tags;
     std::span<const devobj_output_doc> outputs;
     std::span<const devobj_help_step> help; // in the order a new user tries them
+    // Enumerations the descriptions name besides those of the class's
+    // getters and setters (the LED array's animation types).
+    std::span<const char* const> enumerations = {};
 };
 
 // A short description of an outlet, counted from the left; NULL past the last.

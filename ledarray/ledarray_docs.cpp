@@ -5,6 +5,8 @@ namespace {
 
 constexpr const char* ledarray_tags[] = {"Quorbit", "hardware", "LED", "lighting"};
 
+constexpr const char* ledarray_enumerations[] = {"LEDArrayAnimationType"};
+
 constexpr devobj_help_step ledarray_help[] = {
     {"getAttached", "Is the LED array there? Replies attached 1 once the device has attached."},
     {"getDeviceName", "Read a property: the reply comes out of the left outlet."},
@@ -31,6 +33,7 @@ const devobj_class_doc ledarray_doc = {
     ledarray_tags,
     {},
     ledarray_help,
+    ledarray_enumerations,
 };
 
 } // namespace
