@@ -128,11 +128,12 @@ xmlNode* xml_child(xmlNode* node, const char* name) {
 }
 
 // The page's digest and description of an element are both non-empty.
-void expect_described(xmlNode* node, const std::string& what) {
+void expect_described(xmlNode* node, const char* kind, const std::string& name) {
     xmlNode* digest = xml_child(node, "digest");
     xmlNode* description = xml_child(node, "description");
-    EXPECT_FALSE(digest && xml_text(digest).empty()) << what << ": empty digest";
-    EXPECT_FALSE(description && xml_text(description).empty()) << what << ": empty description";
+    EXPECT_FALSE(digest && xml_text(digest).empty()) << kind << " " << name << ": empty digest";
+    EXPECT_FALSE(description && xml_text(description).empty())
+        << kind << " " << name << ": empty description";
 }
 
 // The host's reference pages call a long argument "int".
@@ -172,7 +173,7 @@ TEST_P(DocsTest, ReferencePageIsWellFormedAndListsWhatTheClassRegisters) {
     EXPECT_STREQ(reinterpret_cast<const char*>(root->name), "c74object");
     EXPECT_EQ(xml_attr(root, "name"), cls());
     EXPECT_FALSE(xml_attr(root, "module").empty());
-    expect_described(root, cls());
+    expect_described(root, "class", cls());
 
     xmlNode* metadata = xml_child(root, "metadatalist");
     std::multiset<std::string> metadata_names;
@@ -186,7 +187,7 @@ TEST_P(DocsTest, ReferencePageIsWellFormedAndListsWhatTheClassRegisters) {
     std::vector<xmlNode*> objargs = xml_children(xml_child(root, "objarglist"), "objarg");
     EXPECT_EQ(objargs.size(), 7u);
     for (xmlNode* a : objargs)
-        expect_described(a, "creation argument " + xml_attr(a, "name"));
+        expect_described(a, "creation argument", xml_attr(a, "name"));
 
     std::vector<Entry> methods;
     for (xmlNode* m : xml_children(xml_child(root, "methodlist"), "method")) {
@@ -196,7 +197,7 @@ TEST_P(DocsTest, ReferencePageIsWellFormedAndListsWhatTheClassRegisters) {
             EXPECT_FALSE(xml_attr(a, "name").empty()) << e.name;
             EXPECT_FALSE(xml_attr(a, "optional").empty()) << e.name;
         }
-        expect_described(m, "message " + e.name);
+        expect_described(m, "message", e.name);
         methods.push_back(e);
     }
     EXPECT_EQ(methods, listing.messages);
@@ -205,7 +206,7 @@ TEST_P(DocsTest, ReferencePageIsWellFormedAndListsWhatTheClassRegisters) {
     for (xmlNode* a : xml_children(xml_child(root, "attributelist"), "attribute")) {
         const std::string name = xml_attr(a, "name");
         attributes.push_back({name, {xml_attr(a, "type")}});
-        expect_described(a, "attribute " + name);
+        expect_described(a, "attribute", name);
         std::map<std::string, std::string> properties;
         for (xmlNode* p : xml_children(xml_child(a, "attributelist"), "attribute"))
             properties[xml_attr(p, "name")] = xml_attr(p, "value");
@@ -221,7 +222,7 @@ TEST_P(DocsTest, ReferencePageIsWellFormedAndListsWhatTheClassRegisters) {
     std::vector<xmlNode*> outlets = xml_children(xml_child(root, "outletlist"), "outlet");
     EXPECT_EQ(outlets.size(), 2u);
     for (xmlNode* o : outlets)
-        expect_described(o, "outlet " + xml_attr(o, "id"));
+        expect_described(o, "outlet", xml_attr(o, "id"));
 
     std::set<std::string> see_also;
     for (xmlNode* s : xml_children(xml_child(root, "seealsolist"), "seealso"))

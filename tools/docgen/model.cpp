@@ -76,7 +76,8 @@ void link_setter_enumerations(std::vector<Message>& messages) {
     for (Message& m : messages) {
         if (m.enumeration.empty() && m.name.starts_with("set") &&
             m.types == std::vector<std::string>{"symbol"}) {
-            const std::string getter = "get" + m.name.substr(3);
+            std::string getter = "get";
+            getter.append(m.name, 3);
             for (const Message& g : messages)
                 if (g.name == getter)
                     m.enumeration = g.enumeration;

@@ -148,7 +148,7 @@ std::string maxref_xml(const Class& c) {
         std::string description = c.outlets[i];
         if (i == 0)
             for (const devobj_output_doc& o : c.outputs)
-                description += " " + std::string(o.description);
+                description.append(" ").append(o.description);
         x << "      <description>" << xml_escape(description) << "</description>\n";
         x << "    </outlet>\n";
     }
@@ -237,7 +237,8 @@ std::string maxhelp_json(const Class& c) {
     int next_id = 1;
     auto add_box = [&](const char* maxclass, const std::string& text, double x, double y,
                        double width, int inlets, int outlets) {
-        const std::string id = "obj-" + std::to_string(next_id++);
+        std::string id = "obj-";
+        id += std::to_string(next_id++);
         ordered_json box = {{"maxclass", maxclass},
                             {"text", text},
                             {"id", id},
