@@ -9,7 +9,7 @@ constexpr devobj_message common_messages[] = {
     {"getLibraryVersion", property_get<Quorbit_getLibraryVersion, text_value, "libraryVersion", "getLibraryVersion failed">, "Replies libraryVersion with the device library's version text. Answers even before the channel attaches."},
     {"getAttached", property_get<Quorbit_getAttached, signed_value, "attached", "getAttached failed">, "Replies attached 1 while the channel is attached to its device, 0 otherwise."},
     {"getIsOpen", property_get<Quorbit_getIsOpen, signed_value, "isOpen", "getIsOpen failed">, "Replies isOpen 1 while the object holds its channel open, 0 otherwise."},
-    {"getIsChannel", property_get<Quorbit_getIsChannel, signed_value, "isChannel", "getIsChannel failed">, "Replies isChannel 1 when the open channel is a device channel, 0 when it is a hub port used as a device."},
+    {"getIsChannel", property_get<Quorbit_getIsChannel, signed_value, "isChannel", "getIsChannel failed">, "Replies isChannel 1 when the object's handle is attached to a device channel, 0 otherwise."},
     {"getIsLocal", property_get<Quorbit_getIsLocal, signed_value, "isLocal", "getIsLocal failed">, "Replies isLocal 1 when the channel may only be opened on a device connected to this computer, 0 otherwise."},
     {"setIsLocal", property_set<Quorbit_setIsLocal, long_arg, "setIsLocal failed">, "1 restricts the channel to devices connected to this computer, 0 lifts that. Changes the channel only: the attribute local keeps its value."},
     {"getIsRemote", property_get<Quorbit_getIsRemote, signed_value, "isRemote", "getIsRemote failed">, "Replies isRemote 1 when the channel may only be opened through a network server, 0 otherwise."},
@@ -48,8 +48,8 @@ constexpr devobj_message common_messages[] = {
     {"getWEFTDeviceSupportsSetSpeed", property_get<Quorbit_getWEFTDeviceSupportsSetSpeed, signed_value, "WEFTDeviceSupportsSetSpeed", "getWEFTDeviceSupportsSetSpeed failed">, "Replies WEFTDeviceSupportsSetSpeed 1 when the device's link speed can be set, 0 otherwise."},
     {"getWEFTDeviceSupportsAutoSetSpeed", property_get<Quorbit_getWEFTDeviceSupportsAutoSetSpeed, signed_value, "WEFTDeviceSupportsAutoSetSpeed", "getWEFTDeviceSupportsAutoSetSpeed failed">, "Replies WEFTDeviceSupportsAutoSetSpeed 1 when the device chooses its link speed by itself, 0 otherwise."},
     {"getMaxWEFTDeviceSpeed", property_get<Quorbit_getMaxWEFTDeviceSpeed, unsigned_value, "maxWEFTDeviceSpeed", "getMaxWEFTDeviceSpeed failed">, "Replies maxWEFTDeviceSpeed with the highest link speed the device supports, in bits per second (0 to 4294967295)."},
-    {"getChannelPersistence", property_get<Quorbit_getChannelPersistence, signed_value, "channelPersistence", "getChannelPersistence failed">, "Replies channelPersistence 1 when the channel keeps its settings after it is closed, 0 otherwise."},
-    {"setChannelPersistence", property_set<Quorbit_setChannelPersistence, long_arg, "setChannelPersistence failed">, "1 makes the channel keep its settings after it is closed, 0 resets them when it closes."},
+    {"getChannelPersistence", property_get<Quorbit_getChannelPersistence, signed_value, "channelPersistence", "getChannelPersistence failed">, "Replies channelPersistence with the channel's persistence setting, 1 or 0, as the library keeps it for the object's handle."},
+    {"setChannelPersistence", property_set<Quorbit_setChannelPersistence, long_arg, "setChannelPersistence failed">, "Sets the channel's persistence setting, 1 or 0, which the library keeps with the object's handle."},
 };
 // clang-format on
 
