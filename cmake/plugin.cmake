@@ -22,3 +22,14 @@ function(quorbit_add_plugin class)
     set_property(TARGET ${class} APPEND PROPERTY LINK_DEPENDS ${QUORBIT_PLUGIN_EXPORTS})
   endif()
 endfunction()
+
+# quorbit_add_class_library(NAME SOURCES...): a plug-in's class code (its
+# handlers, its message table and the description of the class), as a static
+# library that both the plug-in module and the document generator link. Built
+# with hidden visibility like the frame, so the module still exports only main.
+function(quorbit_add_class_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC devobj_frame)
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()

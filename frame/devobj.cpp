@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 t_class* devobj_class = nullptr;
 
@@ -100,8 +101,7 @@ int devobj_main(const devobj_channel_type* type) {
     devobj_class = class_new(type->class_name, devobj_new, reinterpret_cast<t_method>(devobj_free),
                              sizeof(t_devobj), nullptr, A_GIMME, A_NOTHING);
     devobj_add_common_methods();
-    class_addmethod(devobj_class, reinterpret_cast<t_method>(devobj_start), "start", A_NOTHING);
-    class_addmethod(devobj_class, reinterpret_cast<t_method>(devobj_stop), "stop", A_NOTHING);
+    devobj_add_messages(devobj_class, devobj_run_messages());
     devobj_add_addressing_attrs(devobj_class);
     devobj_add_messages(devobj_class, type->messages);
     class_register(gensym("box"), devobj_class);
@@ -110,7 +110,11 @@ int devobj_main(const devobj_channel_type* type) {
 
 void devobj_add_messages(t_class* c, std::span<const devobj_message> messages) {
     for (const devobj_message& m : messages)
-        m.add(c, m.name);
+        m.form->add(c, m.name);
+}
+
+const char* devobj_creation_argument(std::size_t i) {
+    return i < std::size(argument_patterns) ? argument_patterns[i].prefix : nullptr;
 }
 
 void* devobj_new(t_symbol*, long argc, t_atom* argv) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -34,11 +35,27 @@ struct t_devobj {
 
 inline constexpr uint32_t DEVOBJ_STARTED = 1u << 0;
 
-// One message of a class's table: its name and the function that registers
-// its handler (built by the row templates of devobj_props.h).
+// What a row's template makes of it (devobj_props.h): the function that
+// registers its handler, the argument type codes it is registered with, and
+// what a getter replies. The documents are written from the same forms.
+struct devobj_form {
+    void (*add)(t_class* c, const char* name);
+    const short* types;      // the argument type codes, ending in A_NOTHING
+    const char* reply;       // a getter's reply selector; NULL for other rows
+    const char* reply_type;  // "float", "long" or "symbol"; NULL without a reply
+    const char* enumeration; // the enumeration type a getter replies a name of, or NULL
+};
+
+// One message of a class's table: its name, its form and a short description
+// of what it does, what it takes (units and range where the library has them)
+// and what it replies. A message with a handler of its own also names its
+// arguments as the documents show them ("address r g b [w] [fadeTime]"); a
+// setter's argument is named after its property.
 struct devobj_message {
     const char* name;
-    void (*add)(t_class* c, const char* name);
+    const devobj_form* form;
+    const char* description;
+    const char* arguments = nullptr;
 };
 
 // What a plug-in tells the frame about itself.
@@ -90,6 +107,32 @@ int32_t devobj_apply_addressing(t_devobj* x);
 
 // Registers each message of a table on the class, in order.
 void devobj_add_messages(t_class* c, std::span<const devobj_message> messages);
+
+// ---- The frame's tables, for the document generator ---------------------------
+
+// The 44 common messages, then "start" and "stop", in registration order.
+std::span<const devobj_message> devobj_common_messages();
+std::span<const devobj_message> devobj_run_messages();
+
+// One addressing attribute, in registration order; a null text is a property
+// the attribute does not have.
+using devobj_attr_setter = t_max_err (*)(t_devobj*, t_object*, long, t_atom*);
+struct devobj_attr {
+    const char* name;
+    std::size_t offset;
+    devobj_attr_setter setter; // null: the host's default accessors only, and invisible
+    const char* label;
+    const char* basic;
+    const char* order;
+    const char* min;
+    const char* style;
+    const char* description;
+};
+std::span<const devobj_attr> devobj_addressing_attr_table();
+
+// The prefix of the i-th creation argument ("serialnumber="), in the order
+// they are tried; NULL past the last.
+const char* devobj_creation_argument(std::size_t i);
 
 // A selector symbol cached for the life of the plug-in: looked up with gensym
 // on first use. Safe when a library thread and a host thread race on the first

@@ -35,35 +35,25 @@ t_max_err devobj_set_local(t_devobj* x, t_object*, long argc, t_atom* argv) {
 
 namespace {
 
-using devobj_attr_setter = t_max_err (*)(t_devobj*, t_object*, long, t_atom*);
-
-// One row per attribute, in registration order; a null text is a property the
-// attribute does not have.
-struct addressing_attr {
-    const char* name;
-    std::size_t offset;
-    devobj_attr_setter setter; // null: the host's default accessors only
-    const char* label;
-    const char* basic;
-    const char* order;
-    const char* min;
-    const char* style;
+// clang-format off
+const devobj_attr addressing_attrs[] = {
+    // name, field, setter, "label", "basic", "order", "min", "style", description
+    {"serialnumber", offsetof(t_devobj, serialnumber), devobj_set_serialnumber, "Serial Number", "1", "1", "-1", nullptr,
+     "The serial number of the device whose channel the object opens; -1 (the default) takes any device."},
+    {"channel", offsetof(t_devobj, channel), devobj_set_channel, "Channel Number", "1", "2", "-1", nullptr,
+     "The channel's number on its device; -1 (the default) takes the first channel of the object's kind."},
+    {"hubport", offsetof(t_devobj, hubport), devobj_set_hubport, "Hub Port", "1", "3", "-1", nullptr,
+     "The hub port the device is plugged into; -1 (the default) takes any port."},
+    {"ishubport", offsetof(t_devobj, ishubport), devobj_set_ishubport, "Is Hub Port Device", "1", "4", nullptr, "onoff",
+     "1 when the channel is the hub port itself, used as a simple input or output, rather than a device plugged into it; 0 by default."},
+    {"remote", offsetof(t_devobj, remote), devobj_set_remote, "Remote", "1", "5", nullptr, "onoff",
+     "1 to open the channel only through a network server; 0 by default. Cannot be 1 together with local."},
+    {"local", offsetof(t_devobj, local), devobj_set_local, "Local", nullptr, "6", nullptr, "onoff",
+     "1 to open the channel only on a device connected to this computer; 0 by default. Cannot be 1 together with remote."},
+    {"verbose", offsetof(t_devobj, verbose), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+     "Kept for patches that set it; it changes nothing and is not shown in the inspector."},
 };
-
-const addressing_attr addressing_attrs[] = {
-    // name, field, setter, "label", "basic", "order", "min", "style"
-    {"serialnumber", offsetof(t_devobj, serialnumber), devobj_set_serialnumber, "Serial Number",
-     "1", "1", "-1", nullptr},
-    {"channel", offsetof(t_devobj, channel), devobj_set_channel, "Channel Number", "1", "2", "-1",
-     nullptr},
-    {"hubport", offsetof(t_devobj, hubport), devobj_set_hubport, "Hub Port", "1", "3", "-1",
-     nullptr},
-    {"ishubport", offsetof(t_devobj, ishubport), devobj_set_ishubport, "Is Hub Port Device", "1",
-     "4", nullptr, "onoff"},
-    {"remote", offsetof(t_devobj, remote), devobj_set_remote, "Remote", "1", "5", nullptr, "onoff"},
-    {"local", offsetof(t_devobj, local), devobj_set_local, "Local", nullptr, "6", nullptr, "onoff"},
-    {"verbose", offsetof(t_devobj, verbose), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
-};
+// clang-format on
 
 // The addressing setters' common body: store the value, then reopen the
 // channel with the new addressing.
@@ -96,7 +86,7 @@ void devobj_add_addressing_attrs(t_class* c) {
     t_symbol* long_type = gensym("long");
     t_symbol* symbol_type = gensym("symbol");
     t_symbol* setmethod = gensym("setmethod");
-    for (const addressing_attr& a : addressing_attrs) {
+    for (const devobj_attr& a : addressing_attrs) {
         class_addattr(c, attr_offset_new(a.name, long_type, 0, nullptr, nullptr,
                                          static_cast<long>(a.offset)));
         if (a.style)
@@ -134,4 +124,8 @@ int32_t devobj_apply_addressing(t_devobj* x) {
     Quorbit_setIsLocal(x->handle, x->local != 0);
     Quorbit_setIsRemote(x->handle, x->remote != 0);
     return 0;
+}
+
+std::span<const devobj_attr> devobj_addressing_attr_table() {
+    return addressing_attrs;
 }

@@ -1,15 +1,17 @@
 // Property messages as table rows. A getter row names the message, the
-// library getter, the value kind, the reply selector and the failure text; a
-// setter row the message, the library setter, the argument kind and the
-// failure text:
+// library getter, the value kind, the reply selector, the failure text and a
+// description; a setter row the message, the library setter, the argument
+// kind, the failure text and a description:
 //
 //   {"getAttached", property_get<Quorbit_getAttached, signed_value, "attached",
-//                                "getAttached failed">},
-//   {"setIsLocal", property_set<Quorbit_setIsLocal, long_arg, "setIsLocal failed">},
+//                                "getAttached failed">, "Replies attached 1 ..."},
+//   {"setIsLocal", property_set<Quorbit_setIsLocal, long_arg, "setIsLocal failed">,
+//    "1 opens only a channel ..."},
 //
 // The getter and the setter are written once below; each row instantiates
 // them with its own function, texts and reply symbol cache. The value kind of
-// a row is checked against the library function's type at compile time.
+// a row is checked against the library function's type at compile time. Each
+// form also tells the document generator what the row takes and replies.
 #pragma once
 
 #include <algorithm>
@@ -72,6 +74,30 @@ template <> struct arg_kind_matches<unsigned_arg, uint32_t> : std::true_type {};
 template <> struct arg_kind_matches<float_arg, double> : std::true_type {};
 template <> struct arg_kind_matches<text_arg, const char*> : std::true_type {};
 template <class V> struct arg_kind_matches<enum_arg, V> : std::is_enum<V> {};
+
+// The atom type a value kind replies, as the documents name it.
+template <class Kind> struct reply_type_of {
+    static constexpr const char* type = "symbol";
+    static constexpr const char* enumeration = nullptr;
+};
+template <> struct reply_type_of<float_value> {
+    static constexpr const char* type = "float";
+    static constexpr const char* enumeration = nullptr;
+};
+template <> struct reply_type_of<signed_value> {
+    static constexpr const char* type = "long";
+    static constexpr const char* enumeration = nullptr;
+};
+template <> struct reply_type_of<unsigned_value> {
+    static constexpr const char* type = "long";
+    static constexpr const char* enumeration = nullptr;
+};
+template <devobj_text T> struct reply_type_of<enum_value<T>> {
+    static constexpr const char* type = "symbol";
+    static constexpr const char* enumeration = T.text;
+};
+
+inline constexpr short no_arguments[] = {A_NOTHING};
 
 inline void set_reply(t_atom* a, float_value, double v) {
     atom_setfloat(a, v);
@@ -153,6 +179,10 @@ template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure> struct ge
     static void add(t_class* c, const char* name) {
         class_addmethod(c, reinterpret_cast<t_method>(handler), name, A_NOTHING);
     }
+
+    static constexpr devobj_form row_form = {&add, no_arguments, Reply.text,
+                                             reply_type_of<Kind>::type,
+                                             reply_type_of<Kind>::enumeration};
 };
 
 template <auto Fn, class Kind, devobj_text Failure> struct setter {
@@ -170,24 +200,33 @@ template <auto Fn, class Kind, devobj_text Failure> struct setter {
     static void add(t_class* c, const char* name) {
         class_addmethod(c, reinterpret_cast<t_method>(handler), name, form::type, A_NOTHING);
     }
+
+    static constexpr short types[] = {form::type, A_NOTHING};
+    static constexpr devobj_form row_form = {&add, types, nullptr, nullptr, nullptr};
 };
 
 template <auto Handler, short... Types> struct method {
     static void add(t_class* c, const char* name) {
         class_addmethod(c, reinterpret_cast<t_method>(Handler), name, Types..., A_NOTHING);
     }
+
+    static constexpr short types[] = {Types..., A_NOTHING};
+    static constexpr devobj_form row_form = {&add, types, nullptr, nullptr, nullptr};
 };
 
 } // namespace devobj_detail
 
 // A getter row's registration.
 template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure>
-inline constexpr auto property_get = &devobj_detail::getter<Fn, Kind, Reply, Failure>::add;
+inline constexpr const devobj_form* property_get =
+    &devobj_detail::getter<Fn, Kind, Reply, Failure>::row_form;
 
 // A setter row's registration.
 template <auto Fn, class Kind, devobj_text Failure>
-inline constexpr auto property_set = &devobj_detail::setter<Fn, Kind, Failure>::add;
+inline constexpr const devobj_form* property_set =
+    &devobj_detail::setter<Fn, Kind, Failure>::row_form;
 
 // A row for a handler of the plug-in's own, with its argument type codes.
 template <auto Handler, short... Types>
-inline constexpr auto method_row = &devobj_detail::method<Handler, Types...>::add;
+inline constexpr const devobj_form* method_row =
+    &devobj_detail::method<Handler, Types...>::row_form;

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "devobj_props.h"
+#include "ledarray.h"
 
 // The colour and animation records are the library's own types under the
 // plug-in's names: the handlers fill exactly what the library reads, with no
@@ -49,34 +50,34 @@ inline constexpr auto command_row = method_row<&ledarray_command<Fn, Failure>::h
 // so it is a setter row.
 // clang-format off
 constexpr devobj_message ledarray_messages[] = {
-    {"getPowerEnabled", property_get<QuorbitLEDArray_getPowerEnabled, signed_value, "powerEnabled", "getPowerEnabled failed">},
-    {"setPowerEnabled", property_set<QuorbitLEDArray_setPowerEnabled, long_arg, "setPowerEnabled failed">},
-    {"getMaxLEDCount", property_get<QuorbitLEDArray_getMaxLEDCount, unsigned_value, "maxLEDCount", "getMaxLEDCount failed">},
-    {"getMinLEDCount", property_get<QuorbitLEDArray_getMinLEDCount, unsigned_value, "minLEDCount", "getMinLEDCount failed">},
-    {"getMaxAddress", property_get<QuorbitLEDArray_getMaxAddress, unsigned_value, "maxAddress", "getMaxAddress failed">},
-    {"getMinAddress", property_get<QuorbitLEDArray_getMinAddress, unsigned_value, "minAddress", "getMinAddress failed">},
-    {"getMaxAnimationPatternCount", property_get<QuorbitLEDArray_getMaxAnimationPatternCount, unsigned_value, "maxAnimationPatternCount", "getMaxAnimationPatternCount failed">},
-    {"getMinAnimationPatternCount", property_get<QuorbitLEDArray_getMinAnimationPatternCount, unsigned_value, "minAnimationPatternCount", "getMinAnimationPatternCount failed">},
-    {"getMaxAnimationID", property_get<QuorbitLEDArray_getMaxAnimationID, signed_value, "maxAnimationID", "getMaxAnimationID failed">},
-    {"getMinAnimationID", property_get<QuorbitLEDArray_getMinAnimationID, signed_value, "minAnimationID", "getMinAnimationID failed">},
-    {"getMaxFadeTime", property_get<QuorbitLEDArray_getMaxFadeTime, unsigned_value, "maxFadeTime", "getMaxFadeTime failed">},
-    {"getMinFadeTime", property_get<QuorbitLEDArray_getMinFadeTime, unsigned_value, "minFadeTime", "getMinFadeTime failed">},
-    {"getColorOrder", property_get<QuorbitLEDArray_getColorOrder, enum_value<"LEDArrayColorOrder">, "colorOrder", "getColorOrder failed">},
-    {"setColorOrder", property_set<QuorbitLEDArray_setColorOrder, enum_arg, "setColorOrder failed">},
-    {"getGamma", property_get<QuorbitLEDArray_getGamma, float_value, "gamma", "getGamma failed">},
-    {"setGamma", property_set<QuorbitLEDArray_setGamma, float_arg, "setGamma failed">},
-    {"getMaxGamma", property_get<QuorbitLEDArray_getMaxGamma, unsigned_value, "maxGamma", "getMaxGamma failed">},
-    {"getMinGamma", property_get<QuorbitLEDArray_getMinGamma, unsigned_value, "minGamma", "getMinGamma failed">},
-    {"getBrightness", property_get<QuorbitLEDArray_getBrightness, float_value, "brightness", "getBrightness failed">},
-    {"setBrightness", property_set<QuorbitLEDArray_setBrightness, float_arg, "setBrightness failed">},
-    {"getMaxBrightness", property_get<QuorbitLEDArray_getMaxBrightness, float_value, "maxBrightness", "getMaxBrightness failed">},
-    {"getMinBrightness", property_get<QuorbitLEDArray_getMinBrightness, float_value, "minBrightness", "getMinBrightness failed">},
-    {"setAnimation", method_row<ledarray_set_animation, A_GIMME>},
-    {"setLED", method_row<ledarray_set_led, A_GIMME>},
-    {"setLEDs", method_row<ledarray_set_leds, A_GIMME>},
-    {"clearLEDs", command_row<QuorbitLEDArray_clearLEDs, "clearLEDs failed">},
-    {"stopAnimation", property_set<QuorbitLEDArray_stopAnimation, long_arg, "stopAnimation failed">},
-    {"synchronizeAnimations", command_row<QuorbitLEDArray_synchronizeAnimations, "synchronizeAnimations failed">},
+    {"getPowerEnabled", property_get<QuorbitLEDArray_getPowerEnabled, signed_value, "powerEnabled", "getPowerEnabled failed">, "Replies powerEnabled 1 while the LED supply is switched on, 0 otherwise."},
+    {"setPowerEnabled", property_set<QuorbitLEDArray_setPowerEnabled, long_arg, "setPowerEnabled failed">, "1 switches the LED supply on, 0 off."},
+    {"getMaxLEDCount", property_get<QuorbitLEDArray_getMaxLEDCount, unsigned_value, "maxLEDCount", "getMaxLEDCount failed">, "Replies maxLEDCount with the most LEDs the array drives."},
+    {"getMinLEDCount", property_get<QuorbitLEDArray_getMinLEDCount, unsigned_value, "minLEDCount", "getMinLEDCount failed">, "Replies minLEDCount with the fewest LEDs the array drives."},
+    {"getMaxAddress", property_get<QuorbitLEDArray_getMaxAddress, unsigned_value, "maxAddress", "getMaxAddress failed">, "Replies maxAddress with the highest LED address."},
+    {"getMinAddress", property_get<QuorbitLEDArray_getMinAddress, unsigned_value, "minAddress", "getMinAddress failed">, "Replies minAddress with the lowest LED address."},
+    {"getMaxAnimationPatternCount", property_get<QuorbitLEDArray_getMaxAnimationPatternCount, unsigned_value, "maxAnimationPatternCount", "getMaxAnimationPatternCount failed">, "Replies maxAnimationPatternCount with the most colours an animation's pattern may have."},
+    {"getMinAnimationPatternCount", property_get<QuorbitLEDArray_getMinAnimationPatternCount, unsigned_value, "minAnimationPatternCount", "getMinAnimationPatternCount failed">, "Replies minAnimationPatternCount with the fewest colours an animation's pattern may have."},
+    {"getMaxAnimationID", property_get<QuorbitLEDArray_getMaxAnimationID, signed_value, "maxAnimationID", "getMaxAnimationID failed">, "Replies maxAnimationID with the highest animation number."},
+    {"getMinAnimationID", property_get<QuorbitLEDArray_getMinAnimationID, signed_value, "minAnimationID", "getMinAnimationID failed">, "Replies minAnimationID with the lowest animation number."},
+    {"getMaxFadeTime", property_get<QuorbitLEDArray_getMaxFadeTime, unsigned_value, "maxFadeTime", "getMaxFadeTime failed">, "Replies maxFadeTime with the longest fade time, in milliseconds."},
+    {"getMinFadeTime", property_get<QuorbitLEDArray_getMinFadeTime, unsigned_value, "minFadeTime", "getMinFadeTime failed">, "Replies minFadeTime with the shortest fade time, in milliseconds."},
+    {"getColorOrder", property_get<QuorbitLEDArray_getColorOrder, enum_value<"LEDArrayColorOrder">, "colorOrder", "getColorOrder failed">, "Replies colorOrder with the order in which the LEDs take their colour levels, a LEDArrayColorOrder name."},
+    {"setColorOrder", property_set<QuorbitLEDArray_setColorOrder, enum_arg, "setColorOrder failed">, "Sets the order in which the LEDs take their colour levels by a LEDArrayColorOrder name, to match the LED strip in use."},
+    {"getGamma", property_get<QuorbitLEDArray_getGamma, float_value, "gamma", "getGamma failed">, "Replies gamma with the gamma correction applied to every level."},
+    {"setGamma", property_set<QuorbitLEDArray_setGamma, float_arg, "setGamma failed">, "Sets the gamma correction applied to every level (1 to 5 here; 1 is none)."},
+    {"getMaxGamma", property_get<QuorbitLEDArray_getMaxGamma, unsigned_value, "maxGamma", "getMaxGamma failed">, "Replies maxGamma with the highest gamma."},
+    {"getMinGamma", property_get<QuorbitLEDArray_getMinGamma, unsigned_value, "minGamma", "getMinGamma failed">, "Replies minGamma with the lowest gamma."},
+    {"getBrightness", property_get<QuorbitLEDArray_getBrightness, float_value, "brightness", "getBrightness failed">, "Replies brightness with the factor applied to every level, 0 to 1."},
+    {"setBrightness", property_set<QuorbitLEDArray_setBrightness, float_arg, "setBrightness failed">, "Sets the factor applied to every level, 0 (dark) to 1 (full)."},
+    {"getMaxBrightness", property_get<QuorbitLEDArray_getMaxBrightness, float_value, "maxBrightness", "getMaxBrightness failed">, "Replies maxBrightness with the highest brightness."},
+    {"getMinBrightness", property_get<QuorbitLEDArray_getMinBrightness, float_value, "minBrightness", "getMinBrightness failed">, "Replies minBrightness with the lowest brightness."},
+    {"setAnimation", method_row<ledarray_set_animation, A_GIMME>, "Starts animation animationID (0 to 7 here) from the host dictionary registered as dictname: pattern, an array of colour dictionaries with r, g, b and w from 0 to 255 (1 to 256 of them here; a missing level is 0); startAddress and endAddress, the LEDs it covers; time, the milliseconds per step; animationType, a LEDArrayAnimationType name. A running animation of that number is replaced.", "animationID [dictionary] dictname"},
+    {"setLED", method_row<ledarray_set_led, A_GIMME>, "Sets the LED at address (0 to 1023 here) to the levels r, g, b and w, each 0 to 255 (w 0 when left out). With fadeTime, in milliseconds (0 to 10000 here), the LED fades from what it showed; the sixth atom is always the fade time, so give w to give a fade.", "address r g b [w] [fadeTime]"},
+    {"setLEDs", method_row<ledarray_set_leds, A_GIMME>, "Sets the LEDs from startAddress to endAddress to the colours given, four levels r g b w (0 to 255) each, repeated over the range; a last atom after whole colours is the fade time, in milliseconds.", "startAddress endAddress r g b w ... [fadeTime]"},
+    {"clearLEDs", command_row<QuorbitLEDArray_clearLEDs, "clearLEDs failed">, "Turns every LED off at once."},
+    {"stopAnimation", property_set<QuorbitLEDArray_stopAnimation, long_arg, "stopAnimation failed">, "Stops animation animationID (0 to 7 here); the LEDs show their written levels again.", "animationID"},
+    {"synchronizeAnimations", command_row<QuorbitLEDArray_synchronizeAnimations, "synchronizeAnimations failed">, "Restarts every running animation together, so that animations of the same time step in step."},
 };
 // clang-format on
 
@@ -401,6 +402,6 @@ void ledarray_set_animation(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
     dictobj_release(d);
 }
 
-QUORBIT_EXPORT int main(void) {
-    return devobj_main(&ledarray_type);
+const devobj_channel_type& ledarray_channel_type() {
+    return ledarray_type;
 }

@@ -1,0 +1,37 @@
+// What the documents say of a class beyond its rows: a class's summary, its
+// outputs of its own and the steps of its help patch, and the frame's outlets.
+// Only the document generator reads these; a plug-in module links none of it.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "devobj.h"
+
+// A message a class outputs on its main outlet besides the property replies.
+struct devobj_output_doc {
+    const char* selector;
+    const char* description;
+};
+
+// One message box of a help patch: the message as a patch sends it, and the
+// comment beside it.
+struct devobj_help_step {
+    const char* message;
+    const char* comment;
+};
+
+struct devobj_class_doc {
+    const devobj_channel_type* type;
+    const char* digest;      // one line
+    const char* description; // a paragraph
+    std::span<const char* const> tags;
+    std::span<const devobj_output_doc> outputs;
+    std::span<const devobj_help_step> help; // in the order a new user tries them
+    // Enumerations the descriptions name besides those of the class's
+    // getters and setters (the LED array's animation types).
+    std::span<const char* const> enumerations = {};
+};
+
+// A short description of an outlet, counted from the left; NULL past the last.
+const char* devobj_outlet_description(std::size_t i);

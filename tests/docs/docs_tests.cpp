@@ -1,0 +1,424 @@
+// The generated documents against what each plug-in registers, as
+// `quorbit-sim --list CLASS` prints it: the reference page and the Markdown
+// page name the same messages, in the same order, with the same argument
+// types, and the same attributes; every description is filled in; the help
+// patch is a patcher whose boxes and lines make sense; the committed Markdown
+// page is the one the generator writes.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Entry {
+    std::string name;
+    std::vector<std::string> types;
+    bool operator==(const Entry&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Entry& e) {
+    out << e.name;
+    for (const std::string& t : e.types)
+        out << " " << t;
+    return out;
+}
+
+struct Listing {
+    std::vector<Entry> messages;
+    std::vector<Entry> attributes; // each with its one type
+};
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+// What quorbit-sim prints for the class, parsed; the exit status must be 0.
+Listing list_class(const std::string& cls) {
+    const std::string command = "\"" QUORBIT_SIM "\" --list " + cls;
+#ifdef _WIN32
+    FILE* pipe = _popen(command.c_str(), "r");
+#else
+    FILE* pipe = popen(command.c_str(), "r");
+#endif
+    Listing l;
+    if (!pipe) {
+        ADD_FAILURE() << "cannot run " << command;
+        return l;
+    }
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, n);
+#ifdef _WIN32
+    const int status = _pclose(pipe);
+#else
+    const int status = pclose(pipe);
+#endif
+    EXPECT_EQ(status, 0) << command;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        std::vector<std::string> w = words(line);
+        if (w.size() >= 2 && w[0] == "message")
+            l.messages.push_back({w[1], {w.begin() + 2, w.end()}});
+        else if (w.size() == 3 && w[0] == "attribute")
+            l.attributes.push_back({w[1], {w[2]}});
+        else
+            ADD_FAILURE() << "unexpected line from --list: " << line;
+    }
+    return l;
+}
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot read " << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::string docs_dir = QUORBIT_DOCS_DIR;
+
+// ---- The reference page ---------------------------------------------------------
+
+std::string xml_attr(xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (!value)
+        return {};
+    std::string text(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return text;
+}
+
+std::string xml_text(xmlNode* node) {
+    xmlChar* value = xmlNodeGetContent(node);
+    std::string text = value ? reinterpret_cast<const char*>(value) : "";
+    xmlFree(value);
+    return text;
+}
+
+std::vector<xmlNode*> xml_children(xmlNode* node, const char* name) {
+    std::vector<xmlNode*> out;
+    for (xmlNode* c = node ? node->children : nullptr; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE &&
+            xmlStrEqual(c->name, reinterpret_cast<const xmlChar*>(name)))
+            out.push_back(c);
+    return out;
+}
+
+xmlNode* xml_child(xmlNode* node, const char* name) {
+    std::vector<xmlNode*> c = xml_children(node, name);
+    EXPECT_EQ(c.size(), 1u) << "one <" << name << "> in <" << (node ? (const char*)node->name : "")
+                            << ">";
+    return c.empty() ? nullptr : c[0];
+}
+
+// The page's digest and description of an element are both non-empty.
+void expect_described(xmlNode* node, const char* kind, const std::string& name) {
+    xmlNode* digest = xml_child(node, "digest");
+    xmlNode* description = xml_child(node, "description");
+    EXPECT_FALSE(digest && xml_text(digest).empty()) << kind << " " << name << ": empty digest";
+    EXPECT_FALSE(description && xml_text(description).empty())
+        << kind << " " << name << ": empty description";
+}
+
+// The host's reference pages call a long argument "int".
+std::string listing_type(const std::string& page_type) {
+    return page_type == "int" ? "long" : page_type;
+}
+
+struct XmlDoc {
+    xmlDoc* doc = nullptr;
+    ~XmlDoc() {
+        if (doc)
+            xmlFreeDoc(doc);
+    }
+};
+
+const std::string classes[] = {"QuorbitMotorPositionController", "QuorbitLEDArray",
+                               "QuorbitDataAdapter"};
+
+class DocsTest : public ::testing::TestWithParam<std::string> {
+protected:
+    const std::string& cls() const { return GetParam(); }
+};
+
+TEST_P(DocsTest, ReferencePageIsWellFormedAndListsWhatTheClassRegisters) {
+    const Listing listing = list_class(cls());
+    ASSERT_FALSE(listing.messages.empty());
+
+    const std::string path = docs_dir + "/refpages/" + cls() + ".maxref.xml";
+    const std::string text = read_file(path);
+    XmlDoc page;
+    // No recovery: a page that is not well-formed XML does not parse.
+    page.doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), path.c_str(), nullptr,
+                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    ASSERT_NE(page.doc, nullptr) << path << " is not well-formed XML";
+    xmlNode* root = xmlDocGetRootElement(page.doc);
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(root->name), "c74object");
+    EXPECT_EQ(xml_attr(root, "name"), cls());
+    EXPECT_FALSE(xml_attr(root, "module").empty());
+    expect_described(root, "class", cls());
+
+    xmlNode* metadata = xml_child(root, "metadatalist");
+    std::multiset<std::string> metadata_names;
+    for (xmlNode* m : xml_children(metadata, "metadata")) {
+        metadata_names.insert(xml_attr(m, "name"));
+        EXPECT_FALSE(xml_text(m).empty());
+    }
+    EXPECT_EQ(metadata_names.count("author"), 1u);
+    EXPECT_GE(metadata_names.count("tag"), 1u);
+
+    std::vector<xmlNode*> objargs = xml_children(xml_child(root, "objarglist"), "objarg");
+    EXPECT_EQ(objargs.size(), 7u);
+    for (xmlNode* a : objargs)
+        expect_described(a, "creation argument", xml_attr(a, "name"));
+
+    std::vector<Entry> methods;
+    for (xmlNode* m : xml_children(xml_child(root, "methodlist"), "method")) {
+        Entry e{xml_attr(m, "name"), {}};
+        for (xmlNode* a : xml_children(xml_child(m, "arglist"), "arg")) {
+            e.types.push_back(listing_type(xml_attr(a, "type")));
+            EXPECT_FALSE(xml_attr(a, "name").empty()) << e.name;
+            EXPECT_FALSE(xml_attr(a, "optional").empty()) << e.name;
+        }
+        expect_described(m, "message", e.name);
+        methods.push_back(e);
+    }
+    EXPECT_EQ(methods, listing.messages);
+
+    std::vector<Entry> attributes;
+    for (xmlNode* a : xml_children(xml_child(root, "attributelist"), "attribute")) {
+        const std::string name = xml_attr(a, "name");
+        attributes.push_back({name, {xml_attr(a, "type")}});
+        expect_described(a, "attribute", name);
+        std::map<std::string, std::string> properties;
+        for (xmlNode* p : xml_children(xml_child(a, "attributelist"), "attribute"))
+            properties[xml_attr(p, "name")] = xml_attr(p, "value");
+        if (name != "verbose") {
+            EXPECT_FALSE(properties["label"].empty()) << name;
+        }
+        if (name == "ishubport" || name == "remote" || name == "local") {
+            EXPECT_EQ(properties["style"], "onoff") << name;
+        }
+    }
+    EXPECT_EQ(attributes, listing.attributes);
+
+    std::vector<xmlNode*> outlets = xml_children(xml_child(root, "outletlist"), "outlet");
+    EXPECT_EQ(outlets.size(), 2u);
+    for (xmlNode* o : outlets)
+        expect_described(o, "outlet", xml_attr(o, "id"));
+
+    std::set<std::string> see_also;
+    for (xmlNode* s : xml_children(xml_child(root, "seealsolist"), "seealso"))
+        see_also.insert(xml_attr(s, "name"));
+    std::set<std::string> others(std::begin(classes), std::end(classes));
+    others.erase(cls());
+    EXPECT_EQ(see_also, others);
+}
+
+// ---- The Markdown page ------------------------------------------------------------
+
+// The cells of a table row "| a | b | c |", unescaped.
+std::vector<std::string> cells(const std::string& row) {
+    std::vector<std::string> out;
+    std::string cell;
+    for (std::size_t i = 1; i < row.size(); i++) {
+        if (row[i] == '\\' && i + 1 < row.size()) {
+            cell += row[++i];
+        } else if (row[i] == '|') {
+            out.push_back(cell);
+            cell.clear();
+        } else {
+            cell += row[i];
+        }
+    }
+    for (std::string& c : out) {
+        c.erase(0, c.find_first_not_of(' '));
+        c.erase(c.find_last_not_of(' ') + 1);
+    }
+    return out;
+}
+
+// The rows of the table under a heading.
+std::vector<std::vector<std::string>> table(const std::string& page, const std::string& heading) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(page);
+    bool inside = false;
+    bool header = true;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("## ")) {
+            inside = line == "## " + heading;
+            continue;
+        }
+        if (!inside || !line.starts_with("|"))
+            continue;
+        if (header) { // the column names, then the rule
+            if (line.starts_with("|---"))
+                header = false;
+            continue;
+        }
+        rows.push_back(cells(line));
+    }
+    return rows;
+}
+
+std::string unquote(const std::string& cell) {
+    if (cell.size() >= 2 && cell.front() == '`' && cell.back() == '`')
+        return cell.substr(1, cell.size() - 2);
+    return cell;
+}
+
+TEST_P(DocsTest, MarkdownPageListsWhatTheClassRegisters) {
+    const Listing listing = list_class(cls());
+    const std::string page = read_file(docs_dir + "/reference/" + cls() + ".md");
+    ASSERT_TRUE(page.starts_with("<!--") && page.find("\n# " + cls() + "\n") != std::string::npos);
+
+    std::vector<Entry> messages;
+    for (const std::vector<std::string>& row : table(page, "Messages")) {
+        ASSERT_EQ(row.size(), 4u);
+        Entry e{unquote(row[0]), {}};
+        // The argument cell: the arguments' names, then each type in parentheses.
+        const std::string& args = row[1];
+        for (std::size_t open = args.find(" ("); open != std::string::npos;
+             open = args.find(" (", open + 1))
+            e.types.push_back(args.substr(open + 2, args.find(')', open) - open - 2));
+        EXPECT_FALSE(row[3].empty()) << e.name << ": empty description";
+        messages.push_back(e);
+    }
+    EXPECT_EQ(messages, listing.messages);
+
+    std::vector<Entry> attributes;
+    for (const std::vector<std::string>& row : table(page, "Attributes")) {
+        ASSERT_EQ(row.size(), 5u);
+        attributes.push_back({unquote(row[0]), {row[1]}});
+        EXPECT_FALSE(row[4].empty()) << row[0] << ": empty description";
+    }
+    EXPECT_EQ(attributes, listing.attributes);
+
+    for (const char* heading : {"Creation arguments", "Outlets"})
+        for (const std::vector<std::string>& row : table(page, heading)) {
+            ASSERT_EQ(row.size(), 2u) << heading;
+            EXPECT_FALSE(row[1].empty()) << heading << " " << row[0];
+        }
+    EXPECT_EQ(table(page, "Creation arguments").size(), 7u);
+    EXPECT_EQ(table(page, "Outlets").size(), 2u);
+}
+
+TEST_P(DocsTest, CommittedMarkdownPageIsTheGeneratedOne) {
+    const std::string committed = QUORBIT_SOURCE_DIR "/docs/reference/" + cls() + ".md";
+    EXPECT_TRUE(read_file(committed) == read_file(docs_dir + "/reference/" + cls() + ".md"))
+        << committed
+        << " differs from what quorbit-docgen writes: build the target update-reference";
+}
+
+// ---- The help patch -----------------------------------------------------------------
+
+TEST_P(DocsTest, HelpPatchIsAPatcherOfTheClassPrintAndRegisteredMessages) {
+    const Listing listing = list_class(cls());
+    std::set<std::string> registered;
+    for (const Entry& m : listing.messages)
+        registered.insert(m.name);
+
+    const nlohmann::json help =
+        nlohmann::json::parse(read_file(docs_dir + "/help/" + cls() + ".maxhelp"), nullptr, false);
+    ASSERT_FALSE(help.is_discarded()) << "not valid JSON";
+    ASSERT_TRUE(help.contains("patcher") && help["patcher"].is_object());
+    const nlohmann::json& patcher = help["patcher"];
+    ASSERT_TRUE(patcher.contains("boxes") && patcher["boxes"].is_array());
+    ASSERT_TRUE(patcher.contains("lines") && patcher["lines"].is_array());
+
+    struct Box {
+        std::string maxclass, first_word;
+        int inlets, outlets;
+    };
+    std::map<std::string, Box> boxes;
+    std::string object;
+    std::set<std::string> messages, prints;
+    for (const nlohmann::json& entry : patcher["boxes"]) {
+        ASSERT_TRUE(entry.contains("box"));
+        const nlohmann::json& box = entry["box"];
+        for (const char* key :
+             {"maxclass", "text", "id", "patching_rect", "numinlets", "numoutlets"})
+            ASSERT_TRUE(box.contains(key)) << key << " in " << box.dump();
+        ASSERT_TRUE(box["patching_rect"].is_array() && box["patching_rect"].size() == 4);
+        const std::string id = box["id"].get<std::string>();
+        const std::string maxclass = box["maxclass"].get<std::string>();
+        const std::vector<std::string> text = words(box["text"].get<std::string>());
+        ASSERT_FALSE(text.empty()) << id;
+        Box b{maxclass, text[0], box["numinlets"].get<int>(), box["numoutlets"].get<int>()};
+        EXPECT_TRUE(boxes.emplace(id, b).second) << "two boxes " << id;
+        if (maxclass == "newobj") {
+            EXPECT_TRUE(text[0] == cls() || text[0] == "print") << "object " << text[0];
+            if (text[0] == cls())
+                object = id;
+            else
+                prints.insert(id);
+        } else if (maxclass == "message") {
+            EXPECT_TRUE(registered.count(text[0])) << "message " << text[0] << " not registered";
+            messages.insert(id);
+        } else {
+            EXPECT_EQ(maxclass, "comment") << id;
+        }
+    }
+    ASSERT_FALSE(object.empty()) << "no " << cls() << " box";
+    EXPECT_GE(messages.size(), 3u);
+    EXPECT_EQ(prints.size(), 2u);
+
+    std::set<std::string> fed;            // message boxes wired to the object
+    std::set<int> object_outlets_printed; // the object's outlets wired to a print box
+    for (const nlohmann::json& entry : patcher["lines"]) {
+        ASSERT_TRUE(entry.contains("patchline"));
+        const nlohmann::json& line = entry["patchline"];
+        const std::string from = line["source"][0].get<std::string>();
+        const int outlet = line["source"][1].get<int>();
+        const std::string to = line["destination"][0].get<std::string>();
+        const int inlet = line["destination"][1].get<int>();
+        ASSERT_TRUE(boxes.count(from)) << "line from a missing box " << from;
+        ASSERT_TRUE(boxes.count(to)) << "line to a missing box " << to;
+        EXPECT_LT(outlet, boxes[from].outlets) << from;
+        EXPECT_LT(inlet, boxes[to].inlets) << to;
+        if (to == object && messages.count(from))
+            fed.insert(from);
+        if (from == object && prints.count(to))
+            object_outlets_printed.insert(outlet);
+    }
+    EXPECT_EQ(fed, messages) << "every message box is wired to the object";
+    EXPECT_EQ(object_outlets_printed, (std::set<int>{0, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, DocsTest, ::testing::ValuesIn(classes));
+
+} // namespace
+
+namespace {
+
+TEST(PackageInfo, NamesThePackageAndTheHostsMinimumVersion) {
+    const nlohmann::json info =
+        nlohmann::json::parse(read_file(docs_dir + "/package-info.json"), nullptr, false);
+    ASSERT_FALSE(info.is_discarded()) << "not valid JSON";
+    for (const char* key : {"name", "version", "author", "description", "max_version_min"}) {
+        ASSERT_TRUE(info.contains(key) && info[key].is_string()) << key;
+        EXPECT_FALSE(info[key].get<std::string>().empty()) << key;
+    }
+    EXPECT_EQ(info["version"], QUORBIT_VERSION);
+    ASSERT_TRUE(info.contains("tags") && info["tags"].is_array());
+    EXPECT_FALSE(info["tags"].empty());
+}
+
+} // namespace

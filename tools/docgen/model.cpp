@@ -1,0 +1,158 @@
+// Builds each class's model from the frame's tables and the plug-in's own.
+#include <cctype>
+#include <string_view>
+
+#include "dataadapter.h"
+#include "ledarray.h"
+#include "model.h"
+#include "motor.h"
+
+namespace docgen {
+
+namespace {
+
+std::string type_name(short code) {
+    switch (code) {
+    case A_LONG:
+        return "long";
+    case A_FLOAT:
+        return "float";
+    case A_SYM:
+        return "symbol";
+    case A_GIMME:
+        return "list";
+    default:
+        return "unknown";
+    }
+}
+
+// The name of a property from its message: "setVelocityLimit" gives
+// "velocityLimit", and a name that begins with an abbreviation keeps its
+// capitals ("setIOMode" gives "IOMode"), as the reply selectors are formed.
+std::string property_name(std::string_view message) {
+    std::string name(message.substr(3));
+    if (name.size() >= 2 && std::isupper(static_cast<unsigned char>(name[1])))
+        return name;
+    if (!name.empty())
+        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+// The value names of an enumeration, as the library gives them.
+std::vector<std::string> enumeration_values(const std::string& type) {
+    std::vector<std::string> names;
+    for (int32_t v = 0; v < 1024; v++)
+        if (const char* name = Quorbit_enumString(type.c_str(), v))
+            names.emplace_back(name);
+    return names;
+}
+
+void add_messages(std::vector<Message>& out, std::span<const devobj_message> table) {
+    for (const devobj_message& row : table) {
+        Message m;
+        m.name = row.name;
+        for (const short* t = row.form->types; *t != A_NOTHING; t++)
+            m.types.push_back(type_name(*t));
+        m.description = row.description ? row.description : "";
+        if (row.arguments)
+            m.arguments = row.arguments;
+        else if (m.types.size() == 1 && m.name.starts_with("set"))
+            m.arguments = property_name(m.name);
+        else if (!m.types.empty())
+            m.arguments = "value";
+        if (row.form->reply) {
+            m.reply = row.form->reply;
+            m.reply_type = row.form->reply_type;
+        }
+        if (row.form->enumeration)
+            m.enumeration = row.form->enumeration;
+        out.push_back(std::move(m));
+    }
+}
+
+// A setter of an enumerated property takes a name of the enumeration its
+// getter replies.
+void link_setter_enumerations(std::vector<Message>& messages) {
+    for (Message& m : messages) {
+        if (m.enumeration.empty() && m.name.starts_with("set") &&
+            m.types == std::vector<std::string>{"symbol"}) {
+            std::string getter = "get";
+            getter.append(m.name, 3);
+            for (const Message& g : messages)
+                if (g.name == getter)
+                    m.enumeration = g.enumeration;
+        }
+    }
+}
+
+Class build(const devobj_class_doc& doc) {
+    Class c;
+    c.name = doc.type->class_name;
+    c.digest = doc.digest;
+    c.description = doc.description;
+    c.tags.assign(doc.tags.begin(), doc.tags.end());
+
+    for (const devobj_attr& a : devobj_addressing_attr_table()) {
+        Attribute attr;
+        attr.name = a.name;
+        attr.type = "long";
+        attr.label = a.label ? a.label : "";
+        attr.style = a.style ? a.style : "";
+        attr.description = a.description;
+        attr.visible = a.setter != nullptr;
+        c.attributes.push_back(std::move(attr));
+    }
+    for (std::size_t i = 0; const char* prefix = devobj_creation_argument(i); i++) {
+        CreationArgument arg;
+        arg.name = std::string(prefix) + "N";
+        const std::string attribute(prefix, std::string_view(prefix).size() - 1);
+        for (const Attribute& a : c.attributes)
+            if (a.name == attribute)
+                arg.description = "Sets the attribute " + attribute +
+                                  " before the channel opens. " + a.description;
+        c.arguments.push_back(std::move(arg));
+    }
+
+    add_messages(c.messages, devobj_common_messages());
+    add_messages(c.messages, devobj_run_messages());
+    add_messages(c.messages, doc.type->messages);
+    link_setter_enumerations(c.messages);
+
+    c.outputs.assign(doc.outputs.begin(), doc.outputs.end());
+    for (std::size_t i = 0; const char* text = devobj_outlet_description(i); i++)
+        c.outlets.emplace_back(text);
+    c.help.assign(doc.help.begin(), doc.help.end());
+
+    std::vector<std::string> named;
+    for (const Message& m : c.messages)
+        if (!m.enumeration.empty())
+            named.push_back(m.enumeration);
+    named.insert(named.end(), doc.enumerations.begin(), doc.enumerations.end());
+    for (const std::string& type : named) {
+        bool known = false;
+        for (const auto& e : c.enumerations)
+            known = known || e.first == type;
+        if (!known)
+            c.enumerations.emplace_back(type, enumeration_values(type));
+    }
+    return c;
+}
+
+} // namespace
+
+std::vector<Class> classes() {
+    std::vector<Class> all = {build(motor_class_doc()), build(ledarray_class_doc()),
+                              build(dataadapter_class_doc())};
+    for (Class& c : all)
+        for (const Class& other : all)
+            if (other.name != c.name)
+                c.see_also.push_back(other.name);
+    return all;
+}
+
+std::string first_sentence(const std::string& text) {
+    const std::size_t end = text.find(". ");
+    return end == std::string::npos ? text : text.substr(0, end + 1);
+}
+
+} // namespace docgen

@@ -1,0 +1,63 @@
+// The document generator's view of a class: what it registers and what each
+// part of it does, read from the same tables the plug-in registers from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "devobj_docs.h"
+
+namespace docgen {
+
+struct Message {
+    std::string name;
+    std::vector<std::string> types; // "long", "float", "symbol" or "list", one per type code
+    std::string arguments;          // the arguments' names as a patch writes them; empty for none
+    std::string description;
+    std::string reply;       // a getter's reply selector; empty for other messages
+    std::string reply_type;  // the reply's atom type
+    std::string enumeration; // the enumeration a getter replies or a setter takes
+};
+
+struct Attribute {
+    std::string name;
+    std::string type; // as declared
+    std::string label;
+    std::string style;
+    std::string description;
+    bool visible = true;
+};
+
+struct CreationArgument {
+    std::string name; // "serialnumber=N"
+    std::string description;
+};
+
+struct Class {
+    std::string name;
+    std::string digest;
+    std::string description;
+    std::vector<std::string> tags;
+    std::vector<CreationArgument> arguments;
+    std::vector<Message> messages; // in registration order
+    std::vector<Attribute> attributes;
+    std::vector<devobj_output_doc> outputs;
+    std::vector<std::string> outlets;
+    std::vector<devobj_help_step> help;
+    std::vector<std::string> see_also;
+    // Every enumeration the page names, with its value names, in order of first mention.
+    std::vector<std::pair<std::string, std::vector<std::string>>> enumerations;
+};
+
+// The three classes, in the order of the package.
+std::vector<Class> classes();
+
+// The first sentence of a description, for a one-line digest.
+std::string first_sentence(const std::string& text);
+
+std::string maxref_xml(const Class& c);
+std::string markdown(const Class& c);
+std::string maxhelp_json(const Class& c);
+std::string package_info_json(const std::string& version);
+
+} // namespace docgen

@@ -1,0 +1,303 @@
+// The documents of a class: its reference page in the host's XML format, its
+// Markdown page and its help patch; and the package's description.
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+#include "model.h"
+
+namespace docgen {
+
+namespace {
+
+// The package everything is installed in: the host's module name of the
+// reference pages and the package's name.
+constexpr const char* package_name = "Quorbit";
+constexpr const char* package_author = "The Quorbit plug-ins developers";
+constexpr const char* package_description =
+    "Three objects that give a patch one channel each of a Quorbit device: a motor position "
+    "controller, an addressable RGBW LED array and an SPI and I2C data adapter.";
+constexpr const char* host_version_min = "8.0";
+
+std::string xml_escape(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        switch (ch) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += ch;
+        }
+    }
+    return out;
+}
+
+std::string markdown_escape(const std::string& text) {
+    std::string out;
+    for (char ch : text) {
+        if (ch == '|' || ch == '\\' || ch == '*' || ch == '<')
+            out += '\\';
+        out += ch;
+    }
+    return out;
+}
+
+// The type of a message argument as the host's reference pages name it.
+std::string reference_type(const std::string& type) {
+    return type == "long" ? "int" : type;
+}
+
+// A message's description with its reply and the names of every
+// enumeration it takes, replies or mentions spelled out.
+std::string full_description(const Class& c, const Message& m) {
+    std::string text = m.description;
+    if (!m.reply.empty())
+        text += " Reply: " + m.reply + " with one " + m.reply_type + ".";
+    for (const auto& [type, names] : c.enumerations) {
+        if (type != m.enumeration && m.description.find(type) == std::string::npos)
+            continue;
+        text += " " + type + ":";
+        for (std::size_t i = 0; i < names.size(); i++)
+            text += (i ? ", " : " ") + names[i];
+        text += ".";
+    }
+    return text;
+}
+
+} // namespace
+
+std::string maxref_xml(const Class& c) {
+    std::ostringstream x;
+    x << "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
+    x << "<!-- Written by quorbit-docgen from the plug-in's message table. -->\n";
+    x << "<c74object name=\"" << xml_escape(c.name) << "\" module=\"" << package_name << "\">\n";
+    x << "  <digest>" << xml_escape(c.digest) << "</digest>\n";
+    x << "  <description>" << xml_escape(c.description) << "</description>\n";
+    x << "  <metadatalist>\n";
+    x << "    <metadata name=\"author\">" << xml_escape(package_author) << "</metadata>\n";
+    for (const std::string& tag : c.tags)
+        x << "    <metadata name=\"tag\">" << xml_escape(tag) << "</metadata>\n";
+    x << "  </metadatalist>\n";
+
+    x << "  <objarglist>\n";
+    for (const CreationArgument& a : c.arguments) {
+        x << "    <objarg name=\"" << xml_escape(a.name) << "\" optional=\"1\" type=\"symbol\">\n";
+        x << "      <digest>" << xml_escape(first_sentence(a.description)) << "</digest>\n";
+        x << "      <description>" << xml_escape(a.description) << "</description>\n";
+        x << "    </objarg>\n";
+    }
+    x << "  </objarglist>\n";
+
+    x << "  <methodlist>\n";
+    for (const Message& m : c.messages) {
+        x << "    <method name=\"" << xml_escape(m.name) << "\">\n";
+        x << "      <arglist>\n";
+        for (const std::string& type : m.types)
+            x << "        <arg name=\"" << xml_escape(m.arguments) << "\" type=\""
+              << reference_type(type) << "\" optional=\"0\" />\n";
+        x << "      </arglist>\n";
+        x << "      <digest>" << xml_escape(first_sentence(m.description)) << "</digest>\n";
+        x << "      <description>" << xml_escape(full_description(c, m)) << "</description>\n";
+        x << "    </method>\n";
+    }
+    x << "  </methodlist>\n";
+
+    x << "  <attributelist>\n";
+    for (const Attribute& a : c.attributes) {
+        x << "    <attribute name=\"" << xml_escape(a.name) << "\" get=\"1\" set=\"1\" type=\""
+          << a.type << "\" size=\"1\">\n";
+        x << "      <digest>" << xml_escape(first_sentence(a.description)) << "</digest>\n";
+        x << "      <description>" << xml_escape(a.description) << "</description>\n";
+        x << "      <attributelist>\n";
+        if (!a.label.empty())
+            x << "        <attribute name=\"label\" get=\"1\" set=\"1\" type=\"symbol\" size=\"1\" "
+                 "value=\""
+              << xml_escape(a.label) << "\" />\n";
+        if (!a.style.empty())
+            x << "        <attribute name=\"style\" get=\"1\" set=\"1\" type=\"symbol\" size=\"1\" "
+                 "value=\""
+              << xml_escape(a.style) << "\" />\n";
+        if (a.visible)
+            x << "        <attribute name=\"category\" get=\"1\" set=\"1\" type=\"symbol\" "
+                 "size=\"1\" value=\"Addressing\" />\n";
+        else
+            x << "        <attribute name=\"invisible\" get=\"1\" set=\"1\" type=\"long\" "
+                 "size=\"1\" value=\"1\" />\n";
+        x << "      </attributelist>\n";
+        x << "    </attribute>\n";
+    }
+    x << "  </attributelist>\n";
+
+    x << "  <outletlist>\n";
+    for (std::size_t i = 0; i < c.outlets.size(); i++) {
+        x << "    <outlet id=\"" << i << "\" type=\"message\">\n";
+        x << "      <digest>" << xml_escape(first_sentence(c.outlets[i])) << "</digest>\n";
+        std::string description = c.outlets[i];
+        if (i == 0)
+            for (const devobj_output_doc& o : c.outputs)
+                description.append(" ").append(o.description);
+        x << "      <description>" << xml_escape(description) << "</description>\n";
+        x << "    </outlet>\n";
+    }
+    x << "  </outletlist>\n";
+
+    x << "  <seealsolist>\n";
+    for (const std::string& other : c.see_also)
+        x << "    <seealso name=\"" << xml_escape(other) << "\" />\n";
+    x << "  </seealsolist>\n";
+    x << "</c74object>\n";
+    return x.str();
+}
+
+std::string markdown(const Class& c) {
+    std::ostringstream md;
+    md << "<!-- Written by quorbit-docgen from the plug-in's message table: edit the table, not "
+          "this page. -->\n\n";
+    md << "# " << c.name << "\n\n";
+    md << markdown_escape(c.digest) << "\n\n";
+    md << markdown_escape(c.description) << "\n\n";
+
+    md << "## Creation arguments\n\n";
+    md << "| argument | what it gives |\n|---|---|\n";
+    for (const CreationArgument& a : c.arguments)
+        md << "| `" << a.name << "` | " << markdown_escape(a.description) << " |\n";
+    md << "\nAttribute arguments (`@hubport 1`) follow the creation arguments.\n\n";
+
+    md << "## Messages\n\n";
+    md << "In registration order. A getter replies on the left outlet with its reply selector and "
+          "one atom; a setter replies nothing. A refusal is posted to the console.\n\n";
+    md << "| message | arguments | reply | description |\n|---|---|---|---|\n";
+    for (const Message& m : c.messages) {
+        md << "| `" << m.name << "` | ";
+        if (!m.types.empty()) {
+            md << "`" << m.arguments << "`";
+            for (const std::string& type : m.types)
+                md << " (" << type << ")";
+        }
+        md << " | ";
+        if (!m.reply.empty())
+            md << "`" << m.reply << "` " << m.reply_type;
+        md << " | " << markdown_escape(m.description) << " |\n";
+    }
+    md << "\n";
+
+    md << "## Outlets\n\n";
+    md << "| outlet | what comes out |\n|---|---|\n";
+    for (std::size_t i = 0; i < c.outlets.size(); i++)
+        md << "| " << i << " | " << markdown_escape(c.outlets[i]) << " |\n";
+    md << "\n";
+    if (!c.outputs.empty()) {
+        md << "Besides the property replies, the left outlet sends:\n\n";
+        for (const devobj_output_doc& o : c.outputs)
+            md << "- `" << o.selector << "`: " << markdown_escape(o.description) << "\n";
+        md << "\n";
+    }
+
+    md << "## Attributes\n\n";
+    md << "| attribute | type | label | style | description |\n|---|---|---|---|---|\n";
+    for (const Attribute& a : c.attributes)
+        md << "| `" << a.name << "` | " << a.type << " | " << markdown_escape(a.label) << " | "
+           << a.style << " | " << markdown_escape(a.description) << " |\n";
+    md << "\n";
+
+    md << "## Enumerations\n\n";
+    md << "The names an enumerated message takes or replies, in increasing order of value.\n\n";
+    md << "| enumeration | names |\n|---|---|\n";
+    for (const auto& [type, names] : c.enumerations) {
+        md << "| " << type << " |";
+        for (std::size_t i = 0; i < names.size(); i++)
+            md << (i ? ", `" : " `") << names[i] << "`";
+        md << " |\n";
+    }
+    md << "\n";
+
+    md << "## See also\n\n";
+    for (const std::string& other : c.see_also)
+        md << "- [" << other << "](" << other << ".md)\n";
+    return md.str();
+}
+
+std::string maxhelp_json(const Class& c) {
+    using nlohmann::ordered_json;
+    ordered_json boxes = ordered_json::array();
+    ordered_json lines = ordered_json::array();
+    int next_id = 1;
+    auto add_box = [&](const char* maxclass, const std::string& text, double x, double y,
+                       double width, int inlets, int outlets) {
+        std::string id = "obj-";
+        id += std::to_string(next_id++);
+        ordered_json box = {{"maxclass", maxclass},
+                            {"text", text},
+                            {"id", id},
+                            {"patching_rect", {x, y, width, 22.0}},
+                            {"numinlets", inlets},
+                            {"numoutlets", outlets}};
+        if (outlets > 0)
+            box["outlettype"] = ordered_json(std::vector<std::string>(outlets, ""));
+        boxes.push_back({{"box", box}});
+        return id;
+    };
+    auto connect = [&](const std::string& from, int outlet, const std::string& to, int inlet) {
+        lines.push_back(
+            {{"patchline", {{"source", {from, outlet}}, {"destination", {to, inlet}}}}});
+    };
+    auto width_of = [](const std::string& text) {
+        return 20.0 + 7.0 * static_cast<double>(text.size());
+    };
+
+    add_box("comment", c.name + ": " + c.digest, 20, 15, 600, 1, 0);
+    std::vector<std::string> messages;
+    double y = 55;
+    for (const devobj_help_step& step : c.help) {
+        messages.push_back(add_box("message", step.message, 20, y, width_of(step.message), 2, 1));
+        add_box("comment", step.comment, 300, y, 380, 1, 0);
+        y += 35;
+    }
+    y += 15;
+    const std::string object = add_box("newobj", c.name, 20, y, width_of(c.name), 1, 2);
+    y += 60;
+    const std::string replies = add_box("newobj", "print " + c.name, 20, y, 240, 1, 0);
+    const std::string errors = add_box("newobj", "print " + c.name + "-errors", 300, y, 280, 1, 0);
+    add_box("comment", "Replies and events on the left, device errors on the right.", 20, y + 35,
+            600, 1, 0);
+    for (const std::string& m : messages)
+        connect(m, 0, object, 0);
+    connect(object, 0, replies, 0);
+    connect(object, 1, errors, 0);
+
+    ordered_json patcher = {
+        {"fileversion", 1},
+        {"appversion",
+         {{"major", 8}, {"minor", 0}, {"revision", 0}, {"architecture", "x64"}, {"modernui", 1}}},
+        {"classnamespace", "box"},
+        {"rect", {100.0, 100.0, 720.0, y + 100}},
+        {"boxes", boxes},
+        {"lines", lines}};
+    return ordered_json{{"patcher", patcher}}.dump(1, '\t') + "\n";
+}
+
+std::string package_info_json(const std::string& version) {
+    nlohmann::ordered_json info = {{"name", package_name},
+                                   {"displayname", package_name},
+                                   {"version", version},
+                                   {"author", package_author},
+                                   {"description", package_description},
+                                   {"tags", {"Quorbit", "hardware", "motor", "LED", "SPI", "I2C"}},
+                                   {"max_version_min", host_version_min}};
+    return info.dump(1, '\t') + "\n";
+}
+
+} // namespace docgen
