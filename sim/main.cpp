@@ -13,7 +13,8 @@
 
 namespace {
 
-const char* usage = "usage: quorbit-sim [--plugins DIR] [--trace] [--realtime] [SCRIPT ...]\n";
+const char* usage = "usage: quorbit-sim [--plugins DIR] [--trace] [--realtime] [SCRIPT ...]\n"
+                    "       quorbit-sim [--plugins DIR] --list CLASS\n";
 
 int bad_command_line(const std::string& why) {
     std::fprintf(stderr, "quorbit-sim: %s\n%s", why.c_str(), usage);
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         options.plugin_dir = QUORBIT_SIM_DEFAULT_PLUGINS;
 
     std::vector<std::string> scripts;
+    std::string list; // --list CLASS: the class whose registrations are printed
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "--plugins") {
@@ -40,6 +42,10 @@ int main(int argc, char** argv) {
             options.trace = true;
         } else if (arg == "--realtime") {
             options.realtime = true;
+        } else if (arg == "--list") {
+            if (i + 1 >= argc)
+                return bad_command_line("--list needs a class name");
+            list = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
             return 0;
@@ -48,6 +54,12 @@ int main(int argc, char** argv) {
         } else {
             scripts.push_back(arg);
         }
+    }
+    if (!list.empty()) {
+        if (!scripts.empty())
+            return bad_command_line("--list takes no script");
+        qsimtool::Runner runner(options, stdout);
+        return runner.list_class(list) ? 0 : 2;
     }
     if (scripts.empty())
         scripts.push_back("-");

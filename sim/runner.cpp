@@ -70,6 +70,22 @@ bool is_symbol(const Token& t) {
     return t.kind == Token::Kind::symbol;
 }
 
+// How --list names an argument type code.
+const char* type_word(short type) {
+    switch (type) {
+    case A_LONG:
+        return "long";
+    case A_FLOAT:
+        return "float";
+    case A_SYM:
+        return "symbol";
+    case A_GIMME:
+        return "list";
+    default:
+        return "?";
+    }
+}
+
 } // namespace
 
 Runner::Runner(Options options, std::FILE* out) : options_(std::move(options)), out_(out) {
@@ -194,6 +210,26 @@ t_class* Runner::load_class(const std::string& name) {
         }
     }
     return hostctl::find_class(name);
+}
+
+bool Runner::list_class(const std::string& name) {
+    t_class* c = load_class(name);
+    if (!c) {
+        print("host: " + name + ": no such object");
+        return false;
+    }
+    for (const hostctl::MethodInfo& m : hostctl::class_methods(c)) {
+        std::string line = "message " + format_symbol(m.name);
+        for (short type : m.types) {
+            line += ' ';
+            line += type_word(type);
+        }
+        print(line);
+    }
+    for (const hostctl::AttrInfo& a : hostctl::class_attrs(c))
+        print("attribute " + format_symbol(a.name) + " " +
+              format_symbol(a.type ? a.type->s_name : ""));
+    return true;
 }
 
 bool Runner::command_new(const std::vector<Token>& t) {

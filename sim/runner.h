@@ -45,6 +45,12 @@ public:
     // parsed, named an unknown object or asked for something impossible.
     bool run_line(std::string_view line, long number);
 
+    // Loads the plug-in of the class and prints what it registered: one
+    // "message SELECTOR TYPE..." line per message in registration order, then
+    // one "attribute NAME TYPE" line per attribute. false, with the host's
+    // note printed, when no plug-in provides the class.
+    bool list_class(const std::string& name);
+
     // The object created under the name, or NULL.
     t_object* object(const std::string& name) const;
 

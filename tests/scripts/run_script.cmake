@@ -3,19 +3,25 @@
 # set how it is run:
 #   # quorbit-sim: --trace        command-line options
 #   # expect-exit: 2              the exit status (0 without this line)
+#   # command-line: --list X      the whole command line: the script itself is
+#                                 not passed (its lines are comments only)
 file(STRINGS ${SCRIPT} header LIMIT_COUNT 5)
 set(options "")
+set(script ${SCRIPT})
 set(expected_status 0)
 foreach(line IN LISTS header)
   if(line MATCHES "^# quorbit-sim:(.*)$")
     separate_arguments(options UNIX_COMMAND "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^# command-line:(.*)$")
+    separate_arguments(options UNIX_COMMAND "${CMAKE_MATCH_1}")
+    set(script "")
   elseif(line MATCHES "^# expect-exit: *([0-9]+)")
     set(expected_status ${CMAKE_MATCH_1})
   endif()
 endforeach()
 
 execute_process(
-  COMMAND ${SIM} ${options} ${SCRIPT}
+  COMMAND ${SIM} ${options} ${script}
   OUTPUT_VARIABLE actual
   ERROR_VARIABLE errors
   RESULT_VARIABLE status

@@ -1,0 +1,2 @@
+# command-line: --list QuorbitDataAdapter
+# What the class registers, in registration order.

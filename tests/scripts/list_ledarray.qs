@@ -1,0 +1,2 @@
+# command-line: --list QuorbitLEDArray
+# What the class registers, in registration order.

@@ -1,0 +1,2 @@
+# command-line: --list QuorbitMotorPositionController
+# What the class registers, in registration order.
