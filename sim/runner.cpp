@@ -544,6 +544,12 @@ t_object* Runner::object(const std::string& name) const {
     return it == objects_.end() ? nullptr : it->second;
 }
 
+QuorbitHandle Runner::handle(const std::string& name) {
+    std::lock_guard<std::mutex> lock(names_mutex_);
+    auto it = name_handles_.find(name);
+    return it == name_handles_.end() ? nullptr : it->second;
+}
+
 void Runner::release_all() {
     {
         std::lock_guard<std::mutex> lock(print_mutex_);

@@ -53,6 +53,8 @@ public:
 
     // The object created under the name, or NULL.
     t_object* object(const std::string& name) const;
+    // The channel handle of the object of that name, or NULL.
+    QuorbitHandle handle(const std::string& name);
 
     // Frees every object still alive and unregisters every dictionary, printing
     // nothing.

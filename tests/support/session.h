@@ -53,6 +53,7 @@ public:
     Lines run_failing(std::string_view line);
 
     t_object* object(const std::string& name) const { return runner_->object(name); }
+    QuorbitHandle handle(const std::string& name) const { return runner_->handle(name); }
 
 private:
     Lines take_output();
