@@ -112,10 +112,14 @@ Runner::~Runner() {
 }
 
 void Runner::print(const std::string& line) {
+    // Symbols come quoted with their control characters escaped; whatever
+    // else a line carries (a posted text, a name in a host note) is escaped
+    // here, so that every line stays one line.
+    const std::string shown = escape_controls(line);
     std::lock_guard<std::mutex> lock(print_mutex_);
     if (quiet_)
         return;
-    std::fputs(line.c_str(), out_);
+    std::fputs(shown.c_str(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
 }
