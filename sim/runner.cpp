@@ -17,6 +17,7 @@ namespace {
 const std::set<std::string, std::less<>> command_words = {"new",   "free", "dict",  "wait", "echo",
                                                           "trace", "time", "stats", "refs", "sim"};
 
+// The words command_sim takes after "sim", for its "did you mean".
 const std::vector<std::string> sim_commands = {
     "fail",  "fail-always", "clear",   "ranges", "set",   "get",  "attach", "detach",
     "error", "event",       "respond", "leds",   "enums", "enum", "rig"};
