@@ -11,28 +11,59 @@
 
 namespace quorbit {
 
+namespace {
+
+#if defined(_WIN32)
+// The system's text for an error code, without its line break.
+std::string system_text(DWORD code) {
+    char* text = nullptr;
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                       FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+    std::string s = n && text ? std::string(text, n) : "error " + std::to_string(code);
+    LocalFree(text);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+#else
+// dlerror's text, without the path it begins with when it names the module.
+std::string loader_text(const std::string& path) {
+    const char* why = dlerror();
+    std::string s = why ? why : "unknown error";
+    const std::string prefix = path + ": ";
+    if (s.rfind(prefix, 0) == 0)
+        s.erase(0, prefix.size());
+    return s;
+}
+#endif
+
+} // namespace
+
 LoadedModule load_plugin_module(const std::string& path) {
     LoadedModule m;
 #if defined(_WIN32)
     HMODULE h = LoadLibraryA(path.c_str());
     if (!h) {
-        m.error = "cannot load " + path + " (error " + std::to_string(GetLastError()) + ")";
+        m.error = system_text(GetLastError());
         return m;
     }
     m.handle = reinterpret_cast<void*>(h);
     m.main = reinterpret_cast<PluginMain>(reinterpret_cast<void*>(GetProcAddress(h, "main")));
+    if (!m.main)
+        m.error = system_text(GetLastError());
 #else
     void* h = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!h) {
-        const char* why = dlerror();
-        m.error = why ? why : ("cannot load " + path);
+        m.error = loader_text(path);
         return m;
     }
     m.handle = h;
+    dlerror();
     m.main = reinterpret_cast<PluginMain>(dlsym(h, "main"));
-#endif
     if (!m.main)
-        m.error = path + " exports no main";
+        m.error = loader_text(path);
+#endif
     return m;
 }
 

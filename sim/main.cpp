@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -13,12 +14,20 @@
 
 namespace {
 
-const char* usage = "usage: quorbit-sim [--plugins DIR] [--trace] [--realtime] [SCRIPT ...]\n"
+const char* usage = "usage: quorbit-sim [--plugins DIR] [--trace] [--realtime] [--strict] "
+                    "[SCRIPT ...]\n"
                     "       quorbit-sim [--plugins DIR] --list CLASS\n";
 
 int bad_command_line(const std::string& why) {
     std::fprintf(stderr, "quorbit-sim: %s\n%s", why.c_str(), usage);
     return 2;
+}
+
+// A script must be a file that opens for reading: not missing, not
+// unreadable, not a folder (which opens as an empty stream on some systems).
+bool readable_file(const std::string& path) {
+    std::error_code ec;
+    return !std::filesystem::is_directory(path, ec) && std::ifstream(path).is_open();
 }
 
 } // namespace
@@ -32,6 +41,7 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> scripts;
     std::string list; // --list CLASS: the class whose registrations are printed
+    bool strict = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "--plugins") {
@@ -42,6 +52,8 @@ int main(int argc, char** argv) {
             options.trace = true;
         } else if (arg == "--realtime") {
             options.realtime = true;
+        } else if (arg == "--strict") {
+            strict = true;
         } else if (arg == "--list") {
             if (i + 1 >= argc)
                 return bad_command_line("--list needs a class name");
@@ -66,8 +78,10 @@ int main(int argc, char** argv) {
 
     // Every script must be readable before the first one runs.
     for (const std::string& s : scripts) {
-        if (s != "-" && !std::ifstream(s))
-            return bad_command_line("cannot read " + s);
+        if (s != "-" && !readable_file(s)) {
+            std::fprintf(stderr, "quorbit-sim: cannot read %s\n", s.c_str());
+            return 2;
+        }
     }
 
     qsimtool::Runner runner(options, stdout);
@@ -82,5 +96,6 @@ int main(int argc, char** argv) {
         if (!ran)
             return 2;
     }
-    return 0;
+    // --strict: a run that printed errors fails the build that checks it.
+    return strict && runner.printed_errors() ? 1 : 0;
 }

@@ -8,13 +8,22 @@
 #include "host_control.h"
 #include "host_platform.h"
 #include "json_dict.h"
+#include "suggest.h"
 
 namespace qsimtool {
 
 namespace {
 
-const std::set<std::string, std::less<>> command_words = {"new",   "free",  "dict", "wait", "echo",
-                                                          "trace", "stats", "refs", "sim"};
+const std::set<std::string, std::less<>> command_words = {"new",   "free", "dict",  "wait", "echo",
+                                                          "trace", "time", "stats", "refs", "sim"};
+
+// The words command_sim takes after "sim", for its "did you mean".
+const std::vector<std::string> sim_commands = {
+    "fail",  "fail-always", "clear",   "ranges", "set",   "get",  "attach", "detach",
+    "error", "event",       "respond", "leds",   "enums", "enum", "rig"};
+
+// A UTF-8 byte-order mark, which a script may begin with.
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 std::vector<t_atom> token_atoms(const std::vector<Token>& t, std::size_t from) {
     std::vector<t_atom> atoms;
@@ -88,7 +97,8 @@ const char* type_word(short type) {
 
 } // namespace
 
-Runner::Runner(Options options, std::FILE* out) : options_(std::move(options)), out_(out) {
+Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
+    : options_(std::move(options)), out_(out), hints_(hints) {
     tracing_ = options_.trace;
     hostctl::set_outlet_hook(
         [this](t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv) {
@@ -111,13 +121,35 @@ Runner::~Runner() {
     hostctl::set_console_hook(nullptr);
 }
 
-void Runner::print(const std::string& line) {
+void Runner::print(const std::string& line, bool error) {
+    // Symbols come quoted with their control characters escaped; whatever
+    // else a line carries (a posted text, a name in a host note) is escaped
+    // here, so that every line stays one line.
+    const std::string shown = escape_controls(line);
     std::lock_guard<std::mutex> lock(print_mutex_);
     if (quiet_)
         return;
-    std::fputs(line.c_str(), out_);
+    if (error)
+        printed_errors_ = true;
+    std::fputs(shown.c_str(), out_);
     std::fputc('\n', out_);
     std::fflush(out_);
+}
+
+void Runner::hint(const std::string& line) {
+    const std::string shown = escape_controls(line);
+    std::lock_guard<std::mutex> lock(print_mutex_);
+    if (quiet_ || !hints_)
+        return;
+    std::fputs(shown.c_str(), hints_);
+    std::fputc('\n', hints_);
+    std::fflush(hints_);
+}
+
+void Runner::suggest(std::string_view word, const std::vector<std::string>& names) {
+    if (std::optional<std::string> near = closest_name(word, names))
+        hint("host: line " + std::to_string(line_number_) + ": did you mean " +
+             format_symbol(*near) + "?");
 }
 
 void Runner::settle() {
@@ -141,6 +173,10 @@ bool Runner::run_stream(std::istream& in, bool interactive) {
         }
         if (!std::getline(in, line))
             break;
+        if (number == 0 && line.rfind(byte_order_mark, 0) == 0)
+            line.erase(0, byte_order_mark.size());
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         number++;
         if (!run_line(line, number)) {
             all_ran = false;
@@ -182,7 +218,10 @@ bool Runner::run_line(std::string_view line, long number) {
             ok = true;
         } else if (word == "trace")
             ok = command_trace(t);
-        else if (word == "stats") {
+        else if (word == "time") {
+            print("host: time " + format_float(qsim::now_ms()));
+            ok = true;
+        } else if (word == "stats") {
             print("host: sysmem " + std::to_string(hostctl::sysmem_live()));
             ok = true;
         } else if (word == "refs")
@@ -199,7 +238,9 @@ bool Runner::run_line(std::string_view line, long number) {
 t_class* Runner::load_class(const std::string& name) {
     if (t_class* c = hostctl::find_class(name))
         return c;
-    if (loaded_classes_.insert(name).second) {
+    auto tried = load_errors_.find(name);
+    if (tried == load_errors_.end()) {
+        tried = load_errors_.emplace(name, std::string()).first;
         std::filesystem::path file =
             std::filesystem::path(options_.plugin_dir) / (name + QUORBIT_PLUGIN_SUFFIX);
         std::error_code ec;
@@ -207,9 +248,34 @@ t_class* Runner::load_class(const std::string& name) {
             quorbit::LoadedModule m = quorbit::load_plugin_module(file.string());
             if (m.main)
                 m.main();
+            else
+                tried->second = "cannot load " + file.string() + ": " + m.error;
         }
     }
-    return hostctl::find_class(name);
+    if (t_class* c = hostctl::find_class(name))
+        return c;
+    // Why the class cannot be had: the file's load error, or no file.
+    print("host: " + name + ": " + (tried->second.empty() ? "no such object" : tried->second),
+          true);
+    return nullptr;
+}
+
+bool Runner::list_class(const std::string& name) {
+    t_class* c = load_class(name);
+    if (!c)
+        return false;
+    for (const hostctl::MethodInfo& m : hostctl::class_methods(c)) {
+        std::string line = "message " + format_symbol(m.name);
+        for (short type : m.types) {
+            line += ' ';
+            line += type_word(type);
+        }
+        print(line);
+    }
+    for (const hostctl::AttrInfo& a : hostctl::class_attrs(c))
+        print("attribute " + format_symbol(a.name) + " " +
+              format_symbol(a.type ? a.type->s_name : ""));
+    return true;
 }
 
 bool Runner::list_class(const std::string& name) {
@@ -241,10 +307,8 @@ bool Runner::command_new(const std::vector<Token>& t) {
     if (objects_.count(name))
         return fail("an object named " + name + " exists already");
     t_class* c = load_class(t[2].text);
-    if (!c) {
-        print("host: " + t[2].text + ": no such object");
+    if (!c)
         return true;
-    }
     std::vector<t_atom> atoms = token_atoms(t, 3);
     {
         std::lock_guard<std::mutex> lock(names_mutex_);
@@ -256,11 +320,17 @@ bool Runner::command_new(const std::vector<Token>& t) {
         constructing_.clear();
     }
     if (!obj) {
-        print("host: new " + name + " failed");
+        print("host: new " + name + " failed", true);
         return true;
     }
     objects_[name] = obj;
     creation_order_.push_back(name);
+    // Nothing will attach when no channel of the rig fits the addressing.
+    if (QuorbitHandle h = handle(name))
+        if (std::optional<qsim::AddressingMatch> m = qsim::addressing_match(h); m && !m->matches)
+            hint("host: " + name + ": no device matches serialnumber=" +
+                 std::to_string(m->serial_number) + " hubport=" + std::to_string(m->hub_port) +
+                 " channel=" + std::to_string(m->channel) + " (see sim rig)");
     return true;
 }
 
@@ -330,6 +400,7 @@ t_object* Runner::object_named(const Token& t) {
     auto it = objects_.find(t.text);
     if (it == objects_.end() || !is_symbol(t)) {
         fail("unknown object " + format_atom(token_atom(t)));
+        suggest(t.text, creation_order_);
         return nullptr;
     }
     return it->second;
@@ -373,7 +444,11 @@ bool Runner::command_sim(const std::vector<Token>& t) {
             detail = joined_text(t, 4);
         bool known = sub == "fail" ? qsim::fail_next(t[2].text, *code, detail)
                                    : qsim::fail_always(t[2].text, *code, detail);
-        return known ? true : fail("sim " + sub + ": the library has no function " + t[2].text);
+        if (known)
+            return true;
+        fail("sim " + sub + ": the library has no function " + t[2].text);
+        suggest(t[2].text, qsim::library_functions());
+        return false;
     }
     if (sub == "clear") {
         qsim::clear_failures();
@@ -398,7 +473,12 @@ bool Runner::command_sim(const std::vector<Token>& t) {
             v.real = t[4].real;
         else
             v.symbol = t[4].text;
-        return done(qsim::set_property(h, t[3].text, v));
+        std::string why = qsim::set_property(h, t[3].text, v);
+        if (why.empty())
+            return true;
+        done(why);
+        hint_properties(t[2], t[3].text, true);
+        return false;
     }
     if (sub == "get") {
         if (t.size() != 4 || !is_symbol(t[3]))
@@ -408,8 +488,11 @@ bool Runner::command_sim(const std::vector<Token>& t) {
             return false;
         qsim::Value v;
         std::string why = qsim::get_property(h, t[3].text, &v);
-        if (!why.empty())
-            return done(why);
+        if (!why.empty()) {
+            done(why);
+            hint_properties(t[2], t[3].text, false);
+            return false;
+        }
         std::string shown;
         switch (v.kind) {
         case qsim::Value::Kind::integer:
@@ -507,13 +590,38 @@ bool Runner::command_sim(const std::vector<Token>& t) {
             print("sim: " + line);
         return true;
     }
-    return fail("unknown sim command " + format_symbol(sub));
+    fail("unknown sim command " + format_symbol(sub));
+    suggest(sub, sim_commands);
+    return false;
+}
+
+// After a refused sim set or get: the closest property name when the one
+// given is none of them, and every name the command takes.
+void Runner::hint_properties(const Token& object, std::string_view property, bool settable_only) {
+    const QuorbitHandle h = handle(object.text);
+    const std::vector<std::string> names = qsim::property_names(h, settable_only);
+    if (names.empty())
+        return;
+    // A state named for sim set is a name, not a slip: no "did you mean".
+    const std::vector<std::string> all = qsim::property_names(h, false);
+    if (std::find(all.begin(), all.end(), property) == all.end())
+        suggest(property, names);
+    std::string list;
+    for (const std::string& name : names)
+        list += " " + name;
+    hint("host: line " + std::to_string(line_number_) + ": sim " + (settable_only ? "set" : "get") +
+         " takes these properties of " + object.text + ":" + list);
 }
 
 bool Runner::command_message(const std::vector<Token>& t) {
-    t_object* obj = object_named(t[0]);
-    if (!obj)
+    t_object* obj = is_symbol(t[0]) ? object(t[0].text) : nullptr;
+    if (!obj) {
+        fail(format_atom(token_atom(t[0])) + " is neither a command nor an object name");
+        std::vector<std::string> names(command_words.begin(), command_words.end());
+        names.insert(names.end(), creation_order_.begin(), creation_order_.end());
+        suggest(t[0].text, names);
         return false;
+    }
     if (t.size() < 2)
         return fail(t[0].text + ": a message needs a selector");
     std::string selector;
@@ -530,10 +638,10 @@ bool Runner::command_message(const std::vector<Token>& t) {
     case hostctl::SendResult::ok:
         break;
     case hostctl::SendResult::not_understood:
-        print("host: " + t[0].text + ": doesn't understand \"" + selector + "\"");
+        print("host: " + t[0].text + ": doesn't understand \"" + selector + "\"", true);
         break;
     case hostctl::SendResult::bad_arguments:
-        print("host: " + t[0].text + ": bad arguments for message \"" + selector + "\"");
+        print("host: " + t[0].text + ": bad arguments for message \"" + selector + "\"", true);
         break;
     }
     return true;
@@ -542,6 +650,12 @@ bool Runner::command_message(const std::vector<Token>& t) {
 t_object* Runner::object(const std::string& name) const {
     auto it = objects_.find(name);
     return it == objects_.end() ? nullptr : it->second;
+}
+
+QuorbitHandle Runner::handle(const std::string& name) {
+    std::lock_guard<std::mutex> lock(names_mutex_);
+    auto it = name_handles_.find(name);
+    return it == name_handles_.end() ? nullptr : it->second;
 }
 
 void Runner::release_all() {
@@ -571,7 +685,7 @@ void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc
 }
 
 void Runner::on_console(t_object* obj, const char* text) {
-    print("error " + (obj ? hostctl::object_label(obj) : std::string("host")) + ": " + text);
+    print("error " + (obj ? hostctl::object_label(obj) : std::string("host")) + ": " + text, true);
 }
 
 void Runner::on_create(QuorbitHandle h) {

@@ -28,9 +28,10 @@ struct Options {
 
 class Runner {
 public:
-    // Output goes to `out`; the runner installs the host's and the library's
-    // hooks for its lifetime (one runner at a time).
-    Runner(Options options, std::FILE* out);
+    // Output goes to `out`, hints for a person (suggestions, notes) to
+    // `hints`; the runner installs the host's and the library's hooks for its
+    // lifetime (one runner at a time).
+    Runner(Options options, std::FILE* out, std::FILE* hints = stderr);
     ~Runner();
 
     Runner(const Runner&) = delete;
@@ -38,7 +39,8 @@ public:
 
     // Runs a script: false when a line could not be run (its error printed),
     // which ends a script run from a file. An interactive session reports the
-    // error and goes on.
+    // error and goes on. A byte-order mark at the start and the carriage
+    // return of a CRLF line ending are not part of the lines.
     bool run_stream(std::istream& in, bool interactive);
 
     // Runs one line (numbered for error messages): false when it could not be
@@ -51,8 +53,16 @@ public:
     // note printed, when no plug-in provides the class.
     bool list_class(const std::string& name);
 
+    // Whether the run has printed an error of a plug-in or a message the
+    // host could not deliver: an "error NAME: ..." line, a message not
+    // understood or with bad arguments, a failed creation, or a class that
+    // could not be had.
+    bool printed_errors() const { return printed_errors_; }
+
     // The object created under the name, or NULL.
     t_object* object(const std::string& name) const;
+    // The channel handle of the object of that name, or NULL.
+    QuorbitHandle handle(const std::string& name);
 
     // Frees every object still alive and unregisters every dictionary, printing
     // nothing.
@@ -63,7 +73,12 @@ private:
         std::string reason;
     };
 
-    void print(const std::string& line);
+    // Prints a line of output; an error line also counts for printed_errors.
+    void print(const std::string& line, bool error = false);
+    // Prints a hint for a person on the hints stream.
+    void hint(const std::string& line);
+    // The hint of the line being run: "did you mean" the name closest to word.
+    void suggest(std::string_view word, const std::vector<std::string>& names);
     void settle();
 
     bool command_new(const std::vector<Token>& t);
@@ -73,6 +88,7 @@ private:
     bool command_trace(const std::vector<Token>& t);
     bool command_refs(const std::vector<Token>& t);
     bool command_sim(const std::vector<Token>& t);
+    void hint_properties(const Token& object, std::string_view property, bool settable_only);
     bool command_message(const std::vector<Token>& t);
 
     bool fail(std::string reason);
@@ -88,6 +104,8 @@ private:
 
     Options options_;
     std::FILE* out_;
+    std::FILE* hints_;
+    std::atomic<bool> printed_errors_{false}; // set by posts on library threads too
     long line_number_ = 0;
     std::string line_error_;
 
@@ -97,7 +115,8 @@ private:
 
     std::map<std::string, t_object*> objects_;
     std::vector<std::string> creation_order_;
-    std::set<std::string> loaded_classes_; // plug-in files tried, by class
+    // Plug-in files tried, by class, with why one could not be loaded.
+    std::map<std::string, std::string> load_errors_;
 
     std::mutex names_mutex_; // handle names are read on library threads too
     std::unordered_map<QuorbitHandle, std::string> handle_names_;

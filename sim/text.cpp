@@ -16,6 +16,32 @@ bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool is_control(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+}
+
+// A control character as its escape: \n, \r, \t or \xHH.
+void append_escape(std::string& out, char c) {
+    switch (c) {
+    case '\n':
+        out += "\\n";
+        return;
+    case '\r':
+        out += "\\r";
+        return;
+    case '\t':
+        out += "\\t";
+        return;
+    default: {
+        const char* digits = "0123456789abcdef";
+        const auto b = static_cast<unsigned char>(c);
+        out += "\\x";
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    }
+}
+
 } // namespace
 
 std::optional<Token> read_number(std::string_view s) {
@@ -188,8 +214,8 @@ std::string format_float(double v) {
 std::string format_symbol(std::string_view text) {
     bool quote = text.empty() || read_number(text).has_value();
     for (char c : text) {
-        if (is_space(c) || c == '"' || c == '\\' || c == '#' || c == '[' || c == ']' || c == '{' ||
-            c == '}' || c == ',') {
+        if (is_space(c) || is_control(c) || c == '"' || c == '\\' || c == '#' || c == '[' ||
+            c == ']' || c == '{' || c == '}' || c == ',') {
             quote = true;
             break;
         }
@@ -198,11 +224,27 @@ std::string format_symbol(std::string_view text) {
         return std::string(text);
     std::string out = "\"";
     for (char c : text) {
+        if (is_control(c)) {
+            append_escape(out, c);
+            continue;
+        }
         if (c == '"' || c == '\\')
             out += '\\';
         out += c;
     }
     out += '"';
+    return out;
+}
+
+std::string escape_controls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (is_control(c))
+            append_escape(out, c);
+        else
+            out += c;
+    }
     return out;
 }
 

@@ -35,7 +35,12 @@ LexResult lex_line(std::string_view line);
 std::optional<Token> read_number(std::string_view token);
 
 std::string format_float(double v);
+// A symbol as it reads back: bare, or double-quoted when it would not (its
+// control characters then written as \n, \r, \t or \xHH).
 std::string format_symbol(std::string_view text);
+// The text with every control character (below 0x20, and 0x7f) written as
+// \n, \r, \t or \xHH, so that it stays on one output line.
+std::string escape_controls(std::string_view text);
 std::string format_atom(const t_atom& a);
 // Atoms separated by single spaces.
 std::string format_atoms(const t_atom* argv, long argc);

@@ -11,7 +11,7 @@ using PluginMain = int (*)(void);
 struct LoadedModule {
     void* handle = nullptr;
     PluginMain main = nullptr;
-    std::string error; // set when handle or main is missing
+    std::string error; // the system's reason, when handle or main is missing
 };
 
 // Loads the module at path (kept loaded for the life of the process) and looks

@@ -91,6 +91,8 @@ QUORBIT_API bool fail_next(std::string_view function, int32_t code,
 QUORBIT_API bool fail_always(std::string_view function, int32_t code,
                              std::optional<std::string> detail);
 QUORBIT_API void clear_failures();
+// Every function fail_next and fail_always take, in alphabetical order.
+QUORBIT_API std::vector<std::string> library_functions();
 
 // On (the default): values outside a channel's minimum and maximum, names
 // that are no value of their enumeration and over-long packets are refused.
@@ -117,8 +119,27 @@ struct Input {
 // Each of these returns an empty string on success and an explanation
 // otherwise (no such property, wrong kind of value, no device for the handle).
 // PROPERTY is named as in the library's getters: "Position", "DeviceLabel".
+// After a successful set_property the getter of the property answers the
+// value, and get_property gives what the getter answers: the device's value,
+// or the handle's own where the getter reads that (its persistence; its
+// addressing while not attached, which set_property refuses to change). The
+// states the library keeps itself ("Attached", "IsOpen", "IsChannel") can be
+// read but not set.
 QUORBIT_API std::string set_property(QuorbitHandle h, std::string_view property, const Input& v);
 QUORBIT_API std::string get_property(QuorbitHandle h, std::string_view property, Value* out);
+// The properties of the handle's channel, in alphabetical order: those
+// set_property takes, and with settable_only false the states too.
+QUORBIT_API std::vector<std::string> property_names(QuorbitHandle h, bool settable_only);
+
+// The addressing the handle asks for at its next open, and whether any
+// channel of the rig matches it (present or not, free or taken).
+struct AddressingMatch {
+    int32_t serial_number;
+    int32_t hub_port;
+    int32_t channel;
+    bool matches;
+};
+QUORBIT_API std::optional<AddressingMatch> addressing_match(QuorbitHandle h);
 
 // The device of the handle's channel (the one it is or was last matched with,
 // else the first device its addressing matches) attaches or detaches; the

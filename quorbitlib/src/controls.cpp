@@ -86,9 +86,25 @@ void set_ranges(bool on) {
 }
 
 std::string set_property(QuorbitHandle h, std::string_view property, const Input& v) {
-    qlib::ControlTarget t = qlib::control_target(h, Needs::device);
+    qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
     if (!t.error.empty())
         return t.error;
+    if (qlib::handle_state(*t.handle, property))
+        return std::string(property) + " is a state the library keeps itself and cannot be set";
+    if (int32_t* setting = qlib::handle_setting(*t.handle, property)) {
+        if (qlib::is_addressing(property))
+            return std::string(property) +
+                   " answers the handle's own addressing while its channel is not attached: "
+                   "set it through the object, or sim set it once the channel is attached";
+        qlib::Property value = qlib::int32_property(*setting);
+        std::string why = qlib::assign_input(value, property, v);
+        if (why.empty())
+            *setting = static_cast<int32_t>(value.value.i);
+        return why;
+    }
+    t.device = qlib::control_device(*t.handle);
+    if (!t.device)
+        return qlib::no_device;
     qlib::Property* p = qlib::control_property(t, property);
     if (!p)
         return t.error;
@@ -96,14 +112,53 @@ std::string set_property(QuorbitHandle h, std::string_view property, const Input
 }
 
 std::string get_property(QuorbitHandle h, std::string_view property, Value* out) {
-    qlib::ControlTarget t = qlib::control_target(h, Needs::device);
+    qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
     if (!t.error.empty())
         return t.error;
+    // What the getter answers: a state or a setting of the handle, else the
+    // device's value.
+    std::optional<int32_t> kept = qlib::handle_state(*t.handle, property);
+    if (const int32_t* setting = kept ? nullptr : qlib::handle_setting(*t.handle, property))
+        kept = *setting;
+    if (kept) {
+        *out = qlib::integer_value(*kept);
+        return {};
+    }
+    t.device = qlib::control_device(*t.handle);
+    if (!t.device)
+        return qlib::no_device;
     const qlib::Property* p = qlib::control_property(t, property);
     if (!p)
         return t.error;
     *out = p->value;
     return {};
+}
+
+std::vector<std::string> property_names(QuorbitHandle h, bool settable_only) {
+    qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
+    std::vector<std::string> names;
+    if (!t.handle)
+        return names;
+    if (const qlib::Device* d = qlib::control_device(*t.handle))
+        for (const auto& [name, property] : d->properties)
+            names.push_back(name);
+    names.push_back("ChannelPersistence");
+    if (!settable_only)
+        for (const char* state : {"Attached", "IsOpen", "IsChannel"})
+            names.push_back(state);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<AddressingMatch> addressing_match(QuorbitHandle h) {
+    qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
+    if (!t.handle)
+        return std::nullopt;
+    const qlib::Addressing& a = t.handle->addressing;
+    AddressingMatch m{a.serial_number, a.hub_port, a.channel, false};
+    for (const qlib::Device& d : qlib::rig().devices)
+        m.matches = m.matches || qlib::addressing_matches(*t.handle, d);
+    return m;
 }
 
 std::string attach(QuorbitHandle h) {

@@ -285,4 +285,9 @@ void clear_failures() {
     g.injections.clear();
 }
 
+std::vector<std::string> library_functions() {
+    const std::set<std::string_view>& names = qlib::function_registry();
+    return {names.begin(), names.end()};
+}
+
 } // namespace qsim

@@ -196,7 +196,7 @@ TraceArg record_arg(const QuorbitLEDArray_Animation* r) {
 const TypeProperties led_array_properties{
     ChannelType::led_array,
     {
-        {"PowerEnabled", int32_property(1)},
+        {"PowerEnabled", yes_no_property(1)},
         {"MinLEDCount", uint32_property(1)},
         {"MaxLEDCount", uint32_property(1024)},
         {"MinAddress", uint32_property(0)},
@@ -439,10 +439,8 @@ QUORBIT_API QuorbitReturnCode QuorbitLEDArray_stopAnimation(QuorbitHandle ch, in
     if (auto rc = qlib::check_limits(*a.device, "animation", qlib::integer_value(animation),
                                      {"MinAnimationID", "MaxAnimationID"}))
         return rc;
-    qlib::LEDArrayState& s = qlib::state_of(*a.device);
-    if (s.animations.erase(animation) == 0)
-        return qlib::fail(QUORBIT_ENOENT,
-                          "animation " + std::to_string(animation) + " is not running");
+    // Stopping an animation that is not running changes nothing.
+    qlib::state_of(*a.device).animations.erase(animation);
     return QUORBIT_OK;
 }
 

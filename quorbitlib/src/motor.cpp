@@ -305,7 +305,7 @@ const TypeProperties motor_properties{
         {"MaxCurrentRegulatorGain", real_property(100)},
         {"ActiveCurrentLimit", real_property(2)},
         {"DutyCycle", real_property(0)},
-        {"Engaged", int32_property(0)},
+        {"Engaged", yes_no_property(0)},
         {"VelocityLimit", real_property(1000)},
         {"MinVelocityLimit", real_property(0)},
         {"MaxVelocityLimit", real_property(10000)},
@@ -316,7 +316,7 @@ const TypeProperties motor_properties{
         {"Position", real_property(0)},
         {"MinPosition", real_property(-1000000)},
         {"MaxPosition", real_property(1000000)},
-        {"EnableExpectedPosition", int32_property(0)},
+        {"EnableExpectedPosition", yes_no_property(0)},
         {"ExpectedPosition", real_property(0)},
         {"RescaleFactor", real_property(1)},
         {"FanMode", enum_property("FanMode", FAN_MODE_AUTO)},
@@ -335,8 +335,8 @@ const TypeProperties motor_properties{
         {"MaxInductance", real_property(0.01)},
         {"PositionType", enum_property("PositionType", POSITION_TYPE_ENCODER)},
         {"FailsafeCurrentLimit", real_property(1)},
-        {"FailsafeBrakingEnabled", int32_property(0)},
-        {"NormalizePID", int32_property(0)},
+        {"FailsafeBrakingEnabled", yes_no_property(0)},
+        {"NormalizePID", yes_no_property(0)},
     }};
 
 const FunctionNames motor_functions{

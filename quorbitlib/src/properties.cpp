@@ -11,47 +11,82 @@ double numeric(const Value& v) {
     return v.kind == Value::Kind::real ? v.real : static_cast<double>(v.i);
 }
 
-// The getters of addressing read the device's value while attached and the
-// handle's own setting otherwise; they need no device.
-QuorbitReturnCode get_addressing(std::string_view function, QuorbitHandle ch, int32_t* out,
-                                 std::string_view name, int32_t Addressing::*setting) {
+// The addressing properties: settings of the handle that its next open
+// applies. Their getters answer the device's value while attached and the
+// handle's own setting otherwise.
+struct AddressingRow {
+    std::string_view name;
+    int32_t Addressing::*setting;
+    bool yes_no;
+};
+constexpr AddressingRow addressing_rows[] = {
+    {"DeviceSerialNumber", &Addressing::serial_number, false},
+    {"HubPort", &Addressing::hub_port, false},
+    {"Channel", &Addressing::channel, false},
+    {"IsHubPortDevice", &Addressing::is_hub_port_device, true},
+    {"IsLocal", &Addressing::is_local, true},
+    {"IsRemote", &Addressing::is_remote, true},
+};
+
+const AddressingRow* addressing_row(std::string_view name) {
+    for (const AddressingRow& row : addressing_rows)
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}
+
+// Refuses, while ranges are on, a yes-or-no setting other than 0 or 1.
+QuorbitReturnCode check_yes_no(std::string_view name, int64_t value) {
+    if (!rig().ranges || value == 0 || value == 1)
+        return QUORBIT_OK;
+    return fail(QUORBIT_EOUTOFRANGE,
+                std::string(name) + " takes 0 or 1, not " + std::to_string(value));
+}
+
+// A getter that may answer from the handle (handle_setting) needs no device.
+QuorbitReturnCode get_handle_setting(std::string_view function, QuorbitHandle ch, int32_t* out,
+                                     std::string_view name) {
     if (auto rc = enter(function, ch))
         return rc;
     ChannelAccess a = access(function, ch, out, Needs::handle);
     if (a.code)
         return a.code;
-    if (a.device) {
-        const Property* p = find_property(*a.device, name);
-        if (!p)
-            return QUORBIT_EUNSUPPORTED;
-        *out = static_cast<int32_t>(p->value.i);
-    } else {
-        *out = a.handle->addressing.*setting;
+    if (const int32_t* setting = handle_setting(*a.handle, name)) {
+        *out = *setting;
+        return QUORBIT_OK;
     }
+    const Property* p = find_property(*a.device, name);
+    if (!p)
+        return QUORBIT_EUNSUPPORTED;
+    *out = static_cast<int32_t>(p->value.i);
     return QUORBIT_OK;
 }
 
 // Addressing settings are kept on the handle and take effect at its next open.
 QuorbitReturnCode set_addressing(std::string_view function, QuorbitHandle ch, int32_t value,
-                                 int32_t Addressing::*setting) {
+                                 std::string_view name) {
     if (auto rc = enter(function, ch, value))
         return rc;
     ChannelAccess a = access(function, ch, Needs::handle);
     if (a.code)
         return a.code;
-    a.handle->addressing.*setting = value;
+    const AddressingRow* row = addressing_row(name);
+    if (row->yes_no)
+        if (auto rc = check_yes_no(name, value))
+            return rc;
+    a.handle->addressing.*row->setting = value;
     return QUORBIT_OK;
 }
 
 // A state of the handle itself, which needs no device.
 QuorbitReturnCode get_handle_state(std::string_view function, QuorbitHandle ch, int32_t* out,
-                                   bool QuorbitChannel::*state) {
+                                   std::string_view name) {
     if (auto rc = enter(function, ch))
         return rc;
     ChannelAccess a = access(function, ch, out, Needs::handle);
     if (a.code)
         return a.code;
-    *out = a.handle->*state ? 1 : 0;
+    *out = *handle_state(*a.handle, name);
     return QUORBIT_OK;
 }
 
@@ -102,6 +137,29 @@ const FunctionNames property_functions{
 };
 
 } // namespace
+
+std::optional<int32_t> handle_state(const QuorbitChannel& h, std::string_view name) {
+    if (name == "Attached")
+        return h.attached ? 1 : 0;
+    if (name == "IsOpen")
+        return h.open ? 1 : 0;
+    if (name == "IsChannel")
+        return 1; // every handle of this library is a channel's
+    return std::nullopt;
+}
+
+int32_t* handle_setting(QuorbitChannel& h, std::string_view name) {
+    if (name == "ChannelPersistence")
+        return &h.persistence;
+    const AddressingRow* row = addressing_row(name);
+    if (row && !h.attached)
+        return &(h.addressing.*row->setting);
+    return nullptr;
+}
+
+bool is_addressing(std::string_view name) {
+    return addressing_row(name) != nullptr;
+}
 
 QuorbitReturnCode check_limits(Device& d, std::string_view name, const Value& value,
                                const Limits& limits) {
@@ -172,6 +230,9 @@ QuorbitReturnCode store_property(ChannelAccess& a, std::string_view name, const 
                                 : nullptr;
     if (auto rc = check_limits(*a.device, name, value, limits))
         return rc;
+    if (p->yes_no)
+        if (auto rc = check_yes_no(name, value.i))
+            return rc;
     if (rig().ranges && p->value.kind == Value::Kind::enumeration && !enum_text)
         return fail(QUORBIT_EUNKNOWNVAL,
                     std::to_string(value.i) + " is no value of " + p->enum_type);
@@ -207,15 +268,13 @@ QuorbitReturnCode set_text(std::string_view function, QuorbitHandle ch, const ch
 
 } // namespace qlib
 
-using qlib::Addressing;
-
 extern "C" {
 
 QUORBIT_API QuorbitReturnCode Quorbit_getAttached(QuorbitHandle ch, int32_t* attached) {
-    return qlib::get_handle_state(__func__, ch, attached, &QuorbitChannel::attached);
+    return qlib::get_handle_state(__func__, ch, attached, "Attached");
 }
 QUORBIT_API QuorbitReturnCode Quorbit_getIsOpen(QuorbitHandle ch, int32_t* isOpen) {
-    return qlib::get_handle_state(__func__, ch, isOpen, &QuorbitChannel::open);
+    return qlib::get_handle_state(__func__, ch, isOpen, "IsOpen");
 }
 
 QUORBIT_API QuorbitReturnCode Quorbit_getIsChannel(QuorbitHandle ch, int32_t* isChannel) {
@@ -224,21 +283,21 @@ QUORBIT_API QuorbitReturnCode Quorbit_getIsChannel(QuorbitHandle ch, int32_t* is
     qlib::ChannelAccess a = qlib::access(__func__, ch, isChannel, qlib::Needs::device);
     if (a.code)
         return a.code;
-    *isChannel = 1;
+    *isChannel = *qlib::handle_state(*a.handle, "IsChannel");
     return QUORBIT_OK;
 }
 
 QUORBIT_API QuorbitReturnCode Quorbit_getIsLocal(QuorbitHandle ch, int32_t* isLocal) {
-    return qlib::get_addressing(__func__, ch, isLocal, "IsLocal", &Addressing::is_local);
+    return qlib::get_handle_setting(__func__, ch, isLocal, "IsLocal");
 }
 QUORBIT_API QuorbitReturnCode Quorbit_setIsLocal(QuorbitHandle ch, int32_t isLocal) {
-    return qlib::set_addressing(__func__, ch, isLocal, &Addressing::is_local);
+    return qlib::set_addressing(__func__, ch, isLocal, "IsLocal");
 }
 QUORBIT_API QuorbitReturnCode Quorbit_getIsRemote(QuorbitHandle ch, int32_t* isRemote) {
-    return qlib::get_addressing(__func__, ch, isRemote, "IsRemote", &Addressing::is_remote);
+    return qlib::get_handle_setting(__func__, ch, isRemote, "IsRemote");
 }
 QUORBIT_API QuorbitReturnCode Quorbit_setIsRemote(QuorbitHandle ch, int32_t isRemote) {
-    return qlib::set_addressing(__func__, ch, isRemote, &Addressing::is_remote);
+    return qlib::set_addressing(__func__, ch, isRemote, "IsRemote");
 }
 
 QUORBIT_API QuorbitReturnCode Quorbit_getServerName(QuorbitHandle ch, const char** name) {
@@ -265,10 +324,10 @@ QUORBIT_API QuorbitReturnCode Quorbit_getServerUniqueName(QuorbitHandle ch, cons
 }
 
 QUORBIT_API QuorbitReturnCode Quorbit_getChannel(QuorbitHandle ch, int32_t* channel) {
-    return qlib::get_addressing(__func__, ch, channel, "Channel", &Addressing::channel);
+    return qlib::get_handle_setting(__func__, ch, channel, "Channel");
 }
 QUORBIT_API QuorbitReturnCode Quorbit_setChannel(QuorbitHandle ch, int32_t channel) {
-    return qlib::set_addressing(__func__, ch, channel, &Addressing::channel);
+    return qlib::set_addressing(__func__, ch, channel, "Channel");
 }
 QUORBIT_API QuorbitReturnCode Quorbit_getChannelClass(QuorbitHandle ch, Quorbit_ChannelClass* cls) {
     return qlib::get_enum(__func__, ch, cls, "ChannelClass");
@@ -303,11 +362,10 @@ QUORBIT_API QuorbitReturnCode Quorbit_getDeviceName(QuorbitHandle ch, const char
     return qlib::get_text(__func__, ch, name, "DeviceName");
 }
 QUORBIT_API QuorbitReturnCode Quorbit_getDeviceSerialNumber(QuorbitHandle ch, int32_t* serial) {
-    return qlib::get_addressing(__func__, ch, serial, "DeviceSerialNumber",
-                                &Addressing::serial_number);
+    return qlib::get_handle_setting(__func__, ch, serial, "DeviceSerialNumber");
 }
 QUORBIT_API QuorbitReturnCode Quorbit_setDeviceSerialNumber(QuorbitHandle ch, int32_t serial) {
-    return qlib::set_addressing(__func__, ch, serial, &Addressing::serial_number);
+    return qlib::set_addressing(__func__, ch, serial, "DeviceSerialNumber");
 }
 QUORBIT_API QuorbitReturnCode Quorbit_getDeviceSKU(QuorbitHandle ch, const char** sku) {
     return qlib::get_text(__func__, ch, sku, "DeviceSKU");
@@ -317,17 +375,16 @@ QUORBIT_API QuorbitReturnCode Quorbit_getDeviceVersion(QuorbitHandle ch, int32_t
 }
 
 QUORBIT_API QuorbitReturnCode Quorbit_getIsHubPortDevice(QuorbitHandle ch, int32_t* isHubPort) {
-    return qlib::get_addressing(__func__, ch, isHubPort, "IsHubPortDevice",
-                                &Addressing::is_hub_port_device);
+    return qlib::get_handle_setting(__func__, ch, isHubPort, "IsHubPortDevice");
 }
 QUORBIT_API QuorbitReturnCode Quorbit_setIsHubPortDevice(QuorbitHandle ch, int32_t isHubPort) {
-    return qlib::set_addressing(__func__, ch, isHubPort, &Addressing::is_hub_port_device);
+    return qlib::set_addressing(__func__, ch, isHubPort, "IsHubPortDevice");
 }
 QUORBIT_API QuorbitReturnCode Quorbit_getHubPort(QuorbitHandle ch, int32_t* hubPort) {
-    return qlib::get_addressing(__func__, ch, hubPort, "HubPort", &Addressing::hub_port);
+    return qlib::get_handle_setting(__func__, ch, hubPort, "HubPort");
 }
 QUORBIT_API QuorbitReturnCode Quorbit_setHubPort(QuorbitHandle ch, int32_t hubPort) {
-    return qlib::set_addressing(__func__, ch, hubPort, &Addressing::hub_port);
+    return qlib::set_addressing(__func__, ch, hubPort, "HubPort");
 }
 QUORBIT_API QuorbitReturnCode Quorbit_getHubPortCount(QuorbitHandle ch, int32_t* count) {
     return qlib::get_int32(__func__, ch, count, "HubPortCount");
@@ -380,7 +437,7 @@ QUORBIT_API QuorbitReturnCode Quorbit_getChannelPersistence(QuorbitHandle ch, in
     qlib::ChannelAccess a = qlib::access(__func__, ch, persistent, qlib::Needs::device);
     if (a.code)
         return a.code;
-    *persistent = a.handle->persistence;
+    *persistent = *qlib::handle_setting(*a.handle, "ChannelPersistence");
     return QUORBIT_OK;
 }
 QUORBIT_API QuorbitReturnCode Quorbit_setChannelPersistence(QuorbitHandle ch, int32_t persistent) {
@@ -389,7 +446,9 @@ QUORBIT_API QuorbitReturnCode Quorbit_setChannelPersistence(QuorbitHandle ch, in
     qlib::ChannelAccess a = qlib::access(__func__, ch, qlib::Needs::handle);
     if (a.code)
         return a.code;
-    a.handle->persistence = persistent;
+    if (auto rc = qlib::check_yes_no("ChannelPersistence", persistent))
+        return rc;
+    *qlib::handle_setting(*a.handle, "ChannelPersistence") = persistent;
     return QUORBIT_OK;
 }
 

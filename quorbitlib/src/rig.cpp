@@ -61,9 +61,9 @@ PropertyMap default_properties(const DeviceRow& row) {
     p["DeviceSerialNumber"] = int32_property(hub_serial_number);
     p["HubPort"] = int32_property(row.hub_port);
     p["Channel"] = int32_property(0);
-    p["IsHubPortDevice"] = int32_property(0);
-    p["IsLocal"] = int32_property(1);
-    p["IsRemote"] = int32_property(0);
+    p["IsHubPortDevice"] = yes_no_property(0);
+    p["IsLocal"] = yes_no_property(1);
+    p["IsRemote"] = yes_no_property(0);
     p["HubPortCount"] = int32_property(6);
     p["HubPortSpeed"] = uint32_property(115200);
     p["MaxHubPortSpeed"] = uint32_property(460800);
@@ -72,7 +72,6 @@ PropertyMap default_properties(const DeviceRow& row) {
     p["WEFTDeviceSupportsSetSpeed"] = int32_property(1);
     p["WEFTDeviceSupportsAutoSetSpeed"] = int32_property(0);
     p["MaxWEFTDeviceSpeed"] = uint32_property(460800);
-    p["ChannelPersistence"] = int32_property(0);
     p["ServerName"] = text_property("quorbit-bench");
     p["ServerPeerName"] = text_property("127.0.0.1:5661");
     p["ServerHostname"] = text_property("bench.local");
@@ -110,6 +109,12 @@ Property integer_property(int64_t value, int64_t min, int64_t max) {
 Property int32_property(int32_t value) {
     return integer_property(value, std::numeric_limits<int32_t>::min(),
                             std::numeric_limits<int32_t>::max());
+}
+
+Property yes_no_property(int32_t value) {
+    Property p = int32_property(value);
+    p.yes_no = true;
+    return p;
 }
 
 Property uint32_property(uint32_t value) {

@@ -76,10 +76,12 @@ struct Property {
     std::string enum_type; // enumeration: the type whose names it takes
     int64_t min = 0;       // integer: the range of the getter's type
     int64_t max = 0;
+    bool yes_no = false; // a yes-or-no setting: its setter takes 0 or 1 while ranges are on
 };
 using PropertyMap = std::map<std::string, Property, std::less<>>;
 
 Property int32_property(int32_t value);
+Property yes_no_property(int32_t value);
 Property uint32_property(uint32_t value);
 Property real_property(double value);
 Property text_property(std::string value);
@@ -180,6 +182,17 @@ void reset_rig();
 
 // The handle when it is live; library_mutex held.
 QuorbitChannel* live_handle(QuorbitHandle ch);
+
+// ---- What getters answer from the handle (library_mutex held) ----------------
+
+// The states the library keeps itself ("Attached", "IsOpen", "IsChannel"):
+// the value their getter answers; none for another name.
+std::optional<int32_t> handle_state(const QuorbitChannel& h, std::string_view name);
+// The handle's own setting that the getter of the property answers: its
+// persistence always, an addressing setting ("HubPort") while not attached;
+// NULL when the getter answers the device's value.
+int32_t* handle_setting(QuorbitChannel& h, std::string_view name);
+bool is_addressing(std::string_view name);
 
 // ---- Matching (library_mutex held) ------------------------------------------
 

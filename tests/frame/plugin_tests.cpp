@@ -3,11 +3,13 @@
 // device event outputs and the failure texts of the common messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "host_control.h"
 #include "quorbitsim.h"
 #include "session.h"
+#include "text.h"
 
 using qtest::Lines;
 using qtest::Session;
@@ -135,6 +137,82 @@ TEST_P(PluginTest, EveryCommonMessagePostsItsFailureWithTheLibraryDetail) {
     // Without a detail of the library's own the code is shown.
     EXPECT_EQ(s.run("sim fail Quorbit_getDeviceVersion 21\na getDeviceVersion"),
               (Lines{"error a: getDeviceVersion failed: 0x15"}));
+}
+
+// A value of the property's kind other than the one it holds, inside the
+// bounds that its Min and Max properties give, as a script writes it.
+std::string other_value(QuorbitHandle h, const std::string& property, const qsim::Value& now) {
+    qsim::Value min;
+    qsim::Value max;
+    const bool bounded = qsim::get_property(h, "Min" + property, &min).empty() &&
+                         qsim::get_property(h, "Max" + property, &max).empty();
+    auto number = [](const qsim::Value& v) {
+        return v.kind == qsim::Value::Kind::real ? v.real : static_cast<double>(v.i);
+    };
+    switch (now.kind) {
+    case qsim::Value::Kind::integer:
+        if (bounded)
+            return std::to_string((min.i + max.i) / 2 == now.i ? min.i : (min.i + max.i) / 2);
+        return std::to_string(now.i == 0 ? 1 : now.i - 1);
+    case qsim::Value::Kind::real:
+        if (bounded)
+            return qsimtool::format_float(number(min) + (number(max) - number(min)) / 4);
+        return qsimtool::format_float(now.real + 0.5);
+    case qsim::Value::Kind::text:
+        return "walked";
+    case qsim::Value::Kind::enumeration:
+        for (const std::string& type : qsim::enum_types()) {
+            const auto values = qsim::enum_values(type);
+            const bool of_type = std::any_of(values.begin(), values.end(),
+                                             [&](const auto& v) { return v.first == now.text; });
+            for (const auto& [name, value] : values)
+                if (of_type && name != now.text)
+                    return name;
+        }
+        break;
+    }
+    ADD_FAILURE() << property << " has no other value";
+    return "";
+}
+
+// Every getter message of the class answers the value that sim set gave its
+// property, and sim get shows the same; the states the library keeps itself
+// are refused by sim set and shown as the getter answers them.
+TEST_P(PluginTest, EveryGetterAnswersWhatSimSetGaveItsProperty) {
+    Session s;
+    s.run("new a " + cls());
+    const QuorbitHandle h = s.handle("a");
+    ASSERT_NE(h, nullptr);
+    const std::vector<std::string> known = qsim::property_names(h, false);
+    int walked = 0;
+    for (const hostctl::MethodInfo& m : hostctl::class_methods(hostctl::find_class(cls()))) {
+        if (m.name.rfind("get", 0) != 0 || m.name == "getLibraryVersion")
+            continue;
+        const std::string property = m.name.substr(3);
+        SCOPED_TRACE(property);
+        ASSERT_EQ(std::count(known.begin(), known.end(), property), 1);
+        qsim::Value now;
+        ASSERT_EQ(qsim::get_property(h, property, &now), "");
+        std::string value;
+        if (property == "Attached" || property == "IsOpen" || property == "IsChannel") {
+            const Lines refused = s.run_failing("sim set a " + property + " 0");
+            ASSERT_EQ(refused.size(), 1u);
+            EXPECT_NE(refused[0].find(property + " is a state the library keeps itself"),
+                      std::string::npos)
+                << refused[0];
+            value = std::to_string(now.i);
+        } else {
+            value = other_value(h, property, now);
+            EXPECT_EQ(s.run("sim set a " + property + " " + value), Lines{});
+        }
+        const Lines reply = s.run("a " + m.name);
+        ASSERT_EQ(reply.size(), 1u);
+        EXPECT_EQ(reply[0].rfind("a[0] ", 0), 0u) << reply[0];
+        EXPECT_EQ(reply[0].substr(reply[0].rfind(' ') + 1), value) << reply[0];
+        EXPECT_EQ(s.run("sim get a " + property), Lines{"sim: a " + property + " " + value});
+        walked++;
+    }
+    EXPECT_GT(walked, 40); // the common getters at least
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, PluginTest,

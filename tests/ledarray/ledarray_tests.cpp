@@ -98,9 +98,10 @@ TEST_F(LEDArrayTest, GettersReplyTheirValueAsTheirKindAndPostTheirFailure) {
     }
 }
 
-// Each setter row hands its argument to the library as it came (5 stays 5, an
-// unknown colour order name becomes -1), replies nothing, and posts its
-// failure text when the library refuses.
+// Each setter row hands its argument to the library as it came (5 stays 5,
+// which the library refuses as a yes-or-no setting while ranges are on and
+// stores while they are off; an unknown colour order name becomes -1),
+// replies nothing, and posts its failure text when the library refuses.
 TEST_F(LEDArrayTest, SettersHandTheirArgumentOverAndPostTheLibrarysRefusal) {
     struct Row {
         const char* line;
@@ -108,7 +109,13 @@ TEST_F(LEDArrayTest, SettersHandTheirArgumentOverAndPostTheLibrarysRefusal) {
         const char* stored; // sim get after it, nullptr: not looked at
     };
     const Row rows[] = {
-        {"l setPowerEnabled 5", {"lib QuorbitLEDArray_setPowerEnabled l 5"}, "PowerEnabled 5"},
+        {"l setPowerEnabled 5",
+         {"lib QuorbitLEDArray_setPowerEnabled l 5",
+          "error l: setPowerEnabled failed: PowerEnabled takes 0 or 1, not 5"},
+         "PowerEnabled 1"},
+        {"sim ranges off\nl setPowerEnabled 5\nsim ranges on",
+         {"lib QuorbitLEDArray_setPowerEnabled l 5"},
+         "PowerEnabled 5"},
         {"l setPowerEnabled 4294967296", {"lib QuorbitLEDArray_setPowerEnabled l 0"}, nullptr},
         {"l setColorOrder LED_COLOR_ORDER_RGBW",
          {"lib QuorbitLEDArray_setColorOrder l 3"},
@@ -149,6 +156,25 @@ TEST_F(LEDArrayTest, SettersHandTheirArgumentOverAndPostTheLibrarysRefusal) {
             s.run("sim fail QuorbitLEDArray_" + message + " 0x05 \"LED bus fault\"\nl " + setter),
             (Lines{"error l: " + message + " failed: LED bus fault"}));
     }
+}
+
+// Stopping an animation that is not running (never set, or stopped before)
+// succeeds, with ranges on or off, and leaves the running one and the LEDs
+// as they were.
+TEST_F(LEDArrayTest, StoppingAnAnimationThatIsNotRunningChangesNothing) {
+    Session s;
+    s.run("new l QuorbitLEDArray\n"
+          "dict one {\"pattern\": [{\"r\": 9}], \"startAddress\": 0, \"endAddress\": 1, "
+          "\"time\": 100, \"animationType\": \"LED_ANIMATION_TYPE_FORWARD_SCROLL\"}\n"
+          "l setAnimation 1 one\nl setLED 5 1 2 3 4");
+    const Lines shown = {"sim: l LED 0 9 0 0 0", "sim: l LED 1 9 0 0 0", "sim: l LED 2 0 0 0 0",
+                         "sim: l LED 3 0 0 0 0", "sim: l LED 4 0 0 0 0", "sim: l LED 5 1 2 3 4"};
+    ASSERT_EQ(s.run("sim leds l 0 5"), shown);
+    EXPECT_EQ(s.run("l stopAnimation 2\nsim ranges off\nl stopAnimation 3\nsim ranges on"),
+              Lines{});
+    EXPECT_EQ(s.run("sim leds l 0 5"), shown);
+    EXPECT_EQ(s.run("l stopAnimation 1\nl stopAnimation 1\nsim leds l 0 1"),
+              (Lines{"sim: l LED 0 0 0 0 0", "sim: l LED 1 0 0 0 0"}));
 }
 
 // "setLEDs" makes exactly one allocation, however many colours it carries,

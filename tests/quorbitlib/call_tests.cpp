@@ -1,8 +1,10 @@
 // The conventions every library call follows: the calling thread's last
 // error, injected failures, the need of an attached device, range checks,
 // the call trace, the common properties' values and the enumerations.
+#include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -510,6 +512,106 @@ TEST_F(CallTest, SimSetTakesOnlyValuesOfThePropertysKind) {
     EXPECT_EQ(v.kind, qsim::Value::Kind::enumeration);
     EXPECT_EQ(v.text, "DEVICE_ID_QL2100");
     EXPECT_FALSE(qsim::get_property(ch.get(), "NoSuchProperty", &v).empty());
+}
+
+// sim set changes what the getter of the property reads, wherever the getter
+// reads it: the device's value, or the handle's own persistence and, while not
+// attached, addressing (which it refuses to change, since only the handle's
+// setter does). The states the library keeps itself are shown, not set.
+TEST_F(CallTest, SimSetAndGetFollowWhatTheGetterReads) {
+    qtest::Channel ch = qtest::motor();
+    ASSERT_EQ(Quorbit_setHubPort(ch.get(), 0), QUORBIT_OK);
+    qsim::Value v;
+    ASSERT_EQ(qsim::get_property(ch.get(), "HubPort", &v), "");
+    EXPECT_EQ(v.i, 0);
+    ASSERT_EQ(qsim::get_property(ch.get(), "Channel", &v), "");
+    EXPECT_EQ(v.i, -1); // the handle's own "any", not the device's 0
+    EXPECT_NE(qsim::set_property(ch.get(), "HubPort", integer(4)), "");
+    ASSERT_EQ(qsim::get_property(ch.get(), "Attached", &v), "");
+    EXPECT_EQ(v.i, 0);
+
+    open_and_settle(ch.get());
+    ASSERT_EQ(qsim::set_property(ch.get(), "HubPort", integer(4)), "");
+    EXPECT_EQ(number_of(Quorbit_getHubPort, ch.get()), 4);
+    ASSERT_EQ(qsim::set_property(ch.get(), "ChannelPersistence", integer(1)), "");
+    EXPECT_EQ(number_of(Quorbit_getChannelPersistence, ch.get()), 1);
+    ASSERT_EQ(qsim::get_property(ch.get(), "ChannelPersistence", &v), "");
+    EXPECT_EQ(v.i, 1);
+    EXPECT_NE(qsim::set_property(ch.get(), "ChannelPersistence", integer(int64_t{1} << 31)), "");
+
+    for (const char* state : {"Attached", "IsOpen", "IsChannel"}) {
+        SCOPED_TRACE(state);
+        EXPECT_EQ(qsim::set_property(ch.get(), state, integer(0)),
+                  std::string(state) + " is a state the library keeps itself and cannot be set");
+        ASSERT_EQ(qsim::get_property(ch.get(), state, &v), "");
+        EXPECT_EQ(v.i, 1);
+    }
+
+    const Names settable = qsim::property_names(ch.get(), true);
+    const Names all = qsim::property_names(ch.get(), false);
+    for (const char* name : {"ChannelPersistence", "HubPort", "Position", "Engaged"}) {
+        EXPECT_EQ(std::count(settable.begin(), settable.end(), name), 1) << name;
+        EXPECT_EQ(std::count(all.begin(), all.end(), name), 1) << name;
+    }
+    EXPECT_EQ(std::count(settable.begin(), settable.end(), "Attached"), 0);
+    EXPECT_EQ(std::count(all.begin(), all.end(), "Attached"), 1);
+    EXPECT_TRUE(std::is_sorted(settable.begin(), settable.end()));
+}
+
+// A yes-or-no setting takes 0 or 1 while ranges are on, as a device would,
+// and any value while they are off.
+TEST_F(CallTest, YesOrNoSettingsTakeZeroOrOneWhileRangesAreOn) {
+    using Setter = QuorbitReturnCode (*)(QuorbitHandle, int32_t);
+    const std::pair<Setter, const char*> motor_setters[] = {
+        {QuorbitMotorPositionController_setEngaged, "Engaged"},
+        {QuorbitMotorPositionController_setEnableExpectedPosition, "EnableExpectedPosition"},
+        {QuorbitMotorPositionController_setFailsafeBrakingEnabled, "FailsafeBrakingEnabled"},
+        {QuorbitMotorPositionController_setNormalizePID, "NormalizePID"},
+        {Quorbit_setIsLocal, "IsLocal"},
+        {Quorbit_setIsRemote, "IsRemote"},
+        {Quorbit_setIsHubPortDevice, "IsHubPortDevice"},
+        {Quorbit_setChannelPersistence, "ChannelPersistence"},
+    };
+    qtest::Channel ch = qtest::motor();
+    open_and_settle(ch.get());
+    qtest::Channel led = qtest::led_array();
+    open_and_settle(led.get());
+    auto check = [](Setter set, const char* name, QuorbitHandle h) {
+        SCOPED_TRACE(name);
+        for (int32_t refused : {2, -1}) {
+            EXPECT_EQ(set(h, refused), QUORBIT_EOUTOFRANGE);
+            EXPECT_EQ(last_error().detail,
+                      std::string(name) + " takes 0 or 1, not " + std::to_string(refused));
+        }
+        EXPECT_EQ(set(h, 0), QUORBIT_OK);
+        qsim::set_ranges(false);
+        EXPECT_EQ(set(h, 2), QUORBIT_OK);
+        qsim::set_ranges(true);
+        EXPECT_EQ(set(h, 0), QUORBIT_OK);
+    };
+    for (const auto& [set, name] : motor_setters)
+        check(set, name, ch.get());
+    check(QuorbitLEDArray_setPowerEnabled, "PowerEnabled", led.get());
+}
+
+// The rig tells whether a handle's addressing matches any of its channels.
+TEST_F(CallTest, AddressingMatchTellsWhetherAnyChannelOfTheRigFits) {
+    qtest::Channel ch = qtest::led_array();
+    std::optional<qsim::AddressingMatch> m = qsim::addressing_match(ch.get());
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->matches);
+    EXPECT_EQ(m->serial_number, -1);
+    ASSERT_EQ(Quorbit_setHubPort(ch.get(), 0), QUORBIT_OK); // the motor's port
+    m = qsim::addressing_match(ch.get());
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(m->matches);
+    EXPECT_EQ(m->hub_port, 0);
+    // A channel that is taken or absent still matches.
+    ASSERT_EQ(Quorbit_setHubPort(ch.get(), 1), QUORBIT_OK);
+    open_and_settle(ch.get());
+    ASSERT_EQ(qsim::detach(ch.get()), "");
+    EXPECT_TRUE(qsim::addressing_match(ch.get())->matches);
+    EXPECT_FALSE(qsim::addressing_match(nullptr));
 }
 
 // A traced call as text: the function, then each argument's kind and value.

@@ -1,6 +1,11 @@
-# Runs quorbit-sim with ARGS (a ;-list) and checks its exit status.
-execute_process(COMMAND ${SIM} ${ARGS} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors
-  INPUT_FILE ${INPUT} TIMEOUT 60)
+# Runs quorbit-sim with ARGS (a ;-list) and checks its exit status and, when
+# ERRORS is given, that standard error is exactly ERRORS and standard output
+# empty.
+execute_process(COMMAND ${SIM} ${ARGS} RESULT_VARIABLE status OUTPUT_VARIABLE output
+  ERROR_VARIABLE errors INPUT_FILE ${INPUT} TIMEOUT 60)
 if(NOT status STREQUAL STATUS)
   message(FATAL_ERROR "exit status ${status}, expected ${STATUS}: ${errors}")
+endif()
+if(DEFINED ERRORS AND (NOT errors STREQUAL "${ERRORS}\n" OR NOT output STREQUAL ""))
+  message(FATAL_ERROR "standard error \"${errors}\", expected \"${ERRORS}\"; output \"${output}\"")
 endif()

@@ -1,6 +1,7 @@
 # Runs one quorbit-sim script and compares what it prints with the expected
-# output, character for character. A script may begin with comment lines that
-# set how it is run:
+# output, character for character; when NAME.err is there beside NAME.out,
+# standard error must be exactly that too (the hints for a person), else it is
+# not looked at. A script may begin with comment lines that set how it is run:
 #   # quorbit-sim: --trace        command-line options
 #   # expect-exit: 2              the exit status (0 without this line)
 #   # command-line: --list X      the whole command line: the script itself is
@@ -28,6 +29,7 @@ execute_process(
   TIMEOUT 120)
 file(WRITE ${ACTUAL} "${actual}")
 file(READ ${EXPECTED} expected)
+string(REGEX REPLACE "\\.out$" ".err" expected_errors_file "${EXPECTED}")
 
 if(NOT status STREQUAL expected_status)
   message(FATAL_ERROR "exit status ${status}, expected ${expected_status}\n${errors}\n${actual}")
@@ -35,4 +37,10 @@ endif()
 if(NOT actual STREQUAL expected)
   execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL})
   message(FATAL_ERROR "output differs from ${EXPECTED} (actual in ${ACTUAL})")
+endif()
+if(EXISTS ${expected_errors_file})
+  file(READ ${expected_errors_file} expected_errors)
+  if(NOT errors STREQUAL expected_errors)
+    message(FATAL_ERROR "standard error differs from ${expected_errors_file}:\n${errors}")
+  endif()
 endif()

@@ -94,9 +94,21 @@ TEST(Format, SymbolsAreQuotedWhenTheyWouldNotReadBack) {
         {"a,b", "\"a,b\""},
         {"say \"hi\"", "\"say \\\"hi\\\"\""},
         {"back\\slash", "\"back\\\\slash\""},
+        // Control characters are escaped inside the quotes they call for.
+        {"x\ny", "\"x\\ny\""},
+        {"\r\t", "\"\\r\\t\""},
+        {"bell\a", "\"bell\\x07\""},
+        {"del\x7f", "\"del\\x7f\""},
+        {"\x1b[0m", "\"\\x1b[0m\""},
     };
     for (const auto& [text, shown] : cases)
         EXPECT_EQ(format_symbol(text), shown) << text;
+}
+
+TEST(Format, ControlCharactersInTextsAreEscapedAndNothingElse) {
+    EXPECT_EQ(qsimtool::escape_controls("line one\nline two\r\t\x01 \"as\\is\" caf\xc3\xa9"),
+              "line one\\nline two\\r\\t\\x01 \"as\\is\" caf\xc3\xa9");
+    EXPECT_EQ(qsimtool::escape_controls(std::string("nul\0end", 7)), "nul\\x00end");
 }
 
 } // namespace

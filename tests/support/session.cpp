@@ -61,28 +61,33 @@ void expect_own_messages(const char* class_name, std::span<const RegisteredMessa
     }
 }
 
-Session::Session(bool trace) : file_(std::tmpfile()) {
+Session::Session(bool trace, std::string plugin_dir)
+    : file_(std::tmpfile()), hints_file_(std::tmpfile()) {
     qsimtool::Options options;
-    options.plugin_dir = QUORBIT_TEST_PLUGIN_DIR;
+    options.plugin_dir = plugin_dir.empty() ? QUORBIT_TEST_PLUGIN_DIR : std::move(plugin_dir);
     options.trace = trace;
-    runner_ = std::make_unique<qsimtool::Runner>(options, file_);
+    runner_ = std::make_unique<qsimtool::Runner>(options, file_, hints_file_);
 }
 
 Session::~Session() {
     runner_.reset();
     std::fclose(file_);
+    std::fclose(hints_file_);
 }
 
-Lines Session::take_output() {
-    std::fflush(file_);
-    std::fseek(file_, read_, SEEK_SET);
+namespace {
+
+// The lines written to the file since offset `read`, which moves past them.
+Lines lines_since(std::FILE* file, long& read) {
+    std::fflush(file);
+    std::fseek(file, read, SEEK_SET);
     std::string text;
     char buf[4096];
     std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0)
+    while ((n = std::fread(buf, 1, sizeof buf, file)) > 0)
         text.append(buf, n);
-    read_ = std::ftell(file_);
-    std::fseek(file_, 0, SEEK_END);
+    read = std::ftell(file);
+    std::fseek(file, 0, SEEK_END);
     Lines lines;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -93,6 +98,16 @@ Lines Session::take_output() {
         start = end + 1;
     }
     return lines;
+}
+
+} // namespace
+
+Lines Session::take_output() {
+    return lines_since(file_, read_);
+}
+
+Lines Session::take_hints() {
+    return lines_since(hints_file_, hints_read_);
 }
 
 Lines Session::run(std::string_view script) {

@@ -43,7 +43,9 @@ void expect_own_messages(const char* class_name, std::span<const RegisteredMessa
 
 class Session {
 public:
-    explicit Session(bool trace = false);
+    // A session whose plug-ins come from the build's plug-in folder, or from
+    // plugin_dir when given.
+    explicit Session(bool trace = false, std::string plugin_dir = {});
     ~Session();
 
     // Runs the lines of the script; every line must run. Returns what they
@@ -51,15 +53,22 @@ public:
     Lines run(std::string_view script);
     // Runs one line that is expected to fail (return false), with its output.
     Lines run_failing(std::string_view line);
+    // The hints for a person (standard error in quorbit-sim) printed since
+    // the last call.
+    Lines take_hints();
+    bool printed_errors() const { return runner_->printed_errors(); }
 
     t_object* object(const std::string& name) const { return runner_->object(name); }
+    QuorbitHandle handle(const std::string& name) const { return runner_->handle(name); }
 
 private:
     Lines take_output();
 
     std::FILE* file_;
+    std::FILE* hints_file_;
     std::unique_ptr<qsimtool::Runner> runner_;
     long read_ = 0;
+    long hints_read_ = 0;
     long line_ = 0;
 };
 

@@ -1,0 +1,9 @@
+# An object whose addressing matches no channel of the rig gets a note on
+# standard error when it is created; one that matches a channel that is
+# taken or detached gets none.
+new far QuorbitMotorPositionController serialnumber=682145 hubport=2
+new lost QuorbitDataAdapter @serialnumber 99
+new m QuorbitMotorPositionController
+new waiting QuorbitMotorPositionController
+sim detach m
+new also QuorbitMotorPositionController hubport=0
