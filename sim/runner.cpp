@@ -278,26 +278,6 @@ bool Runner::list_class(const std::string& name) {
     return true;
 }
 
-bool Runner::list_class(const std::string& name) {
-    t_class* c = load_class(name);
-    if (!c) {
-        print("host: " + name + ": no such object");
-        return false;
-    }
-    for (const hostctl::MethodInfo& m : hostctl::class_methods(c)) {
-        std::string line = "message " + format_symbol(m.name);
-        for (short type : m.types) {
-            line += ' ';
-            line += type_word(type);
-        }
-        print(line);
-    }
-    for (const hostctl::AttrInfo& a : hostctl::class_attrs(c))
-        print("attribute " + format_symbol(a.name) + " " +
-              format_symbol(a.type ? a.type->s_name : ""));
-    return true;
-}
-
 bool Runner::command_new(const std::vector<Token>& t) {
     if (t.size() < 3 || !is_symbol(t[1]) || !is_symbol(t[2]))
         return fail("usage: new NAME CLASS ATOM...");
