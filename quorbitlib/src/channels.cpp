@@ -74,9 +74,7 @@ QuorbitReturnCode delete_channel(std::string_view function, QuorbitHandle* ch) {
 template <typename Fn>
 QuorbitReturnCode set_handler(std::string_view function, QuorbitHandle ch,
                               Handler<Fn> QuorbitChannel::*slot, Fn fn, void* ctx) {
-    if (auto rc = enter(function, ch))
-        return rc;
-    ChannelAccess a = access(function, ch, Needs::handle);
+    ChannelAccess a = begin(function, ch, Needs::handle);
     if (a.code)
         return a.code;
     a.handle->*slot = Handler<Fn>{fn, fn ? ctx : nullptr};
@@ -266,9 +264,7 @@ void schedule_completion(QuorbitChannel& h, double delay_ms, Quorbit_AsyncCallba
 
 QuorbitReturnCode set_value_handler(const Call& call, QuorbitHandle ch, std::string_view event,
                                     Quorbit_OnValueCallback fn, void* ctx) {
-    if (auto rc = enter(call.function, ch))
-        return rc;
-    ChannelAccess a = access(call, ch, Needs::handle);
+    ChannelAccess a = begin(call, ch, Needs::handle);
     if (a.code)
         return a.code;
     const ChannelTypeInfo& type = channel_type_info(a.handle->type);
@@ -309,9 +305,7 @@ QLIB_FUNCTION(QuorbitDataAdapter_delete)(QuorbitHandle* ch) {
 }
 
 QLIB_FUNCTION(Quorbit_open)(QuorbitHandle ch) {
-    if (auto rc = qlib::enter(__func__, ch))
-        return rc;
-    qlib::ChannelAccess a = qlib::access(__func__, ch, qlib::Needs::handle);
+    qlib::ChannelAccess a = qlib::begin(__func__, ch, qlib::Needs::handle);
     if (a.code)
         return a.code;
     if (a.handle->open)
@@ -323,9 +317,7 @@ QLIB_FUNCTION(Quorbit_open)(QuorbitHandle ch) {
 }
 
 QLIB_FUNCTION(Quorbit_close)(QuorbitHandle ch) {
-    if (auto rc = qlib::enter(__func__, ch))
-        return rc;
-    qlib::ChannelAccess a = qlib::access(__func__, ch, qlib::Needs::handle);
+    qlib::ChannelAccess a = qlib::begin(__func__, ch, qlib::Needs::handle);
     if (a.code)
         return a.code;
     QuorbitChannel& h = *a.handle;

@@ -223,9 +223,7 @@ extern "C" {
 
 QLIB_FUNCTION(QuorbitDataAdapter_sendPacket)(QuorbitHandle ch, const uint8_t* data, size_t length) {
     using namespace qlib;
-    if (auto rc = enter(__func__, ch, bytes_arg(data, length), size_arg(length)))
-        return rc;
-    ChannelAccess a = access(__func__, ch, Needs::device);
+    ChannelAccess a = begin(__func__, ch, Needs::device, bytes_arg(data, length), size_arg(length));
     if (a.code)
         return a.code;
     if (Check refused = first({buffer(data, length, "packet"), packet_not_empty(length),
@@ -265,10 +263,8 @@ QLIB_FUNCTION(QuorbitDataAdapter_sendPacket_async)
 QLIB_FUNCTION(QuorbitDataAdapter_sendPacketWaitResponse)
 (QuorbitHandle ch, const uint8_t* data, size_t length, uint8_t* received, size_t* receivedLength) {
     using namespace qlib;
-    if (auto rc = enter(__func__, ch, bytes_arg(data, length), size_arg(length),
-                        capacity_arg(receivedLength)))
-        return rc;
-    ChannelAccess a = access(__func__, ch, Needs::device);
+    ChannelAccess a = begin(__func__, ch, Needs::device, bytes_arg(data, length), size_arg(length),
+                            capacity_arg(receivedLength));
     if (a.code)
         return a.code;
     if (!receivedLength)
@@ -289,10 +285,8 @@ QLIB_FUNCTION(QuorbitDataAdapter_i2cSendReceive)
 (QuorbitHandle ch, int32_t address, const uint8_t* data, size_t length, uint8_t* received,
  size_t receiveLength) {
     using namespace qlib;
-    if (auto rc = enter(__func__, ch, address, bytes_arg(data, length), size_arg(length),
-                        size_arg(receiveLength)))
-        return rc;
-    ChannelAccess a = access(__func__, ch, Needs::device);
+    ChannelAccess a = begin(__func__, ch, Needs::device, address, bytes_arg(data, length),
+                            size_arg(length), size_arg(receiveLength));
     if (a.code)
         return a.code;
     Device& d = *a.device;
@@ -318,10 +312,9 @@ QLIB_FUNCTION(QuorbitDataAdapter_i2cComplexTransaction)
 (QuorbitHandle ch, int32_t address, const char* packetString, const uint8_t* data, size_t length,
  uint8_t* received, size_t* receivedLength) {
     using namespace qlib;
-    if (auto rc = enter(__func__, ch, address, packetString, bytes_arg(data, length),
-                        size_arg(length), capacity_arg(receivedLength)))
-        return rc;
-    ChannelAccess a = access(__func__, ch, Needs::device);
+    ChannelAccess a =
+        begin(__func__, ch, Needs::device, address, packetString, bytes_arg(data, length),
+              size_arg(length), capacity_arg(receivedLength));
     if (a.code)
         return a.code;
     if (!receivedLength)

@@ -7,19 +7,16 @@
 
 // clang-format off
 #define QLIB_DATA_ADAPTER_ROWS(row, P)                                                             \
-    row(P, MaxSendPacketLength, uint32_t, 512, get, unbounded, no_hook)                            \
-    row(P, MaxReceivePacketLength, uint32_t, 512, get, unbounded, no_hook)                         \
-    row(P, Frequency, Quorbit_DataAdapterFrequency, FREQUENCY_100KHZ, get_set, unbounded, no_hook) \
-    row(P, DataBits, uint32_t, 8, get_set, bounds(MinDataBits, MaxDataBits), no_hook)              \
-    row(P, MinDataBits, uint32_t, 4, get, unbounded, no_hook)                                      \
-    row(P, MaxDataBits, uint32_t, 64, get, unbounded, no_hook)                                     \
-    row(P, SPIMode, Quorbit_DataAdapterSPIMode, SPI_MODE_0, get_set, unbounded, no_hook)           \
-    row(P, SPIChipSelect, Quorbit_DataAdapterSPIChipSelect, SPI_CHIP_SELECT_ACTIVE_LOW, get_set,   \
-        unbounded, no_hook)                                                                        \
-    row(P, Endianness, Quorbit_DataAdapterEndianness, ENDIANNESS_MSB_FIRST, get_set, unbounded,    \
-        no_hook)                                                                                   \
-    row(P, DataAdapterVoltage, Quorbit_DataAdapterVoltage, DATA_ADAPTER_VOLTAGE_3_3V, get_set,     \
-        unbounded, no_hook)
+    row(P, MaxSendPacketLength, uint32_t, 512, get, none, none)                                    \
+    row(P, MaxReceivePacketLength, uint32_t, 512, get, none, none)                                 \
+    row(P, Frequency, DataAdapterFrequency, FREQUENCY_100KHZ, get_set, none, none)                 \
+    row(P, DataBits, uint32_t, 8, get_set, DataBits, none)                                         \
+    row(P, MinDataBits, uint32_t, 4, get, none, none)                                              \
+    row(P, MaxDataBits, uint32_t, 64, get, none, none)                                             \
+    row(P, SPIMode, DataAdapterSPIMode, SPI_MODE_0, get_set, none, none)                           \
+    row(P, Endianness, DataAdapterEndianness, ENDIANNESS_MSB_FIRST, get_set, none, none)           \
+    row(P, DataAdapterVoltage, DataAdapterVoltage, DATA_ADAPTER_VOLTAGE_3_3V, get_set, none, none) \
+    row(P, SPIChipSelect, DataAdapterSPIChipSelect, SPI_CHIP_SELECT_ACTIVE_LOW, get_set, none, none)
 // clang-format on
 
 QLIB_PROPERTY_SLOTS(QuorbitDataAdapter, QLIB_DATA_ADAPTER_ROWS, common_property_count)

@@ -73,9 +73,8 @@ extern "C" {
 
 QLIB_FUNCTION(QuorbitLEDArray_setLED)
 (QuorbitHandle ch, uint32_t address, const QuorbitLEDArray_Color* color, uint32_t fadeTime) {
-    if (auto rc = qlib::enter(__func__, ch, address, qlib::color_arg(color), fadeTime))
-        return rc;
-    ChannelAccess a = qlib::access(__func__, ch, Needs::device);
+    qlib::ChannelAccess a =
+        qlib::begin(__func__, ch, Needs::device, address, qlib::color_arg(color), fadeTime);
     if (a.code)
         return a.code;
     if (!color)
@@ -95,10 +94,9 @@ QLIB_FUNCTION(QuorbitLEDArray_setLED)
 QLIB_FUNCTION(QuorbitLEDArray_setLEDs)
 (QuorbitHandle ch, uint32_t startAddress, uint32_t endAddress, const QuorbitLEDArray_Color* colors,
  size_t count, uint32_t fadeTime) {
-    if (auto rc = qlib::enter(__func__, ch, startAddress, endAddress,
-                              qlib::colors_arg(colors, count), qlib::count_arg(count), fadeTime))
-        return rc;
-    ChannelAccess a = qlib::access(__func__, ch, Needs::device);
+    qlib::ChannelAccess a =
+        qlib::begin(__func__, ch, Needs::device, startAddress, endAddress,
+                    qlib::colors_arg(colors, count), qlib::count_arg(count), fadeTime);
     if (a.code)
         return a.code;
     if (!colors && count > 0)
@@ -116,9 +114,7 @@ QLIB_FUNCTION(QuorbitLEDArray_setLEDs)
 }
 
 QLIB_FUNCTION(QuorbitLEDArray_clearLEDs)(QuorbitHandle ch) {
-    if (auto rc = qlib::enter(__func__, ch))
-        return rc;
-    ChannelAccess a = qlib::access(__func__, ch, Needs::device);
+    qlib::ChannelAccess a = qlib::begin(__func__, ch, Needs::device);
     if (a.code)
         return a.code;
     qlib::clear_leds(*a.device);
@@ -128,10 +124,9 @@ QLIB_FUNCTION(QuorbitLEDArray_clearLEDs)(QuorbitHandle ch) {
 QLIB_FUNCTION(QuorbitLEDArray_setAnimation)
 (QuorbitHandle ch, int32_t animation, const QuorbitLEDArray_Color* pattern, size_t count,
  const QuorbitLEDArray_Animation* record) {
-    if (auto rc = qlib::enter(__func__, ch, animation, qlib::colors_arg(pattern, count),
-                              qlib::count_arg(count), qlib::record_arg(record)))
-        return rc;
-    ChannelAccess a = qlib::access(__func__, ch, Needs::device);
+    qlib::ChannelAccess a =
+        qlib::begin(__func__, ch, Needs::device, animation, qlib::colors_arg(pattern, count),
+                    qlib::count_arg(count), qlib::record_arg(record));
     if (a.code)
         return a.code;
     if ((!pattern && count > 0) || !record)
@@ -157,9 +152,7 @@ QLIB_FUNCTION(QuorbitLEDArray_setAnimation)
 }
 
 QLIB_FUNCTION(QuorbitLEDArray_stopAnimation)(QuorbitHandle ch, int32_t animation) {
-    if (auto rc = qlib::enter(__func__, ch, animation))
-        return rc;
-    ChannelAccess a = qlib::access(__func__, ch, Needs::device);
+    qlib::ChannelAccess a = qlib::begin(__func__, ch, Needs::device, animation);
     if (a.code)
         return a.code;
     if (auto rc = qlib::check_limits(
@@ -172,9 +165,7 @@ QLIB_FUNCTION(QuorbitLEDArray_stopAnimation)(QuorbitHandle ch, int32_t animation
 }
 
 QLIB_FUNCTION(QuorbitLEDArray_synchronizeAnimations)(QuorbitHandle ch) {
-    if (auto rc = qlib::enter(__func__, ch))
-        return rc;
-    ChannelAccess a = qlib::access(__func__, ch, Needs::device);
+    qlib::ChannelAccess a = qlib::begin(__func__, ch, Needs::device);
     if (a.code)
         return a.code;
     qlib::synchronize_animations(*a.device);

@@ -9,25 +9,24 @@
 
 // clang-format off
 #define QLIB_LED_ARRAY_ROWS(row, P)                                                                \
-    row(P, PowerEnabled, yes_no, 1, get_set, unbounded, no_hook)                                   \
-    row(P, MinLEDCount, uint32_t, 1, get, unbounded, no_hook)                                      \
-    row(P, MaxLEDCount, uint32_t, 1024, get, unbounded, no_hook)                                   \
-    row(P, MinAddress, uint32_t, 0, get, unbounded, no_hook)                                       \
-    row(P, MaxAddress, uint32_t, 1023, get, unbounded, no_hook)                                    \
-    row(P, MinAnimationPatternCount, uint32_t, 1, get, unbounded, no_hook)                         \
-    row(P, MaxAnimationPatternCount, uint32_t, 256, get, unbounded, no_hook)                       \
-    row(P, MinAnimationID, int32_t, 0, get, unbounded, no_hook)                                    \
-    row(P, MaxAnimationID, int32_t, 7, get, unbounded, no_hook)                                    \
-    row(P, MinFadeTime, uint32_t, 0, get, unbounded, no_hook)                                      \
-    row(P, MaxFadeTime, uint32_t, 10000, get, unbounded, no_hook)                                  \
-    row(P, ColorOrder, Quorbit_LEDArrayColorOrder, LED_COLOR_ORDER_GRBW, get_set, unbounded,       \
-        no_hook)                                                                                   \
-    row(P, Gamma, double, 2.2, get_set, bounds(MinGamma, MaxGamma), no_hook)                       \
-    row(P, MinGamma, uint32_t, 1, get, unbounded, no_hook)                                         \
-    row(P, MaxGamma, uint32_t, 5, get, unbounded, no_hook)                                         \
-    row(P, Brightness, double, 1.0, get_set, bounds(MinBrightness, MaxBrightness), no_hook)        \
-    row(P, MinBrightness, double, 0.0, get, unbounded, no_hook)                                    \
-    row(P, MaxBrightness, double, 1.0, get, unbounded, no_hook)
+    row(P, PowerEnabled, yes_no, 1, get_set, none, none)                                           \
+    row(P, MinLEDCount, uint32_t, 1, get, none, none)                                              \
+    row(P, MaxLEDCount, uint32_t, 1024, get, none, none)                                           \
+    row(P, MinAddress, uint32_t, 0, get, none, none)                                               \
+    row(P, MaxAddress, uint32_t, 1023, get, none, none)                                            \
+    row(P, MinAnimationPatternCount, uint32_t, 1, get, none, none)                                 \
+    row(P, MaxAnimationPatternCount, uint32_t, 256, get, none, none)                               \
+    row(P, MinAnimationID, int32_t, 0, get, none, none)                                            \
+    row(P, MaxAnimationID, int32_t, 7, get, none, none)                                            \
+    row(P, MinFadeTime, uint32_t, 0, get, none, none)                                              \
+    row(P, MaxFadeTime, uint32_t, 10000, get, none, none)                                          \
+    row(P, ColorOrder, LEDArrayColorOrder, LED_COLOR_ORDER_GRBW, get_set, none, none)              \
+    row(P, Gamma, double, 2.2, get_set, Gamma, none)                                               \
+    row(P, MinGamma, uint32_t, 1, get, none, none)                                                 \
+    row(P, MaxGamma, uint32_t, 5, get, none, none)                                                 \
+    row(P, Brightness, double, 1.0, get_set, Brightness, none)                                     \
+    row(P, MinBrightness, double, 0.0, get, none, none)                                            \
+    row(P, MaxBrightness, double, 1.0, get, none, none)
 // clang-format on
 
 QLIB_PROPERTY_SLOTS(QuorbitLEDArray, QLIB_LED_ARRAY_ROWS, common_property_count)

@@ -41,9 +41,9 @@ struct MotorState {
     uint64_t report = 0;       // the pending report on the dispatcher, 0 for none
 };
 
-using enum MotorProperty;
-
 namespace {
+
+using enum MotorProperty;
 
 double& real(Device& d, MotorProperty property) {
     return d.value(property).real;

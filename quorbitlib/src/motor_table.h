@@ -19,64 +19,55 @@ void motor_target_set(ChannelAccess& a);        // an engaged motor moves
 
 // clang-format off
 #define QLIB_MOTOR_ROWS(row, P)                                                                    \
-    row(P, DataInterval, uint32_t, 100, get_set, bounds(MinDataInterval, MaxDataInterval),         \
-        motor_data_interval_set)                                                                   \
-    row(P, MinDataInterval, uint32_t, 20, get, unbounded, no_hook)                                 \
-    row(P, MaxDataInterval, uint32_t, 60000, get, unbounded, no_hook)                              \
-    row(P, DataRate, double, 10, get_set, bounds(MinDataRate, MaxDataRate), motor_data_rate_set)   \
-    row(P, MinDataRate, double, 1000.0 / 60000, get, unbounded, no_hook)                           \
-    row(P, MaxDataRate, double, 50, get, unbounded, no_hook)                                       \
-    row(P, CurrentLimit, double, 2, get_set, bounds(MinCurrentLimit, MaxCurrentLimit),             \
-        motor_current_limit_set)                                                                   \
-    row(P, MinCurrentLimit, double, 0.5, get, unbounded, no_hook)                                  \
-    row(P, MaxCurrentLimit, double, 25, get, unbounded, no_hook)                                   \
-    row(P, SurgeCurrentLimit, double, 5, get_set,                                                  \
-        bounds(MinSurgeCurrentLimit, MaxSurgeCurrentLimit), no_hook)                               \
-    row(P, MinSurgeCurrentLimit, double, 0.5, get, unbounded, no_hook)                             \
-    row(P, MaxSurgeCurrentLimit, double, 25, get, unbounded, no_hook)                              \
-    row(P, CurrentRegulatorGain, double, 10, get_set,                                              \
-        bounds(MinCurrentRegulatorGain, MaxCurrentRegulatorGain), no_hook)                         \
-    row(P, MinCurrentRegulatorGain, double, 1, get, unbounded, no_hook)                            \
-    row(P, MaxCurrentRegulatorGain, double, 100, get, unbounded, no_hook)                          \
-    row(P, ActiveCurrentLimit, double, 2, get, unbounded, no_hook)                                 \
-    row(P, DutyCycle, double, 0, get, unbounded, no_hook)                                          \
-    row(P, Engaged, yes_no, 0, get_set, unbounded, motor_engaged_set)                              \
-    row(P, VelocityLimit, double, 1000, get_set, bounds(MinVelocityLimit, MaxVelocityLimit),       \
-        motor_limits_set)                                                                          \
-    row(P, MinVelocityLimit, double, 0, get, unbounded, no_hook)                                   \
-    row(P, MaxVelocityLimit, double, 10000, get, unbounded, no_hook)                               \
-    row(P, Acceleration, double, 2000, get_set, bounds(MinAcceleration, MaxAcceleration),          \
-        motor_limits_set)                                                                          \
-    row(P, MinAcceleration, double, 10, get, unbounded, no_hook)                                   \
-    row(P, MaxAcceleration, double, 100000, get, unbounded, no_hook)                               \
-    row(P, TargetPosition, double, 0, get_set, bounds(MinPosition, MaxPosition),                   \
-        motor_target_set)                                                                          \
-    row(P, Position, double, 0, get, unbounded, no_hook)                                           \
-    row(P, MinPosition, double, -1000000, get, unbounded, no_hook)                                 \
-    row(P, MaxPosition, double, 1000000, get, unbounded, no_hook)                                  \
-    row(P, EnableExpectedPosition, yes_no, 0, get_set, unbounded, no_hook)                         \
-    row(P, ExpectedPosition, double, 0, get, unbounded, no_hook)                                   \
-    row(P, RescaleFactor, double, 1, get_set, unbounded, no_hook)                                  \
-    row(P, FanMode, Quorbit_FanMode, FAN_MODE_AUTO, get_set, unbounded, no_hook)                   \
-    row(P, DeadBand, double, 0, get_set, unbounded, no_hook)                                       \
-    row(P, Kp, double, 50, get_set, unbounded, no_hook)                                            \
-    row(P, Kd, double, 0.5, get_set, unbounded, no_hook)                                           \
-    row(P, Ki, double, 5, get_set, unbounded, no_hook)                                             \
-    row(P, IOMode, Quorbit_EncoderIOMode, ENCODER_IO_MODE_PUSH_PULL, get_set, unbounded, no_hook)  \
-    row(P, StallVelocity, double, 100, get_set, bounds(MinStallVelocity, MaxStallVelocity),        \
-        no_hook)                                                                                   \
-    row(P, MinStallVelocity, double, 0, get, unbounded, no_hook)                                   \
-    row(P, MaxStallVelocity, double, 10000, get, unbounded, no_hook)                               \
-    row(P, MinFailsafeTime, uint32_t, 500, get, unbounded, no_hook)                                \
-    row(P, MaxFailsafeTime, uint32_t, 30000, get, unbounded, no_hook)                              \
-    row(P, Inductance, double, 0.0001, get_set, bounds(MinInductance, MaxInductance), no_hook)     \
-    row(P, MinInductance, double, 0.00001, get, unbounded, no_hook)                                \
-    row(P, MaxInductance, double, 0.01, get, unbounded, no_hook)                                   \
-    row(P, PositionType, Quorbit_PositionType, POSITION_TYPE_ENCODER, get_set, unbounded, no_hook) \
-    row(P, FailsafeCurrentLimit, double, 1, get_set, bounds(MinCurrentLimit, MaxCurrentLimit),     \
-        no_hook)                                                                                   \
-    row(P, FailsafeBrakingEnabled, yes_no, 0, get_set, unbounded, no_hook)                         \
-    row(P, NormalizePID, yes_no, 0, get_set, unbounded, no_hook)
+    row(P, DataInterval, uint32_t, 100, get_set, DataInterval, motor_data_interval_set)            \
+    row(P, MinDataInterval, uint32_t, 20, get, none, none)                                         \
+    row(P, MaxDataInterval, uint32_t, 60000, get, none, none)                                      \
+    row(P, DataRate, double, 10, get_set, DataRate, motor_data_rate_set)                           \
+    row(P, MinDataRate, double, 1000.0 / 60000, get, none, none)                                   \
+    row(P, MaxDataRate, double, 50, get, none, none)                                               \
+    row(P, CurrentLimit, double, 2, get_set, CurrentLimit, motor_current_limit_set)                \
+    row(P, MinCurrentLimit, double, 0.5, get, none, none)                                          \
+    row(P, MaxCurrentLimit, double, 25, get, none, none)                                           \
+    row(P, SurgeCurrentLimit, double, 5, get_set, SurgeCurrentLimit, none)                         \
+    row(P, MinSurgeCurrentLimit, double, 0.5, get, none, none)                                     \
+    row(P, MaxSurgeCurrentLimit, double, 25, get, none, none)                                      \
+    row(P, CurrentRegulatorGain, double, 10, get_set, CurrentRegulatorGain, none)                  \
+    row(P, MinCurrentRegulatorGain, double, 1, get, none, none)                                    \
+    row(P, MaxCurrentRegulatorGain, double, 100, get, none, none)                                  \
+    row(P, ActiveCurrentLimit, double, 2, get, none, none)                                         \
+    row(P, DutyCycle, double, 0, get, none, none)                                                  \
+    row(P, Engaged, yes_no, 0, get_set, none, motor_engaged_set)                                   \
+    row(P, VelocityLimit, double, 1000, get_set, VelocityLimit, motor_limits_set)                  \
+    row(P, MinVelocityLimit, double, 0, get, none, none)                                           \
+    row(P, MaxVelocityLimit, double, 10000, get, none, none)                                       \
+    row(P, Acceleration, double, 2000, get_set, Acceleration, motor_limits_set)                    \
+    row(P, MinAcceleration, double, 10, get, none, none)                                           \
+    row(P, MaxAcceleration, double, 100000, get, none, none)                                       \
+    row(P, TargetPosition, double, 0, get_set, Position, motor_target_set)                         \
+    row(P, Position, double, 0, get, none, none)                                                   \
+    row(P, MinPosition, double, -1000000, get, none, none)                                         \
+    row(P, MaxPosition, double, 1000000, get, none, none)                                          \
+    row(P, EnableExpectedPosition, yes_no, 0, get_set, none, none)                                 \
+    row(P, ExpectedPosition, double, 0, get, none, none)                                           \
+    row(P, RescaleFactor, double, 1, get_set, none, none)                                          \
+    row(P, FanMode, FanMode, FAN_MODE_AUTO, get_set, none, none)                                   \
+    row(P, DeadBand, double, 0, get_set, none, none)                                               \
+    row(P, Kp, double, 50, get_set, none, none)                                                    \
+    row(P, Kd, double, 0.5, get_set, none, none)                                                   \
+    row(P, Ki, double, 5, get_set, none, none)                                                     \
+    row(P, IOMode, EncoderIOMode, ENCODER_IO_MODE_PUSH_PULL, get_set, none, none)                  \
+    row(P, StallVelocity, double, 100, get_set, StallVelocity, none)                               \
+    row(P, MinStallVelocity, double, 0, get, none, none)                                           \
+    row(P, MaxStallVelocity, double, 10000, get, none, none)                                       \
+    row(P, MinFailsafeTime, uint32_t, 500, get, none, none)                                        \
+    row(P, MaxFailsafeTime, uint32_t, 30000, get, none, none)                                      \
+    row(P, FailsafeCurrentLimit, double, 1, get_set, CurrentLimit, none)                           \
+    row(P, FailsafeBrakingEnabled, yes_no, 0, get_set, none, none)                                 \
+    row(P, Inductance, double, 0.0001, get_set, Inductance, none)                                  \
+    row(P, MinInductance, double, 0.00001, get, none, none)                                        \
+    row(P, MaxInductance, double, 0.01, get, none, none)                                           \
+    row(P, PositionType, PositionType, POSITION_TYPE_ENCODER, get_set, none, none)                 \
+    row(P, NormalizePID, yes_no, 0, get_set, none, none)
 
 // The three events, in the order a report fires them, and the property each
 // reports.

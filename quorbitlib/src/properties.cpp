@@ -24,9 +24,7 @@ QuorbitReturnCode check_yes_no(std::string_view name, int64_t value) {
 // A state of the handle itself, which needs no device.
 QuorbitReturnCode get_handle_state(std::string_view function, QuorbitHandle ch, int32_t* out,
                                    std::string_view name) {
-    if (auto rc = enter(function, ch))
-        return rc;
-    ChannelAccess a = access(function, ch, out, Needs::handle);
+    ChannelAccess a = begin_get(function, ch, out, Needs::handle);
     if (a.code)
         return a.code;
     *out = *handle_state(*a.handle, name);
@@ -46,9 +44,7 @@ const PropertyRow* addressing_row(std::string_view name) {
 // handle is not attached.
 QuorbitReturnCode get_addressing(const Call& call, QuorbitHandle ch, int32_t* out,
                                  const PropertyRow& row) {
-    if (auto rc = enter(call.function, ch))
-        return rc;
-    ChannelAccess a = access(call, ch, out, Needs::handle);
+    ChannelAccess a = begin_get(call, ch, out, Needs::handle);
     if (a.code)
         return a.code;
     *out = a.device ? static_cast<int32_t>(a.device->properties[row.slot].value.i)
@@ -59,9 +55,7 @@ QuorbitReturnCode get_addressing(const Call& call, QuorbitHandle ch, int32_t* ou
 // Addressing settings are kept on the handle and take effect at its next open.
 QuorbitReturnCode set_addressing(const Call& call, QuorbitHandle ch, int32_t v,
                                  const PropertyRow& row) {
-    if (auto rc = enter(call.function, ch, v))
-        return rc;
-    ChannelAccess a = access(call, ch, Needs::handle);
+    ChannelAccess a = begin(call, ch, Needs::handle, v);
     if (a.code)
         return a.code;
     if (row.yes_no)
@@ -196,9 +190,7 @@ QLIB_FUNCTION(Quorbit_getIsOpen)(QuorbitHandle ch, int32_t* isOpen) {
 }
 
 QLIB_FUNCTION(Quorbit_getIsChannel)(QuorbitHandle ch, int32_t* isChannel) {
-    if (auto rc = qlib::enter(__func__, ch))
-        return rc;
-    qlib::ChannelAccess a = qlib::access(__func__, ch, isChannel, qlib::Needs::device);
+    qlib::ChannelAccess a = qlib::begin_get(__func__, ch, isChannel, qlib::Needs::device);
     if (a.code)
         return a.code;
     *isChannel = *qlib::handle_state(*a.handle, "IsChannel");
@@ -207,9 +199,7 @@ QLIB_FUNCTION(Quorbit_getIsChannel)(QuorbitHandle ch, int32_t* isChannel) {
 
 // NULL or an empty name: any server.
 QLIB_FUNCTION(Quorbit_setServerName)(QuorbitHandle ch, const char* name) {
-    if (auto rc = qlib::enter(__func__, ch, name))
-        return rc;
-    qlib::ChannelAccess a = qlib::access(__func__, ch, qlib::Needs::handle);
+    qlib::ChannelAccess a = qlib::begin(__func__, ch, qlib::Needs::handle, name);
     if (a.code)
         return a.code;
     a.handle->addressing.server_name = name ? name : "";
@@ -217,9 +207,7 @@ QLIB_FUNCTION(Quorbit_setServerName)(QuorbitHandle ch, const char* name) {
 }
 
 QLIB_FUNCTION(Quorbit_setHubPortSpeed)(QuorbitHandle ch, uint32_t speed) {
-    if (auto rc = qlib::enter(__func__, ch, speed))
-        return rc;
-    qlib::ChannelAccess a = qlib::access(__func__, ch, qlib::Needs::device);
+    qlib::ChannelAccess a = qlib::begin(__func__, ch, qlib::Needs::device, speed);
     if (a.code)
         return a.code;
     if (a.device->value(QuorbitProperty::HubPortSupportsSetSpeed).i == 0)
@@ -232,18 +220,14 @@ QLIB_FUNCTION(Quorbit_setHubPortSpeed)(QuorbitHandle ch, uint32_t speed) {
 
 // Persistence is the handle's own setting, read back only while attached.
 QLIB_FUNCTION(Quorbit_getChannelPersistence)(QuorbitHandle ch, int32_t* persistent) {
-    if (auto rc = qlib::enter(__func__, ch))
-        return rc;
-    qlib::ChannelAccess a = qlib::access(__func__, ch, persistent, qlib::Needs::device);
+    qlib::ChannelAccess a = qlib::begin_get(__func__, ch, persistent, qlib::Needs::device);
     if (a.code)
         return a.code;
     *persistent = a.handle->persistence;
     return QUORBIT_OK;
 }
 QLIB_FUNCTION(Quorbit_setChannelPersistence)(QuorbitHandle ch, int32_t persistent) {
-    if (auto rc = qlib::enter(__func__, ch, persistent))
-        return rc;
-    qlib::ChannelAccess a = qlib::access(__func__, ch, qlib::Needs::handle);
+    qlib::ChannelAccess a = qlib::begin(__func__, ch, qlib::Needs::handle, persistent);
     if (a.code)
         return a.code;
     if (auto rc = qlib::check_yes_no("ChannelPersistence", persistent))

@@ -10,17 +10,18 @@
 // - Name: the property as the functions name it ("Brightness").
 // - Type: the value the getter gives and the setter takes: int32_t, uint32_t,
 //   double, text (a text the library owns), yes_no (an int32_t setting that
-//   takes 0 or 1 while ranges are on) or a C enumeration type
-//   (Quorbit_FanMode).
+//   takes 0 or 1 while ranges are on) or an enumeration, named as the
+//   library's enumerations name it (FanMode for Quorbit_FanMode).
 // - Default: the value at start and after a reset; a row of the common table
 //   may read `device`, the rig's row of the device channel.
 // - Access: get (a getter), get_set (a getter and a setter) or, in the common
 //   table, addressing (a setting of the handle that its next open applies:
 //   the getter answers the device's value while attached and the handle's
 //   own setting otherwise; the setter stores the handle's setting).
-// - Bounds: unbounded, bounds(MinName, MaxName) or at_most(MaxName): the
-//   properties that bound the setter's value while ranges are on.
-// - Hook: no_hook, or what the setter does once the value is stored (a
+// - Bounds: none, or the property X whose rows MinX and MaxX bound the
+//   setter's value while ranges are on: Name itself for its own MinName and
+//   MaxName, another property for its (Position for TargetPosition).
+// - Hook: none, or what the setter does once the value is stored (a
 //   function of the ChannelAccess, run with the lock held); for an
 //   addressing row, the member of Addressing that keeps the handle's setting.
 //
@@ -28,10 +29,11 @@
 // the table's slots, numbered from BASE in the device channel's values;
 // QLIB_PROPERTY_TABLE(P, ROWS) writes the row descriptions P##_rows and the C
 // functions with their registry entries (inside namespace qlib, where the
-// rows' types are named; their C linkage makes them the header's functions). A getter finds its
-// value at the slot its row was given at compile time.
+// rows' types are named; their C linkage makes them the header's functions).
+// A getter finds its value at the slot its row was given at compile time.
 #pragma once
 
+#include <array>
 #include <span>
 #include <type_traits>
 
@@ -52,7 +54,8 @@ template <typename T> using CType = typename ValueTraits<T>::c_type;
 // The enumeration type's name, as the library's enumerations know it.
 template <typename E> inline constexpr std::string_view enum_type_name{};
 #define QLIB_ENUM_TYPE(Name)                                                                       \
-    template <> inline constexpr std::string_view enum_type_name<Quorbit_##Name> = #Name;
+    using Name = Quorbit_##Name;                                                                   \
+    template <> inline constexpr std::string_view enum_type_name<Name> = #Name;
 QLIB_ENUM_TYPE(ChannelClass)
 QLIB_ENUM_TYPE(ChannelSubclass)
 QLIB_ENUM_TYPE(DeviceClass)
@@ -93,17 +96,33 @@ template <typename E> constexpr Bounds bounds(E min, E max) {
 template <typename E> constexpr Bounds at_most(E max) {
     return {no_slot, slot(max)};
 }
-inline constexpr Bounds unbounded{};
-inline constexpr PropertyHook no_hook = nullptr;
+inline constexpr PropertyHook none = nullptr; // a row's Hook: nothing after the store
+
+// Gives each bounded row of a table the slots of the rows MinX and MaxX of
+// the property X its Bounds column names; a table that lacks one does not
+// compile.
+template <size_t N>
+constexpr std::array<PropertyRow, N>
+with_bounds(std::array<PropertyRow, N> rows, const std::array<std::string_view, N>& bounded_by) {
+    auto find = [&](std::string_view side, std::string_view name) {
+        for (const PropertyRow& r : rows)
+            if (r.name.size() == side.size() + name.size() && r.name.starts_with(side) &&
+                r.name.ends_with(name))
+                return r.slot;
+        throw "a bounded row without the rows of its bounds";
+    };
+    for (size_t i = 0; i < N; ++i)
+        if (bounded_by[i] != "none")
+            rows[i].bounds = {find("Min", bounded_by[i]), find("Max", bounded_by[i])};
+    return rows;
+}
 
 // ---- The functions a row writes ---------------------------------------------
 
 template <typename T>
 QuorbitReturnCode get_row(const Call& call, QuorbitHandle ch, CType<T>* out,
                           const PropertyRow& row) {
-    if (auto rc = enter(call.function, ch))
-        return rc;
-    ChannelAccess a = access(call, ch, out, Needs::device);
+    ChannelAccess a = begin_get(call, ch, out, Needs::device);
     if (a.code)
         return a.code;
     const Value& v = a.device->properties[row.slot].value;
@@ -167,8 +186,8 @@ QuorbitReturnCode set_addressing(const Call& call, QuorbitHandle ch, int32_t v,
 
 // ---- Expansions -------------------------------------------------------------
 
-#define QLIB_SLOT_NAME(P, Name, Type, Default, Access, Bounds, Hook) Name,
-#define QLIB_ROW_ONE(P, Name, Type, Default, Access, Bounds, Hook)   +1
+#define QLIB_SLOT_NAME(P, Name, Type, Default, Access, BoundedBy, Hook) Name,
+#define QLIB_ROW_ONE(P, Name, Type, Default, Access, BoundedBy, Hook)   +1
 
 #define QLIB_PROPERTY_SLOTS(P, ROWS, BASE)                                                         \
     namespace qlib {                                                                               \
@@ -180,9 +199,9 @@ QuorbitReturnCode set_addressing(const Call& call, QuorbitHandle ch, int32_t v,
 
 #define QLIB_ROW_HOOK_get(Hook)          Hook, nullptr
 #define QLIB_ROW_HOOK_get_set(Hook)      Hook, nullptr
-#define QLIB_ROW_HOOK_addressing(Member) no_hook, &Addressing::Member
+#define QLIB_ROW_HOOK_addressing(Member) none, &Addressing::Member
 
-#define QLIB_ROW_DESCRIPTION(P, Name, Type, Default, Access, Bounds, Hook)                         \
+#define QLIB_ROW_DESCRIPTION(P, Name, Type, Default, Access, BoundedBy, Hook)                      \
     PropertyRow{#Name,                                                                             \
                 slot(P##Property::Name),                                                           \
                 [](const DeviceRow& device) {                                                      \
@@ -190,8 +209,11 @@ QuorbitReturnCode set_addressing(const Call& call, QuorbitHandle ch, int32_t v,
                     return make_property<Type>(Default);                                           \
                 },                                                                                 \
                 std::is_same_v<Type, yes_no>,                                                      \
-                Bounds,                                                                            \
+                Bounds{},                                                                          \
                 QLIB_ROW_HOOK_##Access(Hook)},
+
+#define QLIB_ROW_BOUNDS(P, Name, Type, Default, Access, BoundedBy, Hook)                           \
+    std::string_view{#BoundedBy},
 
 #define QLIB_ROW_INDEX(P, Name) static_cast<size_t>(qlib::P##Property::Name)
 
@@ -217,15 +239,15 @@ QuorbitReturnCode set_addressing(const Call& call, QuorbitHandle ch, int32_t v,
     QLIB_GETTER(P, Name, Type, qlib::get_addressing)                                               \
     QLIB_SETTER(P, Name, Type, qlib::set_addressing)
 
-#define QLIB_ROW_FUNCTIONS(P, Name, Type, Default, Access, Bounds, Hook)                           \
+#define QLIB_ROW_FUNCTIONS(P, Name, Type, Default, Access, BoundedBy, Hook)                        \
     QLIB_FUNCTIONS_##Access(P, Name, Type)
 
 #define QLIB_PROPERTY_TABLE(P, ROWS)                                                               \
     namespace qlib {                                                                               \
     namespace {                                                                                    \
     constexpr auto P##_row_array = [] {                                                            \
-        using enum P##Property;                                                                    \
-        return std::array{ROWS(QLIB_ROW_DESCRIPTION, P)};                                          \
+        return with_bounds(std::array{ROWS(QLIB_ROW_DESCRIPTION, P)},                              \
+                           std::array{ROWS(QLIB_ROW_BOUNDS, P)});                                  \
     }();                                                                                           \
     }                                                                                              \
     const std::span<const PropertyRow> P##_rows{P##_row_array};                                    \

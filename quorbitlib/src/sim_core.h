@@ -174,6 +174,8 @@ struct DeviceRow {
     const char* channel_class_name;
     const char* channel_name;
     int32_t version;
+
+    Quorbit_ChannelClass channel_class() const { return channel_type_info(type).channel_class; }
 };
 
 // LED array: the levels r g b w that LED index shows at the current simulated
@@ -299,25 +301,23 @@ inline TraceArg trace_arg_of(TraceArg::Kind kind) {
     a.kind = kind;
     return a;
 }
-inline TraceArg trace_arg(QuorbitHandle h) {
-    TraceArg a = trace_arg_of(h ? TraceArg::Kind::handle : TraceArg::Kind::null);
-    a.handle = h;
+template <typename Field, typename V>
+TraceArg trace_value(TraceArg::Kind kind, Field TraceArg::*field, V v) {
+    TraceArg a = trace_arg_of(kind);
+    a.*field = v;
     return a;
+}
+inline TraceArg trace_arg(QuorbitHandle h) {
+    return trace_value(h ? TraceArg::Kind::handle : TraceArg::Kind::null, &TraceArg::handle, h);
 }
 inline TraceArg trace_arg(int32_t v) {
-    TraceArg a = trace_arg_of(TraceArg::Kind::signed_int);
-    a.i = v;
-    return a;
+    return trace_value(TraceArg::Kind::signed_int, &TraceArg::i, v);
 }
 inline TraceArg trace_arg(uint32_t v) {
-    TraceArg a = trace_arg_of(TraceArg::Kind::unsigned_int);
-    a.u = v;
-    return a;
+    return trace_value(TraceArg::Kind::unsigned_int, &TraceArg::u, v);
 }
 inline TraceArg trace_arg(double v) {
-    TraceArg a = trace_arg_of(TraceArg::Kind::real);
-    a.real = v;
-    return a;
+    return trace_value(TraceArg::Kind::real, &TraceArg::real, v);
 }
 inline TraceArg trace_arg(const char* s) {
     TraceArg a = trace_arg_of(s ? TraceArg::Kind::text : TraceArg::Kind::null);
@@ -367,6 +367,36 @@ ChannelAccess access(const Call& call, QuorbitHandle ch, const void* out, Needs 
 // The same for a function known by its name, whose prefix gives its type.
 ChannelAccess access(std::string_view function, QuorbitHandle ch, Needs needs);
 ChannelAccess access(std::string_view function, QuorbitHandle ch, const void* out, Needs needs);
+
+inline std::string_view name_of(std::string_view function) {
+    return function;
+}
+inline std::string_view name_of(const Call& call) {
+    return call.function;
+}
+
+// The start of a channel call: the gate (trace line, injected failure) with
+// the handle and args traced, then the checks of access(). A refusal or an
+// injected failure leaves its code in the access's code.
+template <typename Function, typename... Args>
+ChannelAccess begin(const Function& function, QuorbitHandle ch, Needs needs, const Args&... args) {
+    if (QuorbitReturnCode rc = enter(name_of(function), ch, args...)) {
+        ChannelAccess refused;
+        refused.code = rc;
+        return refused;
+    }
+    return access(function, ch, needs);
+}
+// The same for a getter, whose out-pointer access() checks too.
+template <typename Function>
+ChannelAccess begin_get(const Function& function, QuorbitHandle ch, const void* out, Needs needs) {
+    if (QuorbitReturnCode rc = enter(name_of(function), ch)) {
+        ChannelAccess refused;
+        refused.code = rc;
+        return refused;
+    }
+    return access(function, ch, out, needs);
+}
 
 // ---- Property rows and the layout of a device channel's values --------------
 
