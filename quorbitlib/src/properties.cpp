@@ -114,11 +114,11 @@ QuorbitReturnCode check_limits(Device& d, std::string_view name, const Value& va
     return QUORBIT_OK;
 }
 
-const char* hand_out(QuorbitChannel& h, std::string_view key, std::string text) {
+const char* hand_out(QuorbitChannel& h, std::string_view key, std::string_view text) {
     auto it = h.texts.find(key);
     if (it == h.texts.end())
         it = h.texts.emplace(std::string(key), std::string()).first;
-    it->second = std::move(text);
+    it->second.assign(text);
     return it->second.c_str();
 }
 
