@@ -79,8 +79,9 @@ double plan_end(const MotorState& m) {
                               : m.plan_start + m.segments.back().start + m.segments.back().duration;
 }
 
-// The three reported values at a time: position, expected position, duty
-// cycle.
+// The three reported values at a time, in the order of the events that
+// report them: position, expected position, duty cycle.
+static_assert(motor_event_count == 3);
 std::array<double, 3> reported_values(Device& d, const MotorState& m, double now) {
     const Kinematics k = planned(m, now);
     const double kp = real(d, Kp);
@@ -200,7 +201,7 @@ void reschedule_report(ChannelAccess& a) {
 // end of the move has been reported.
 void report(QuorbitChannel* h) {
     const std::span<const EventRow> events = QuorbitMotorPositionController_events;
-    std::array<std::pair<Handler<Quorbit_OnValueCallback>, double>, 3> due;
+    std::array<std::pair<Handler<Quorbit_OnValueCallback>, double>, motor_event_count> due;
     size_t count = 0;
     {
         std::lock_guard lock(library_mutex());

@@ -81,5 +81,6 @@ QLIB_PROPERTY_SLOTS(QuorbitMotorPositionController, QLIB_MOTOR_ROWS, common_prop
 
 namespace qlib {
 extern const std::span<const EventRow> QuorbitMotorPositionController_events;
+inline constexpr size_t motor_event_count = 0 QLIB_MOTOR_EVENTS(QLIB_EVENT_ONE, P);
 using MotorProperty = QuorbitMotorPositionControllerProperty;
 } // namespace qlib

@@ -114,12 +114,12 @@ QuorbitReturnCode check_limits(Device& d, std::string_view name, const Value& va
     return QUORBIT_OK;
 }
 
-const char* hand_out(QuorbitChannel& h, std::string_view key, std::string_view text) {
-    auto it = h.texts.find(key);
-    if (it == h.texts.end())
-        it = h.texts.emplace(std::string(key), std::string()).first;
-    it->second.assign(text);
-    return it->second.c_str();
+const char* hand_out(QuorbitChannel& h, Slot slot, std::string_view text) {
+    // Sized once for every property, so that a text handed out for one
+    // property stays where it is while another is read.
+    if (h.texts.empty())
+        h.texts.resize(layout(h.type).size());
+    return h.texts[slot].assign(text).c_str();
 }
 
 Value integer_value(int64_t v) {

@@ -129,7 +129,7 @@ QuorbitReturnCode get_row(const Call& call, QuorbitHandle ch, CType<T>* out,
     if constexpr (std::is_same_v<T, double>)
         *out = v.real;
     else if constexpr (std::is_same_v<T, text>)
-        *out = hand_out(*a.handle, row.name, v.text);
+        *out = hand_out(*a.handle, row.slot, v.text);
     else
         *out = static_cast<CType<T>>(v.i);
     return QUORBIT_OK;
@@ -267,6 +267,7 @@ QuorbitReturnCode set_addressing(const Call& call, QuorbitHandle ch, int32_t v,
 // take a handler for with P_setOnEventHandler, which reports the value of the
 // property Name. QLIB_EVENT_TABLE(P, EVENTS) writes the rows P##_events and
 // the handler setters with their registry entries.
+#define QLIB_EVENT_ONE(P, Event, Name)         +1
 #define QLIB_EVENT_DESCRIPTION(P, Event, Name) EventRow{#Event, slot(P##Property::Name)},
 
 #define QLIB_EVENT_FUNCTION(P, Event, Name)                                                        \

@@ -218,7 +218,7 @@ struct QuorbitChannel {
     qlib::Handler<Quorbit_OnDetachCallback> on_detach;
     qlib::Handler<Quorbit_OnErrorCallback> on_error;
     std::map<std::string, qlib::Handler<Quorbit_OnValueCallback>, std::less<>> on_value;
-    std::map<std::string, std::string, std::less<>> texts; // texts handed out, by property
+    std::vector<std::string> texts; // texts handed out, by the property's slot
 };
 
 namespace qlib {
@@ -424,10 +424,10 @@ const std::vector<const PropertyRow*>& layout(ChannelType type);
 const PropertyRow* find_row(ChannelType type, std::string_view name);
 std::string no_such_property(ChannelType type, std::string_view name);
 
-// Keeps text on the handle until its next read of the same key and returns it;
-// the copy reuses the space of the last one, so a repeated read allocates
-// nothing.
-const char* hand_out(QuorbitChannel& h, std::string_view key, std::string_view text);
+// Keeps text on the handle until its next read of the property at slot and
+// returns it; the copy reuses the space of the last one, so a repeated read
+// allocates nothing.
+const char* hand_out(QuorbitChannel& h, Slot slot, std::string_view text);
 
 // Refuses, while ranges are on, a value outside the bounds that the device's
 // bound properties give, naming the bound broken, or a value that is not a
