@@ -43,7 +43,7 @@ struct MotorState {
 
 namespace {
 
-using enum MotorProperty;
+using enum QuorbitMotorPositionControllerProperty;
 
 double& real(Device& d, MotorProperty property) {
     return d.value(property).real;
