@@ -16,12 +16,9 @@ constexpr std::size_t max_reply_atoms = 32767;
 
 std::atomic<t_symbol*> recv_data_symbol{nullptr};
 
-// Host memory for one buffer of a message. A size the host's allocator cannot
-// be asked for counts as a failed allocation.
+// Host memory for one buffer of a message.
 void* dataadapter_alloc(std::size_t size) {
-    if (size > static_cast<std::size_t>(LONG_MAX))
-        return nullptr;
-    return sysmem_newptr(static_cast<long>(size));
+    return sysmem_newptr(size);
 }
 
 // The byte list: one byte per atom, the low 8 bits of what atom_getlong gives

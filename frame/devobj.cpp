@@ -24,7 +24,7 @@ std::atomic<t_symbol*> errorevent_symbol{nullptr};
 // pattern "name=%ld".
 struct argument_pattern {
     const char* prefix;
-    t_atom_long t_devobj::*field;
+    long t_devobj::*field;
 };
 
 constexpr argument_pattern argument_patterns[] = {
@@ -228,9 +228,7 @@ void devobj_error(t_devobj* x, int32_t code, const char* format, ...) {
         return;
     }
     const std::size_t capacity = length;
-    char* detail = capacity <= LONG_MAX
-                       ? static_cast<char*>(sysmem_newptr(static_cast<long>(capacity)))
-                       : nullptr;
+    char* detail = static_cast<char*>(sysmem_newptr(capacity));
     if (!detail) {
         object_error(&x->ob, "%s: 0x%02x (%s)", message, shown, last_text ? last_text : "");
         return;

@@ -7,30 +7,37 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "host_api.h"
 #include "quorbitlib.h"
 
-// The record of one object. The seven addressing fields are declared at the
-// host's attribute width (t_atom_long), because the host's default accessors
-// read and write them in place; the values stored in them always fit in 32
-// bits, which is what the library takes.
+// The record of one object. The seven addressing fields are attributes of
+// type "long", which the host's default accessors read and write in place as
+// the platform's long (4 bytes on 64-bit Windows, 8 elsewhere), so they are
+// declared as long; the values stored in them always fit in 32 bits, which is
+// what the library takes.
 struct t_devobj {
     t_object ob;
     QuorbitHandle handle;
     uint32_t flags; // bit 0: started; always accessed atomically
-    t_atom_long serialnumber;
-    t_atom_long hubport;
-    t_atom_long channel;
-    t_atom_long ishubport;
-    t_atom_long local;
-    t_atom_long remote;
-    t_atom_long verbose;
+    long serialnumber;
+    long hubport;
+    long channel;
+    long ishubport;
+    long local;
+    long remote;
+    long verbose;
     void* main_outlet;
     void* error_outlet;
 };
+
+#if UINTPTR_MAX == 0xffffffffffffffffu
+static_assert(offsetof(t_devobj, handle) == sizeof(t_object),
+              "the record's own fields follow the host's 32-byte header");
+#endif
 
 inline constexpr uint32_t DEVOBJ_STARTED = 1u << 0;
 

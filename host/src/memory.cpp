@@ -23,9 +23,9 @@ bool consume_failure() {
 
 extern "C" {
 
-HOST_API void* sysmem_newptr(long size) {
+HOST_API void* sysmem_newptr(t_ptr_size size) {
     allocation_calls.fetch_add(1);
-    if (consume_failure() || size < 0)
+    if (consume_failure())
         return nullptr;
     // A zero-byte request still gets a block of its own, so that every
     // success is a distinct pointer that sysmem_freeptr accepts.
