@@ -3,7 +3,6 @@
 // runs them when the host program lets it (hostctl::run_queue).
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -13,7 +12,11 @@
 struct host_qelem {
     void* obj;
     t_method fn;
-    bool set; // in the pending list; guarded by the queue's mutex
+    // The pending list, guarded by the queue's mutex: linked through the
+    // elements themselves, so that setting one never allocates.
+    bool set;
+    host_qelem* prev;
+    host_qelem* next;
 };
 
 namespace {
@@ -23,7 +26,9 @@ namespace {
 struct Queue {
     std::mutex mutex;
     std::condition_variable wake; // an element was set
-    std::deque<host_qelem*> pending;
+    host_qelem* first = nullptr;  // the pending list, in the order set
+    host_qelem* last = nullptr;
+    long pending = 0;
 };
 
 Queue& queue() {
@@ -36,17 +41,18 @@ void withdraw(Queue& q, host_qelem* e) {
     if (!e->set)
         return;
     e->set = false;
-    std::erase(q.pending, e);
+    (e->prev ? e->prev->next : q.first) = e->next;
+    (e->next ? e->next->prev : q.last) = e->prev;
+    e->prev = e->next = nullptr;
+    q.pending--;
 }
 
 // The first pending element, taken out of the list, or NULL.
 host_qelem* take_next(Queue& q) {
     std::lock_guard<std::mutex> lock(q.mutex);
-    if (q.pending.empty())
-        return nullptr;
-    host_qelem* e = q.pending.front();
-    q.pending.pop_front();
-    e->set = false;
+    host_qelem* e = q.first;
+    if (e)
+        withdraw(q, e);
     return e;
 }
 
@@ -57,7 +63,7 @@ extern "C" {
 HOST_API t_qelem* qelem_new(void* obj, t_method fn) {
     if (!fn)
         return nullptr;
-    return new (std::nothrow) host_qelem{obj, fn, false};
+    return new (std::nothrow) host_qelem{obj, fn, false, nullptr, nullptr};
 }
 
 HOST_API void qelem_set(t_qelem* e) {
@@ -69,7 +75,10 @@ HOST_API void qelem_set(t_qelem* e) {
         if (e->set)
             return;
         e->set = true;
-        q.pending.push_back(e);
+        e->prev = q.last;
+        (q.last ? q.last->next : q.first) = e;
+        q.last = e;
+        q.pending++;
     }
     q.wake.notify_all();
 }
@@ -120,7 +129,7 @@ void serve_queue_for(double ms) {
     for (;;) {
         run_queue();
         std::unique_lock<std::mutex> lock(q.mutex);
-        if (!q.wake.wait_until(lock, until, [&] { return !q.pending.empty(); }))
+        if (!q.wake.wait_until(lock, until, [&] { return q.first != nullptr; }))
             break;
     }
     run_queue();
@@ -129,7 +138,7 @@ void serve_queue_for(double ms) {
 long queue_pending() {
     Queue& q = queue();
     std::lock_guard<std::mutex> lock(q.mutex);
-    return static_cast<long>(q.pending.size());
+    return q.pending;
 }
 
 } // namespace hostctl
