@@ -1,5 +1,6 @@
 // Host memory: counted blocks, and a fault that makes one chosen call fail.
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 #include "host_internal.h"
@@ -25,7 +26,8 @@ extern "C" {
 
 HOST_API void* sysmem_newptr(t_ptr_size size) {
     allocation_calls.fetch_add(1);
-    if (consume_failure())
+    // No object can be larger than half the address space.
+    if (consume_failure() || size > static_cast<t_ptr_size>(PTRDIFF_MAX))
         return nullptr;
     // A zero-byte request still gets a block of its own, so that every
     // success is a distinct pointer that sysmem_freeptr accepts.
