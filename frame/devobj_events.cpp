@@ -87,12 +87,13 @@ bool devobj_queue_report(devobj_link* link, const devobj_event& event) {
 void devobj_coalesce(devobj_link* link, std::size_t index, t_symbol* selector, double value) {
     devobj_stream& stream = link->streams[index];
     const uint32_t epoch = link->epoch.load(std::memory_order_acquire);
+    // Sequentially consistent throughout: a reader that sees any part of this
+    // write also sees the odd count that went before it.
     const uint32_t written = stream.written.load(std::memory_order_relaxed);
-    stream.written.store(written + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    stream.bits.store(std::bit_cast<uint64_t>(value), std::memory_order_relaxed);
-    stream.epoch.store(epoch, std::memory_order_relaxed);
-    stream.written.store(written + 2, std::memory_order_seq_cst);
+    stream.written.store(written + 1);
+    stream.bits.store(std::bit_cast<uint64_t>(value));
+    stream.epoch.store(epoch);
+    stream.written.store(written + 2);
 
     // The entry waits while the main thread has not reached it; reaching it,
     // the main thread marks it taken before it reads the value, so either it
@@ -120,11 +121,10 @@ bool devobj_take_latest(devobj_stream& stream, uint32_t epoch, double* value) {
     uint64_t bits;
     uint32_t written_in;
     for (;;) {
-        before = stream.written.load(std::memory_order_seq_cst);
-        bits = stream.bits.load(std::memory_order_relaxed);
-        written_in = stream.epoch.load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
-        if (before % 2 == 0 && stream.written.load(std::memory_order_relaxed) == before)
+        before = stream.written.load();
+        bits = stream.bits.load();
+        written_in = stream.epoch.load();
+        if (before % 2 == 0 && stream.written.load() == before)
             break;
     }
     if (written_in != epoch || before == stream.delivered)

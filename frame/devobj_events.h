@@ -60,24 +60,30 @@ enum class devobj_event_kind : uint8_t {
     failure,   // a completion's refusal: its message and failure
 };
 
+struct devobj_value_entry {
+    t_symbol* selector;
+    double value;   // value
+    uint32_t id;    // coalesced: the stream's entry number
+    uint32_t epoch; // coalesced: the link's epoch when it was queued
+};
+
+struct devobj_error_entry {
+    t_symbol* description;
+    int32_t code;
+};
+
+struct devobj_completion_entry {
+    const char* message; // a text of the plug-in's, which lives as long
+    devobj_failure failure;
+};
+
 struct devobj_event {
     devobj_event_kind kind;
     uint8_t stream; // value, coalesced
     union {
-        struct {
-            t_symbol* selector;
-            double value;   // value
-            uint32_t id;    // coalesced: the stream's entry number
-            uint32_t epoch; // coalesced: the link's epoch when it was queued
-        } value;            // value, coalesced
-        struct {
-            t_symbol* description;
-            int32_t code;
-        } error;
-        struct {
-            const char* message; // a text of the plug-in's, which lives as long
-            devobj_failure failure;
-        } completion;
+        devobj_value_entry value; // value, coalesced
+        devobj_error_entry error;
+        devobj_completion_entry completion;
     };
 };
 
