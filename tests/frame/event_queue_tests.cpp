@@ -120,6 +120,22 @@ TEST_F(EventQueueTest, NothingComesOutUntilTheHostRunsItsQueueThenEverythingInOr
                      "error: step failed: the channel went away", "[0] detach", "[0] attach"}));
 }
 
+// Freed with events queued, an object outputs none of them: its element is
+// withdrawn with the handle deleted first, so nothing runs on its record.
+TEST_F(EventQueueTest, FreeingAnObjectDropsWhatItHadQueued) {
+    std::thread([&] {
+        qsim::settle();
+        devobj_on_error(x->handle, x->link, 9, "supply voltage is low");
+    }).join();
+    EXPECT_EQ(hostctl::queue_pending(), 1);
+    object_free(x);
+    x = reinterpret_cast<t_devobj*>(
+        hostctl::new_object(hostctl::find_class(queue_type.class_name), "a", 0, nullptr));
+    EXPECT_EQ(hostctl::queue_pending(), 0);
+    EXPECT_EQ(hostctl::run_queue(), 0);
+    EXPECT_EQ(out.take(), Lines{});
+}
+
 // A flood of stream values that the main thread does not take in time
 // coalesces: the reports among them all come out, in order, no value comes
 // out ahead of a report queued before it, and the last value is delivered.
