@@ -34,15 +34,16 @@ public:
                 std::string line = "[";
                 line.append(std::to_string(outlet)).append("] ").append(selector->s_name);
                 for (short i = 0; i < argc; i++) {
-                    char text[64];
-                    if (argv[i].a_type == A_LONG)
-                        std::snprintf(text, sizeof text, " %lld",
-                                      static_cast<long long>(argv[i].a_w.w_long));
-                    else if (argv[i].a_type == A_FLOAT)
-                        std::snprintf(text, sizeof text, " %g", argv[i].a_w.w_float);
-                    else
-                        std::snprintf(text, sizeof text, " \"%s\"", argv[i].a_w.w_sym->s_name);
-                    line += text;
+                    const t_atom& a = argv[i];
+                    if (a.a_type == A_LONG) {
+                        line.append(" ").append(std::to_string(a.a_w.w_long));
+                    } else if (a.a_type == A_FLOAT) {
+                        char text[32];
+                        std::snprintf(text, sizeof text, " %g", a.a_w.w_float);
+                        line.append(text);
+                    } else {
+                        line.append(" \"").append(a.a_w.w_sym->s_name).append("\"");
+                    }
                 }
                 add(line);
             });
