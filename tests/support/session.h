@@ -51,6 +51,8 @@ public:
     Lines run(std::string_view script);
     // Runs one line that is expected to fail (return false), with its output.
     Lines run_failing(std::string_view line);
+    // Runs one line that may run or fail; *ran tells which.
+    Lines run_either(std::string_view line, bool* ran);
 
     t_object* object(const std::string& name) const { return runner_->object(name); }
 
