@@ -132,6 +132,15 @@ void devobj_add_messages(t_class* c, std::span<const devobj_message> messages) {
         m.add(c, m.name);
 }
 
+bool devobj_enum_value(const char* type, const char* name, int32_t* value) {
+    const int32_t v = Quorbit_enumFromString(name);
+    const char* back = v == -1 ? nullptr : Quorbit_enumString(type, v);
+    if (!back || std::strcmp(back, name) != 0)
+        return false;
+    *value = v;
+    return true;
+}
+
 void* devobj_new(t_symbol*, long argc, t_atom* argv) {
     auto* x = static_cast<t_devobj*>(object_alloc(devobj_class));
     if (!x)
