@@ -307,6 +307,22 @@ TEST_F(DataAdapterTest, RepliesLongerThanOneMessageCanCarryAreRefusedWhole) {
     EXPECT_EQ(atom_count(out[0]), 32767u);
 }
 
+TEST_F(DataAdapterTest, AReceivedLengthBeyondTheBufferIsClampedAndReported) {
+    Adapter a;
+    const QuorbitHandle h = handle(a.s, "a");
+    a.s.run("sim set a MaxReceivePacketLength 4");
+    for (const char* message : {"sendPacketWaitResponse 1", "i2cComplexTransaction 80 r1"}) {
+        const std::string m = message;
+        ASSERT_EQ(qsim::respond(h, {1, 2, 3, 4}), "");
+        ASSERT_EQ(qsim::over_report(h, 100), "");
+        EXPECT_EQ(a.s.run("a " + m),
+                  (Lines{"error a: " + m.substr(0, m.find(' ')) +
+                             ": the library reported 104 bytes received into a buffer of 4; only "
+                             "4 are used",
+                         "a[0] recvData 1 2 3 4"}));
+    }
+}
+
 TEST_F(DataAdapterTest, I2cReceiveLengthsAreRefusedWhenNoMessageCouldCarryThemOrNoBufferHoldThem) {
     Adapter a(true);
     const long allocations = hostctl::sysmem_allocations();
