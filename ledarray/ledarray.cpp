@@ -250,9 +250,10 @@ void ledarray_send_animation(t_devobj* x, int32_t animation, t_dictionary* d) {
     }
     // The host's size is a long, 32 bits on 64-bit Windows: a pattern whose
     // array would not fit one is treated as memory that cannot be had.
-    const long size = count <= LONG_MAX / static_cast<long>(sizeof(t_ledcolor))
-                          ? static_cast<long>(count) * static_cast<long>(sizeof(t_ledcolor))
-                          : 0;
+    const long size =
+        static_cast<int64_t>(count) <= LONG_MAX / static_cast<long>(sizeof(t_ledcolor))
+            ? static_cast<long>(count) * static_cast<long>(sizeof(t_ledcolor))
+            : 0;
     auto* pattern = size ? static_cast<t_ledcolor*>(sysmem_newptr(size)) : nullptr;
     if (!pattern) {
         object_error(&x->ob, "setAnimation: Memory allocation failed for pattern array.");
