@@ -173,17 +173,18 @@ TEST_F(RunnerTest, NothingIsPrintedAfterTheLineThatEndsTheRun) {
         options.plugin_dir = QUORBIT_TEST_PLUGIN_DIR;
         options.realtime = true;
         qsimtool::Runner runner(options, file);
-        // A failed send whose completion falls due about 16 ms after the line
-        // that ends the run.
+        // A failed send whose completion falls due about 160 ms after the
+        // line that ends the run (200 bytes at 10 kHz).
         std::string packet;
         for (int i = 0; i < 200; i++)
             packet += " 7";
         std::istringstream script("new a QuorbitDataAdapter\nwait 20\n"
+                                  "a setFrequency FREQUENCY_10KHZ\n"
                                   "sim fail QuorbitDataAdapter_sendPacket_async 5 \"late\"\n"
                                   "a sendPacketAsync" +
                                   packet + "\nnobody getDeviceName\n");
         EXPECT_FALSE(runner.run_stream(script, false));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
     }
     std::fflush(file);
     std::rewind(file);
@@ -193,7 +194,7 @@ TEST_F(RunnerTest, NothingIsPrintedAfterTheLineThatEndsTheRun) {
     while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, n);
     std::fclose(file);
-    EXPECT_EQ(text, "a[0] attach\nhost: line 5: unknown object nobody\n");
+    EXPECT_EQ(text, "a[0] attach\nhost: line 6: unknown object nobody\n");
 }
 
 } // namespace
