@@ -60,6 +60,19 @@ void dataadapter_output_received(t_devobj* x, const char* message, const uint8_t
     sysmem_freeptr(atoms);
 }
 
+// The count of bytes the library reports it placed in a receive buffer of
+// capacity bytes: never more than the buffer holds, whatever it reports.
+std::size_t dataadapter_received_count(t_devobj* x, const char* message, std::size_t reported,
+                                       std::size_t capacity) {
+    if (reported <= capacity)
+        return reported;
+    object_error(&x->ob,
+                 "%s: the library reported %zu bytes received into a buffer of %zu; only %zu "
+                 "are used",
+                 message, reported, capacity, capacity);
+    return capacity;
+}
+
 // The packet messages need at least one byte.
 bool dataadapter_has_packet(t_devobj* x, const char* message, long argc) {
     if (argc >= 1)
@@ -142,7 +155,9 @@ void dataadapter_send_packet_wait_response(t_devobj* x, t_symbol*, long argc, t_
     if (code != 0)
         devobj_error(x, code, "sendPacketWaitResponse failed");
     else
-        dataadapter_output_received(x, "sendPacketWaitResponse", received, received_length);
+        dataadapter_output_received(
+            x, "sendPacketWaitResponse", received,
+            dataadapter_received_count(x, "sendPacketWaitResponse", received_length, max_length));
     sysmem_freeptr(received);
 }
 
@@ -229,7 +244,9 @@ void dataadapter_i2c_complex_transaction(t_devobj* x, t_symbol*, long argc, t_at
     if (code != 0)
         devobj_error(x, code, "i2cComplexTransaction failed");
     else
-        dataadapter_output_received(x, "i2cComplexTransaction", received, received_length);
+        dataadapter_output_received(
+            x, "i2cComplexTransaction", received,
+            dataadapter_received_count(x, "i2cComplexTransaction", received_length, max_length));
     sysmem_freeptr(received);
 }
 

@@ -6,6 +6,7 @@
 #include "devobj_events.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
@@ -62,15 +63,33 @@ argument_result devobj_store_argument(t_devobj* x, const char* text) {
     return argument_result::unsupported;
 }
 
-// The text of an argument for an error message; numbers, which never match a
-// pattern, are shown as they were typed rather than as an empty text.
-void devobj_argument_text(const t_atom* a, char* buffer, std::size_t size) {
-    if (a->a_type == A_LONG)
-        std::snprintf(buffer, size, "%lld", static_cast<long long>(a->a_w.w_long));
-    else if (a->a_type == A_FLOAT)
-        std::snprintf(buffer, size, "%g", a->a_w.w_float);
-    else
-        std::snprintf(buffer, size, "%s", atom_getsym(a)->s_name);
+// A double as the shortest text that reads back as the same number, with
+// ".0" added when that text would read as an integer.
+void devobj_float_text(double v, char* buffer, std::size_t size) {
+    std::to_chars_result r = std::to_chars(buffer, buffer + size - 1, v);
+    std::size_t n = r.ec == std::errc() ? static_cast<std::size_t>(r.ptr - buffer) : 0;
+    buffer[n] = '\0';
+    if (n > 0 && n + 2 < size && std::strpbrk(buffer, ".eEn") == nullptr) {
+        buffer[n] = '.';
+        buffer[n + 1] = '0';
+        buffer[n + 2] = '\0';
+    }
+}
+
+// Posts a refused creation argument with its text whole; numbers, which
+// never match a pattern, are shown as they were typed rather than as an
+// empty text.
+void devobj_post_argument(t_devobj* x, const char* format, const t_atom* a) {
+    char number[64];
+    if (a->a_type == A_LONG) {
+        std::snprintf(number, sizeof number, "%lld", static_cast<long long>(a->a_w.w_long));
+        object_error(&x->ob, format, number);
+    } else if (a->a_type == A_FLOAT) {
+        devobj_float_text(a->a_w.w_float, number, sizeof number);
+        object_error(&x->ob, format, number);
+    } else {
+        object_error(&x->ob, format, atom_getsym(a)->s_name);
+    }
 }
 
 // Releases what a failed creation made, through the host, whose free runs
@@ -114,6 +133,15 @@ const char* devobj_creation_argument(std::size_t i) {
     return i < std::size(argument_patterns) ? argument_patterns[i].prefix : nullptr;
 }
 
+bool devobj_enum_value(const char* type, const char* name, int32_t* value) {
+    const int32_t v = Quorbit_enumFromString(name);
+    const char* back = v == -1 ? nullptr : Quorbit_enumString(type, v);
+    if (!back || std::strcmp(back, name) != 0)
+        return false;
+    *value = v;
+    return true;
+}
+
 void* devobj_new(t_symbol*, long argc, t_atom* argv) {
     auto* x = static_cast<t_devobj*>(object_alloc(devobj_class));
     if (!x)
@@ -132,18 +160,20 @@ void* devobj_new(t_symbol*, long argc, t_atom* argv) {
         argument_result r = devobj_store_argument(x, atom_getsym(&argv[i])->s_name);
         if (r == argument_result::stored)
             continue;
-        char text[256];
-        devobj_argument_text(&argv[i], text, sizeof text);
         if (r == argument_result::out_of_range)
-            object_error(&x->ob, "argument out of range: %s (must be -2147483648 to 2147483647)",
-                         text);
+            devobj_post_argument(x, "argument out of range: %s (must be -2147483648 to 2147483647)",
+                                 &argv[i]);
         else
-            object_error(&x->ob, "unsupported argument: %s", text);
+            devobj_post_argument(x, "unsupported argument: %s", &argv[i]);
         return devobj_abandon(x);
     }
 
     x->error_outlet = outlet_new(x, nullptr);
     x->main_outlet = outlet_new(x, nullptr);
+    // Without its outlets the object could report nothing: no object, as
+    // when the record itself cannot be had.
+    if (!x->error_outlet || !x->main_outlet)
+        return devobj_abandon(x);
 
     x->link = devobj_link_new(x);
     if (!x->link) {
@@ -151,15 +181,22 @@ void* devobj_new(t_symbol*, long argc, t_atom* argv) {
         return devobj_abandon(x);
     }
 
-    if (channel_type->create(&x->handle) != 0) {
-        x->handle = nullptr;
+    // The handle goes into the record only once the attribute arguments are
+    // applied: until then the addressing setters find no handle and store
+    // their values only. Creation then hands the final addressing over, installs
+    // the callbacks and opens the channel once, so no attach can come before
+    // the callbacks are there to report it.
+    QuorbitHandle handle = nullptr;
+    if (channel_type->create(&handle) != 0)
         return devobj_abandon(x);
-    }
 
     attr_args_process(x, count, argv);
+    x->handle = handle;
 
     if (devobj_apply_addressing(x) != 0) {
-        devobj_error(x, 21, "failed to process arguments");
+        // 21 is this frame's own code: the library's last error has nothing
+        // to do with it.
+        object_error(&x->ob, "failed to process arguments: 0x%02x", 21u);
         return devobj_abandon(x);
     }
 

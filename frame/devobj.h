@@ -124,6 +124,10 @@ t_max_err devobj_set_local(t_devobj* x, t_object* attr, long argc, t_atom* argv)
 // local are both set (posted, and nothing handed over).
 int32_t devobj_apply_addressing(t_devobj* x);
 
+// The value of the enumeration type (named as Quorbit_enumString takes it)
+// that the name names: false when the name is no value of that type.
+bool devobj_enum_value(const char* type, const char* name, int32_t* value);
+
 // Registers each message of a table on the class, in order.
 void devobj_add_messages(t_class* c, std::span<const devobj_message> messages);
 

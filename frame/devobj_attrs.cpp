@@ -56,11 +56,19 @@ const devobj_attr addressing_attrs[] = {
 // clang-format on
 
 // The addressing setters' common body: store the value, then reopen the
-// channel with the new addressing.
+// channel with the new addressing. While the object is being created the
+// record has no handle yet, and the setter stores only: creation applies the
+// final addressing and opens the channel itself.
 t_max_err devobj_set_address(t_devobj* x, long t_devobj::*field, const char* name, long argc,
                              t_atom* argv) {
     if (argc == 0 || !argv)
         return 0;
+    if (argv->a_type != A_LONG && argv->a_type != A_FLOAT) {
+        // A symbol would read as 0, a channel nobody asked for.
+        object_error(&x->ob, "%s: %s is not a number", name,
+                     argv->a_type == A_SYM ? atom_getsym(argv)->s_name : "an object");
+        return 0;
+    }
     t_atom_long value = atom_getlong(argv);
     if (value < INT32_MIN || value > INT32_MAX) {
         // Cut to 32 bits the value could become -1, "any device".

@@ -221,8 +221,8 @@ bool ledarray_read_animation(t_devobj* x, t_dictionary* d, t_ledanimation* recor
         object_error(&x->ob, "setAnimation: Dictionary missing 'animationType' (symbol).");
         return false;
     }
-    const int32_t animation_type = Quorbit_enumFromString(type->s_name);
-    if (animation_type == -1) {
+    int32_t animation_type = 0;
+    if (!devobj_enum_value("LEDArrayAnimationType", type->s_name, &animation_type)) {
         object_error(&x->ob, "setAnimation: Invalid 'animationType' value: %s", type->s_name);
         return false;
     }

@@ -107,10 +107,12 @@ HOST_API std::optional<std::vector<t_atom>> attr_get(t_object* obj, std::string_
 
 // ---- Host memory --------------------------------------------------------
 
+// A request for host memory is any call of a plug-in that asks the host for
+// memory: sysmem_newptr, object_alloc and outlet_new.
 HOST_API long sysmem_live();        // blocks from sysmem_newptr not yet freed
-HOST_API long sysmem_allocations(); // sysmem_newptr calls since the process began
-// The n-th sysmem_newptr call from now returns NULL (1: the next one); 0 turns
-// the fault off. The fault fires once.
+HOST_API long sysmem_allocations(); // requests for host memory since the process began
+// The n-th request for host memory from now is refused (returns NULL; 1: the
+// next one); 0 turns the fault off. The fault fires once.
 HOST_API void sysmem_fail_at(long n);
 // The next object_alloc returns NULL.
 HOST_API void object_alloc_fail_next();

@@ -78,6 +78,10 @@ struct TextHash {
     }
 };
 
+// Counts one request for host memory (sysmem_newptr, object_alloc,
+// outlet_new); true when it is the one the armed fault refuses.
+bool memory_request_refused();
+
 // gensym for text that need not end with a NUL.
 t_symbol* intern(std::string_view text);
 

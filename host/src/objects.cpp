@@ -122,7 +122,7 @@ hostctl::SendResult call_method(t_object* obj, const hostctl::MethodInfo& m,
 extern "C" {
 
 HOST_API void* object_alloc(t_class* c) {
-    if (!c || fail_next_alloc.exchange(false))
+    if (!c || fail_next_alloc.exchange(false) || host::memory_request_refused())
         return nullptr;
     std::size_t size = std::max(static_cast<std::size_t>(std::max(c->size, 0L)), sizeof(t_object));
     auto* obj = static_cast<t_object*>(std::calloc(1, size));
@@ -167,7 +167,7 @@ HOST_API void object_error(t_object* x, const char* fmt, ...) {
 
 HOST_API void* outlet_new(void* x, const char*) {
     auto* obj = static_cast<t_object*>(x);
-    if (!obj || !host_data_of(obj))
+    if (!obj || !host_data_of(obj) || host::memory_request_refused())
         return nullptr;
     host_object_data& data = *host_data_of(obj);
     data.outlets.push_back(std::make_unique<host_outlet>(host_outlet{obj, data.outlets.size()}));

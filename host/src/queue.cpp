@@ -61,7 +61,9 @@ host_qelem* take_next(Queue& q) {
 extern "C" {
 
 HOST_API t_qelem* qelem_new(void* obj, t_method fn) {
-    if (!fn)
+    // A queue element is host memory the plug-in asks for, so the memory
+    // fault of the tests and of "sysmem fail" reaches it too.
+    if (!fn || host::memory_request_refused())
         return nullptr;
     return new (std::nothrow) host_qelem{obj, fn, false, nullptr, nullptr};
 }

@@ -164,6 +164,11 @@ QUORBIT_API std::string fire_event(QuorbitHandle h, std::string_view event, doub
 // The response of the handle's channel to its next read.
 QUORBIT_API std::string respond(QuorbitHandle h, std::vector<uint8_t> bytes);
 
+// A faulty library: the next read of the handle's channel whose length the
+// library reports (sendPacketWaitResponse, i2cComplexTransaction) reports
+// extra bytes more than it placed, possibly more than the buffer holds.
+QUORBIT_API std::string over_report(QuorbitHandle h, size_t extra);
+
 // LED levels r g b w of LEDs first..last at the current simulated time.
 QUORBIT_API std::string leds(QuorbitHandle h, int64_t first, int64_t last,
                              std::vector<std::vector<int>>* levels);

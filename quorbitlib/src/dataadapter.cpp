@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "sim_core.h"
 
@@ -187,6 +188,11 @@ size_t place_response(const std::vector<uint8_t>& r, uint8_t* out, size_t capaci
     const size_t n = std::min(r.size(), capacity);
     std::copy_n(r.begin(), n, out);
     return n;
+}
+
+// The over-report a control left for the next reported read, taken.
+size_t take_over_report(Device& d) {
+    return std::exchange(d.over_report, 0);
 }
 
 // A read of a fixed length: the response's first bytes, zeros after its end.
@@ -507,6 +513,7 @@ QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_sendPacketWaitResponse(QuorbitH
         *receivedLength = place_response(*response, received, capacity);
     else
         *receivedLength = spi_exchange(data, length, received, capacity);
+    *receivedLength += take_over_report(*a.device);
     return QUORBIT_OK;
 }
 
@@ -576,6 +583,7 @@ QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_i2cComplexTransaction(
     const size_t read =
         run_transaction(d, address, t, data, received, capacity, response.has_value());
     *receivedLength = response ? place_response(*response, received, capacity) : read;
+    *receivedLength += take_over_report(d);
     return QUORBIT_OK;
 }
 

@@ -107,8 +107,13 @@ const std::pair<const char*, short> motor_messages[] = {
     {"setNormalizePID", A_LONG},
 };
 
-std::string argument_for(short type) {
-    return type == A_LONG ? " 1" : type == A_FLOAT ? " 1.5" : type == A_SYM ? " FAN_MODE_ON" : "";
+// An argument the message takes: for an enumeration, a name of its own type.
+std::string argument_for(const std::string& message, short type) {
+    if (type == A_SYM)
+        return message == "setIOMode"         ? " ENCODER_IO_MODE_PUSH_PULL"
+               : message == "setPositionType" ? " POSITION_TYPE_ENCODER"
+                                              : " FAN_MODE_ON";
+    return type == A_LONG ? " 1" : type == A_FLOAT ? " 1.5" : "";
 }
 
 // The library function behind a message.
@@ -133,7 +138,7 @@ TEST_F(MotorPluginTest, EveryMessagePostsItsFailureTextWithTheLibraryDetail) {
     for (const auto& [message, type] : motor_messages) {
         const std::string m = message;
         EXPECT_EQ(s.run("sim fail " + function_for(m) + " 0x05 \"bus reset in progress\"\na " + m +
-                        argument_for(type)),
+                        argument_for(m, type)),
                   (Lines{"error a: " + m + " failed: bus reset in progress"}));
     }
     // Without a detail of the library's own the code is shown.
