@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dataadapter.h"
+#include "devobj_events.h"
 #include "devobj_props.h"
 
 namespace {
@@ -17,12 +18,9 @@ constexpr std::size_t max_reply_atoms = 32767;
 
 std::atomic<t_symbol*> recv_data_symbol{nullptr};
 
-// Host memory for one buffer of a message. A size the host's allocator cannot
-// be asked for counts as a failed allocation.
+// Host memory for one buffer of a message.
 void* dataadapter_alloc(std::size_t size) {
-    if (size > static_cast<std::size_t>(LONG_MAX))
-        return nullptr;
-    return sysmem_newptr(static_cast<long>(size));
+    return sysmem_newptr(size);
 }
 
 // The byte list: one byte per atom, the low 8 bits of what atom_getlong gives
@@ -62,6 +60,19 @@ void dataadapter_output_received(t_devobj* x, const char* message, const uint8_t
     sysmem_freeptr(atoms);
 }
 
+// The count of bytes the library reports it placed in a receive buffer of
+// capacity bytes: never more than the buffer holds, whatever it reports.
+std::size_t dataadapter_received_count(t_devobj* x, const char* message, std::size_t reported,
+                                       std::size_t capacity) {
+    if (reported <= capacity)
+        return reported;
+    object_error(&x->ob,
+                 "%s: the library reported %zu bytes received into a buffer of %zu; only %zu "
+                 "are used",
+                 message, reported, capacity, capacity);
+    return capacity;
+}
+
 // The packet messages need at least one byte.
 bool dataadapter_has_packet(t_devobj* x, const char* message, long argc) {
     if (argc >= 1)
@@ -81,12 +92,13 @@ bool dataadapter_max_receive_length(t_devobj* x, const char* message, uint32_t* 
     return true;
 }
 
-// Completion of "sendPacketAsync", on a library thread: posts a failure and
-// touches nothing else. Deleting the handle cancels a pending completion and
-// waits for a running one, so the record outlives every call of this.
+// Completion of "sendPacketAsync", on a library thread, with the object's
+// link as context: a failure is queued with this thread's last error and
+// posted on the main thread.
 void dataadapter_on_packet_sent(QuorbitHandle, void* context, int32_t code) {
     if (code != 0)
-        devobj_error(static_cast<t_devobj*>(context), code, "sendPacketAsyncAsync failed");
+        devobj_queue_failure(static_cast<devobj_link*>(context), "sendPacketAsyncAsync failed",
+                             code);
 }
 
 void dataadapter_send_packet(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
@@ -115,7 +127,7 @@ void dataadapter_send_packet_async(t_devobj* x, t_symbol*, long argc, t_atom* ar
     // The library copies the packet and reports every outcome, a refusal
     // included, through the completion.
     QuorbitDataAdapter_sendPacket_async(x->handle, packet, static_cast<std::size_t>(argc),
-                                        dataadapter_on_packet_sent, x);
+                                        dataadapter_on_packet_sent, x->link);
     sysmem_freeptr(packet);
 }
 
@@ -143,7 +155,9 @@ void dataadapter_send_packet_wait_response(t_devobj* x, t_symbol*, long argc, t_
     if (code != 0)
         devobj_error(x, code, "sendPacketWaitResponse failed");
     else
-        dataadapter_output_received(x, "sendPacketWaitResponse", received, received_length);
+        dataadapter_output_received(
+            x, "sendPacketWaitResponse", received,
+            dataadapter_received_count(x, "sendPacketWaitResponse", received_length, max_length));
     sysmem_freeptr(received);
 }
 
@@ -230,7 +244,9 @@ void dataadapter_i2c_complex_transaction(t_devobj* x, t_symbol*, long argc, t_at
     if (code != 0)
         devobj_error(x, code, "i2cComplexTransaction failed");
     else
-        dataadapter_output_received(x, "i2cComplexTransaction", received, received_length);
+        dataadapter_output_received(
+            x, "i2cComplexTransaction", received,
+            dataadapter_received_count(x, "i2cComplexTransaction", received_length, max_length));
     sysmem_freeptr(received);
 }
 

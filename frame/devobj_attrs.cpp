@@ -9,7 +9,7 @@
 
 namespace {
 
-t_max_err devobj_set_address(t_devobj* x, t_atom_long t_devobj::*field, const char* name, long argc,
+t_max_err devobj_set_address(t_devobj* x, long t_devobj::*field, const char* name, long argc,
                              t_atom* argv);
 
 } // namespace
@@ -56,11 +56,19 @@ const devobj_attr addressing_attrs[] = {
 // clang-format on
 
 // The addressing setters' common body: store the value, then reopen the
-// channel with the new addressing.
-t_max_err devobj_set_address(t_devobj* x, t_atom_long t_devobj::*field, const char* name, long argc,
+// channel with the new addressing. While the object is being created the
+// record has no handle yet, and the setter stores only: creation applies the
+// final addressing and opens the channel itself.
+t_max_err devobj_set_address(t_devobj* x, long t_devobj::*field, const char* name, long argc,
                              t_atom* argv) {
     if (argc == 0 || !argv)
         return 0;
+    if (argv->a_type != A_LONG && argv->a_type != A_FLOAT) {
+        // A symbol would read as 0, a channel nobody asked for.
+        object_error(&x->ob, "%s: %s is not a number", name,
+                     argv->a_type == A_SYM ? atom_getsym(argv)->s_name : "an object");
+        return 0;
+    }
     t_atom_long value = atom_getlong(argv);
     if (value < INT32_MIN || value > INT32_MAX) {
         // Cut to 32 bits the value could become -1, "any device".
@@ -96,8 +104,10 @@ void devobj_add_addressing_attrs(t_class* c) {
             continue;
         }
         t_object* attr = class_attr_get(c, gensym(a.name));
-        object_method_imp(attr, setmethod, gensym("get"), nullptr);
-        object_method_imp(attr, setmethod, gensym("set"), reinterpret_cast<t_method>(a.setter));
+        object_method_imp(attr, setmethod, gensym("get"), nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr, nullptr);
+        object_method_imp(attr, setmethod, gensym("set"), reinterpret_cast<void*>(a.setter),
+                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         class_attr_addattr_parse(c, a.name, "save", long_type, 0, "1");
         class_attr_addattr_format(c, a.name, "label", symbol_type, 0, "s", gensym_tr(a.label));
         class_attr_addattr_parse(c, a.name, "category", symbol_type, 0, str_tr("Addressing"));
@@ -105,8 +115,9 @@ void devobj_add_addressing_attrs(t_class* c) {
             class_attr_addattr_parse(c, a.name, "basic", long_type, 0, a.basic);
         class_attr_addattr_parse(c, a.name, "order", long_type, 0, a.order);
         if (a.min) {
-            auto* type = static_cast<t_symbol*>(object_method_imp(
-                class_attr_get(c, gensym(a.name)), gensym("gettype"), nullptr, nullptr));
+            auto* type = static_cast<t_symbol*>(
+                object_method_imp(class_attr_get(c, gensym(a.name)), gensym("gettype"), nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
             class_attr_addattr_parse(c, a.name, "min", type, 0, a.min);
         }
     }

@@ -43,9 +43,59 @@ struct long_arg {};     // type code 1, handed over as the library's 32-bit inte
 struct unsigned_arg {}; // type code 1, handed over as an unsigned 32-bit integer
 struct float_arg {};    // type code 2, handed over unchanged
 struct text_arg {};     // type code 3, the symbol's text
-struct enum_arg {};     // type code 3, the symbol's text converted by Quorbit_enumFromString
+struct enum_arg {};     // type code 3, the name of a value of the setter's enumeration type
 
 namespace devobj_detail {
+
+// The library's name of each enumeration type, as Quorbit_enumString takes
+// it: what a setter checks a name against, and what a getter row must name.
+template <class E> struct enum_type;
+template <> struct enum_type<Quorbit_ChannelClass> {
+    static constexpr const char* name = "ChannelClass";
+};
+template <> struct enum_type<Quorbit_ChannelSubclass> {
+    static constexpr const char* name = "ChannelSubclass";
+};
+template <> struct enum_type<Quorbit_DeviceClass> {
+    static constexpr const char* name = "DeviceClass";
+};
+template <> struct enum_type<Quorbit_DeviceID> { static constexpr const char* name = "DeviceID"; };
+template <> struct enum_type<Quorbit_FanMode> { static constexpr const char* name = "FanMode"; };
+template <> struct enum_type<Quorbit_EncoderIOMode> {
+    static constexpr const char* name = "EncoderIOMode";
+};
+template <> struct enum_type<Quorbit_PositionType> {
+    static constexpr const char* name = "PositionType";
+};
+template <> struct enum_type<Quorbit_LEDArrayColorOrder> {
+    static constexpr const char* name = "LEDArrayColorOrder";
+};
+template <> struct enum_type<Quorbit_LEDArrayAnimationType> {
+    static constexpr const char* name = "LEDArrayAnimationType";
+};
+template <> struct enum_type<Quorbit_DataAdapterFrequency> {
+    static constexpr const char* name = "DataAdapterFrequency";
+};
+template <> struct enum_type<Quorbit_DataAdapterSPIMode> {
+    static constexpr const char* name = "DataAdapterSPIMode";
+};
+template <> struct enum_type<Quorbit_DataAdapterSPIChipSelect> {
+    static constexpr const char* name = "DataAdapterSPIChipSelect";
+};
+template <> struct enum_type<Quorbit_DataAdapterEndianness> {
+    static constexpr const char* name = "DataAdapterEndianness";
+};
+template <> struct enum_type<Quorbit_DataAdapterVoltage> {
+    static constexpr const char* name = "DataAdapterVoltage";
+};
+
+constexpr bool same_text(const char* a, const char* b) {
+    while (*a && *a == *b) {
+        a++;
+        b++;
+    }
+    return *a == *b;
+}
 
 // What a library getter writes: (handle, V*) or, without a handle, (V*).
 template <class F> struct getter_of;
@@ -66,7 +116,9 @@ template <> struct value_kind_matches<float_value, double> : std::true_type {};
 template <> struct value_kind_matches<signed_value, int32_t> : std::true_type {};
 template <> struct value_kind_matches<unsigned_value, uint32_t> : std::true_type {};
 template <> struct value_kind_matches<text_value, const char*> : std::true_type {};
-template <devobj_text T, class V> struct value_kind_matches<enum_value<T>, V> : std::is_enum<V> {};
+template <devobj_text T, class V>
+struct value_kind_matches<enum_value<T>, V>
+    : std::bool_constant<same_text(T.text, enum_type<V>::name)> {};
 
 template <class Kind, class V> struct arg_kind_matches : std::false_type {};
 template <> struct arg_kind_matches<long_arg, int32_t> : std::true_type {};
@@ -148,7 +200,6 @@ template <> struct setter_handler<text_arg> {
 template <> struct setter_handler<enum_arg> {
     static constexpr short type = A_SYM;
     using arg = t_symbol*;
-    static int32_t convert(t_symbol* s) { return Quorbit_enumFromString(s->s_name); }
 };
 
 template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure> struct getter {
@@ -191,10 +242,26 @@ template <auto Fn, class Kind, devobj_text Failure> struct setter {
                   "the row's argument kind does not match its library setter");
     using form = setter_handler<Kind>;
 
-    static void handler(t_devobj* x, typename form::arg v) {
-        QuorbitReturnCode code = Fn(x->handle, static_cast<value_type>(form::convert(v)));
+    static void call(t_devobj* x, value_type value) {
+        QuorbitReturnCode code = Fn(x->handle, value);
         if (code != 0)
             devobj_error(x, code, "%s", Failure.text);
+    }
+
+    static void handler(t_devobj* x, typename form::arg v) {
+        if constexpr (std::is_same_v<Kind, enum_arg>) {
+            // Value names are unique across the library's enumerations: a name
+            // of another type would convert to one of its values and set it.
+            const char* type = enum_type<value_type>::name;
+            int32_t value = 0;
+            if (!devobj_enum_value(type, v->s_name, &value)) {
+                object_error(&x->ob, "%s: %s is no value of %s", Failure.text, v->s_name, type);
+                return;
+            }
+            call(x, static_cast<value_type>(value));
+        } else {
+            call(x, static_cast<value_type>(form::convert(v)));
+        }
     }
 
     static void add(t_class* c, const char* name) {

@@ -1,309 +1,226 @@
 #include "json_dict.h"
 
-#include <cctype>
-#include <charconv>
-#include <cstdlib>
-#include <optional>
+#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "host_control.h"
-#include "text.h"
 
 namespace qsimtool {
 
 namespace {
 
-// A recursive-descent reader that builds host objects as it goes. Whatever it
-// made is owned by the dictionary or atom array it was put in, so on an error
-// only the outermost dictionary needs releasing.
-class JsonReader {
-public:
-    explicit JsonReader(std::string_view text) : s_(text) {}
+// Nesting deeper than this is refused: the JSON is read without recursion,
+// but a patch's dictionaries are never nearly this deep, and the host's own
+// release of a dictionary walks it recursively.
+constexpr std::size_t max_depth = 1000;
 
-    t_dictionary* read_document(std::string* error) {
-        skip_space();
-        t_dictionary* d = nullptr;
-        if (peek() != '{') {
-            fail("a dictionary must be a JSON object");
-        } else {
-            d = read_object();
-            skip_space();
-            if (ok() && pos_ < s_.size() && s_[pos_] != '#')
-                fail("unexpected text after the JSON object");
-        }
-        if (!ok()) {
-            if (d)
-                dictobj_release(d);
-            *error = error_ + " (at character " + std::to_string(error_pos_ + 1) + ")";
-            return nullptr;
-        }
+// Builds the host objects from the events of nlohmann's SAX reader, with a
+// stack of its own in place of recursion. Each object or array being read is
+// a frame; a frame's dictionary, or the atoms of an array, belong to nobody
+// until the frame ends and hands them to the frame below it, so on an error
+// every frame releases what it holds and nothing else needs releasing.
+class DictionaryBuilder {
+public:
+    using json = nlohmann::json;
+
+    ~DictionaryBuilder() {
+        for (Frame& f : frames_)
+            release(f);
+        if (result_)
+            dictobj_release(result_);
+    }
+
+    // The dictionary read, handed over to the caller; NULL after an error.
+    t_dictionary* take() {
+        t_dictionary* d = result_;
+        result_ = nullptr;
         return d;
     }
 
-private:
-    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
 
-    void fail(const std::string& why) {
-        if (ok()) {
-            error_ = why;
-            error_pos_ = pos_;
-        }
+    // ---- nlohmann's SAX interface
+
+    bool null() { return refuse("null has no atom"); }
+    bool boolean(bool v) {
+        t_atom a;
+        atom_setlong(&a, v ? 1 : 0);
+        return value(a);
     }
-
-    char peek() const { return pos_ < s_.size() ? s_[pos_] : '\0'; }
-
-    void skip_space() {
-        while (pos_ < s_.size() &&
-               (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\r' || s_[pos_] == '\n'))
-            pos_++;
+    bool number_integer(json::number_integer_t v) {
+        t_atom a;
+        atom_setlong(&a, v);
+        return value(a);
     }
-
-    bool expect(char c) {
-        skip_space();
-        if (peek() != c) {
-            fail(std::string("expected '") + c + "'");
-            return false;
-        }
-        pos_++;
-        return true;
-    }
-
-    t_dictionary* read_object() {
-        t_dictionary* d = hostctl::dict_new();
-        pos_++; // '{'
-        skip_space();
-        if (peek() == '}') {
-            pos_++;
-            return d;
-        }
-        while (ok()) {
-            skip_space();
-            if (peek() != '"') {
-                fail("expected a key in double quotes");
-                break;
-            }
-            std::string key = read_string();
-            if (!expect(':'))
-                break;
-            skip_space();
-            std::vector<t_atom> atoms;
-            const bool array = peek() == '[';
-            if (array) {
-                atoms = read_array_elements();
-            } else {
-                t_atom a;
-                if (read_value(&a))
-                    atoms.push_back(a);
-            }
-            if (!ok()) {
-                release_atoms(atoms);
-                break;
-            }
-            // An array stays an array even with one element or none.
-            if (array)
-                hostctl::dict_set_array(d, gensym(key.c_str()), std::move(atoms));
-            else
-                hostctl::dict_set(d, gensym(key.c_str()), std::move(atoms));
-            skip_space();
-            if (peek() == ',') {
-                pos_++;
-                continue;
-            }
-            if (peek() == '}') {
-                pos_++;
-                return d;
-            }
-            fail("expected ',' or '}'");
-        }
-        dictobj_release(d);
-        return nullptr;
-    }
-
-    // The elements of an array, each as one atom.
-    std::vector<t_atom> read_array_elements() {
-        std::vector<t_atom> atoms;
-        pos_++; // '['
-        skip_space();
-        if (peek() == ']') {
-            pos_++;
-            return atoms;
-        }
-        while (ok()) {
-            skip_space();
-            t_atom a;
-            if (peek() == '[') {
-                std::vector<t_atom> inner = read_array_elements();
-                if (!ok()) {
-                    release_atoms(inner);
-                    break;
-                }
-                atom_setobj(&a, hostctl::atomarray_new(std::move(inner)));
-                atoms.push_back(a);
-            } else if (read_value(&a)) {
-                atoms.push_back(a);
-            } else {
-                break;
-            }
-            skip_space();
-            if (peek() == ',') {
-                pos_++;
-                continue;
-            }
-            if (peek() == ']') {
-                pos_++;
-                return atoms;
-            }
-            fail("expected ',' or ']'");
-        }
-        return atoms;
-    }
-
-    // One value that is not an array: a number, a string, true, false or an
-    // object.
-    bool read_value(t_atom* a) {
-        skip_space();
-        char c = peek();
-        if (c == '{') {
-            t_dictionary* inner = read_object();
-            if (!inner)
-                return false;
-            atom_setobj(a, inner);
-            return true;
-        }
-        if (c == '"') {
-            std::string text = read_string();
-            if (!ok())
-                return false;
-            atom_setsym(a, gensym(text.c_str()));
-            return true;
-        }
-        if (s_.substr(pos_, 4) == "true") {
-            pos_ += 4;
-            atom_setlong(a, 1);
-            return true;
-        }
-        if (s_.substr(pos_, 5) == "false") {
-            pos_ += 5;
-            atom_setlong(a, 0);
-            return true;
-        }
-        if (s_.substr(pos_, 4) == "null") {
-            fail("null has no atom");
-            return false;
-        }
-        std::size_t start = pos_;
-        while (pos_ < s_.size() &&
-               (std::isdigit(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '-' ||
-                s_[pos_] == '+' || s_[pos_] == '.' || s_[pos_] == 'e' || s_[pos_] == 'E'))
-            pos_++;
-        std::optional<Token> number = read_number(s_.substr(start, pos_ - start));
-        if (start == pos_ || !number || s_[start] == '+') {
-            pos_ = start;
-            fail("expected a value");
-            return false;
-        }
-        if (number->kind == Token::Kind::integer)
-            atom_setlong(a, number->integer);
+    bool number_unsigned(json::number_unsigned_t v) {
+        // Too large for the host's integer: it stays a number, as a float.
+        t_atom a;
+        if (v <= static_cast<json::number_unsigned_t>(INT64_MAX))
+            atom_setlong(&a, static_cast<t_atom_long>(v));
         else
-            atom_setfloat(a, number->real);
+            atom_setfloat(&a, static_cast<double>(v));
+        return value(a);
+    }
+    bool number_float(json::number_float_t v, const json::string_t&) {
+        t_atom a;
+        atom_setfloat(&a, v);
+        return value(a);
+    }
+    bool string(json::string_t& v) {
+        t_atom a;
+        atom_setsym(&a, gensym(v.c_str()));
+        return value(a);
+    }
+    bool binary(json::binary_t&) { return refuse("binary data has no atom"); }
+
+    bool start_object(std::size_t) {
+        if (frames_.empty() && result_)
+            return refuse("unexpected text after the JSON object");
+        if (!room())
+            return false;
+        frames_.push_back(Frame{hostctl::dict_new(), {}, {}});
+        return true;
+    }
+    bool key(json::string_t& k) {
+        frames_.back().key = k;
+        return true;
+    }
+    bool end_object() {
+        Frame f = std::move(frames_.back());
+        frames_.pop_back();
+        if (frames_.empty()) {
+            result_ = f.dictionary;
+            return true;
+        }
+        t_atom a;
+        atom_setobj(&a, f.dictionary);
+        return value(a);
+    }
+
+    bool start_array(std::size_t) {
+        if (frames_.empty())
+            return refuse("a dictionary must be a JSON object");
+        if (!room())
+            return false;
+        frames_.push_back(Frame{nullptr, {}, {}});
+        return true;
+    }
+    bool end_array() {
+        Frame f = std::move(frames_.back());
+        frames_.pop_back();
+        Frame& parent = frames_.back();
+        if (parent.dictionary) {
+            // A key's array stays an array even with one element or none.
+            hostctl::dict_set_array(parent.dictionary, gensym(parent.key.c_str()),
+                                    std::move(f.atoms));
+            return true;
+        }
+        t_atom a;
+        atom_setobj(&a, hostctl::atomarray_new(std::move(f.atoms)));
+        parent.atoms.push_back(a);
         return true;
     }
 
-    std::string read_string() {
-        std::string out;
-        pos_++; // '"'
-        while (pos_ < s_.size()) {
-            char c = s_[pos_++];
-            if (c == '"')
-                return out;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (pos_ >= s_.size())
-                break;
-            char e = s_[pos_++];
-            switch (e) {
-            case '"':
-                out += '"';
-                break;
-            case '\\':
-                out += '\\';
-                break;
-            case '/':
-                out += '/';
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u': {
-                unsigned code = 0;
-                if (pos_ + 4 > s_.size() ||
-                    std::from_chars(s_.data() + pos_, s_.data() + pos_ + 4, code, 16).ptr !=
-                        s_.data() + pos_ + 4) {
-                    fail("bad \\u escape");
-                    return out;
-                }
-                pos_ += 4;
-                append_utf8(out, code);
-                break;
-            }
-            default:
-                fail("bad escape in string");
-                return out;
-            }
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) {
+        if (error_.empty()) {
+            // nlohmann's text without its "[json.exception.parse_error.N] " tag.
+            std::string what = e.what();
+            const std::size_t tag = what.find("] ");
+            error_ = (tag == std::string::npos ? what : what.substr(tag + 2)) + " (at character " +
+                     std::to_string(position) + ")";
         }
-        fail("unterminated string");
-        return out;
+        return false;
     }
 
-    static void append_utf8(std::string& out, unsigned code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
+private:
+    struct Frame {
+        t_dictionary* dictionary;  // an object being read; NULL for an array
+        std::string key;           // the object's key whose value comes next
+        std::vector<t_atom> atoms; // an array's elements read so far
+    };
+
+    bool refuse(const std::string& why) {
+        if (error_.empty())
+            error_ = why;
+        return false;
+    }
+
+    bool room() {
+        if (frames_.size() < max_depth)
+            return true;
+        return refuse("nesting deeper than " + std::to_string(max_depth) + " levels");
+    }
+
+    // A value that is no container (or a finished object) in its place.
+    bool value(const t_atom& a) {
+        if (frames_.empty()) {
+            t_atom lost = a;
+            release_atom(lost);
+            return refuse("a dictionary must be a JSON object");
         }
+        Frame& f = frames_.back();
+        if (f.dictionary)
+            hostctl::dict_set(f.dictionary, gensym(f.key.c_str()), {a});
+        else
+            f.atoms.push_back(a);
+        return true;
     }
 
-    // Atoms read before an error, not yet owned by any dictionary.
-    static void release_atoms(std::vector<t_atom>& atoms) {
-        for (t_atom& a : atoms)
-            if (a.a_type == A_OBJ && a.a_w.w_obj) {
-                if (object_classname(a.a_w.w_obj) == gensym("dictionary"))
-                    dictobj_release(reinterpret_cast<t_dictionary*>(a.a_w.w_obj));
-                else
-                    object_free(a.a_w.w_obj);
-            }
-        atoms.clear();
+    static void release_atom(t_atom& a) {
+        if (a.a_type != A_OBJ || !a.a_w.w_obj)
+            return;
+        if (object_classname(a.a_w.w_obj) == gensym("dictionary"))
+            dictobj_release(reinterpret_cast<t_dictionary*>(a.a_w.w_obj));
+        else
+            object_free(a.a_w.w_obj);
     }
 
-    std::string_view s_;
-    std::size_t pos_ = 0;
+    static void release(Frame& f) {
+        for (t_atom& a : f.atoms)
+            release_atom(a);
+        f.atoms.clear();
+        if (f.dictionary)
+            dictobj_release(f.dictionary);
+        f.dictionary = nullptr;
+    }
+
+    std::vector<Frame> frames_;
+    t_dictionary* result_ = nullptr;
     std::string error_;
-    std::size_t error_pos_ = 0;
 };
+
+// The JSON text without a trailing comment: the first '#' outside a string,
+// which JSON itself never has there, starts it.
+std::string_view without_comment(std::string_view text) {
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); i++) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\')
+                i++;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '#') {
+            return text.substr(0, i);
+        }
+    }
+    return text;
+}
 
 } // namespace
 
 t_dictionary* json_to_dictionary(std::string_view text, std::string* error) {
-    return JsonReader(text).read_document(error);
+    DictionaryBuilder builder;
+    const std::string_view json = without_comment(text);
+    const bool read = nlohmann::json::sax_parse(json.begin(), json.end(), &builder);
+    t_dictionary* d = read ? builder.take() : nullptr;
+    if (!d)
+        *error = builder.error().empty() ? "a dictionary must be a JSON object" : builder.error();
+    return d;
 }
 
 } // namespace qsimtool

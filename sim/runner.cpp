@@ -1,6 +1,7 @@
 #include "runner.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -14,8 +15,8 @@ namespace qsimtool {
 
 namespace {
 
-const std::set<std::string, std::less<>> command_words = {"new",   "free", "dict",  "wait", "echo",
-                                                          "trace", "time", "stats", "refs", "sim"};
+const std::set<std::string, std::less<>> command_words = {
+    "new", "free", "dict", "wait", "echo", "trace", "time", "stats", "sysmem", "refs", "sim"};
 
 // The words command_sim takes after "sim", for its "did you mean".
 const std::vector<std::string> sim_commands = {
@@ -110,11 +111,18 @@ Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
             on_trace(function, args);
         });
     qsim::set_create_hook([this](QuorbitHandle h) { on_create(h); });
+    // What the plug-ins hand to the main thread runs as each simulated
+    // instant settles.
+    qsim::set_settle_hook([] { hostctl::run_queue(); });
     qsim::set_realtime(options_.realtime);
 }
 
 Runner::~Runner() {
     release_all();
+    qsim::set_settle_hook(nullptr);
+    if (long stray = hostctl::off_main_thread_outputs())
+        std::fprintf(stderr, "quorbit-sim: %ld outlet calls or posts came off the main thread\n",
+                     stray);
     qsim::set_trace_hook(nullptr);
     qsim::set_create_hook(nullptr);
     hostctl::set_outlet_hook(nullptr);
@@ -137,9 +145,11 @@ void Runner::print(const std::string& line, bool error) {
 }
 
 void Runner::hint(const std::string& line) {
+    // Hints go to standard error and belong to the line being run, so a hint
+    // for the line that ends a run still follows it there.
     const std::string shown = escape_controls(line);
     std::lock_guard<std::mutex> lock(print_mutex_);
-    if (quiet_ || !hints_)
+    if (!hints_)
         return;
     std::fputs(shown.c_str(), hints_);
     std::fputc('\n', hints_);
@@ -157,7 +167,18 @@ void Runner::settle() {
 }
 
 bool Runner::fail(std::string reason) {
-    print("host: line " + std::to_string(line_number_) + ": " + reason);
+    // ---- When this line ends the run, nothing may follow it: output from
+    // library threads (a completion's post with --realtime) is dropped from
+    // the moment it is printed.
+    const std::string shown =
+        escape_controls("host: line " + std::to_string(line_number_) + ": " + reason);
+    std::lock_guard<std::mutex> lock(print_mutex_);
+    if (quiet_)
+        return false;
+    std::fputs((shown + "\n").c_str(), out_);
+    std::fflush(out_);
+    if (failure_ends_run_)
+        quiet_ = true;
     return false;
 }
 
@@ -178,7 +199,10 @@ bool Runner::run_stream(std::istream& in, bool interactive) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         number++;
-        if (!run_line(line, number)) {
+        failure_ends_run_ = !interactive;
+        const bool ran = run_line(line, number);
+        failure_ends_run_ = false;
+        if (!ran) {
             all_ran = false;
             if (!interactive)
                 return false;
@@ -224,7 +248,9 @@ bool Runner::run_line(std::string_view line, long number) {
         } else if (word == "stats") {
             print("host: sysmem " + std::to_string(hostctl::sysmem_live()));
             ok = true;
-        } else if (word == "refs")
+        } else if (word == "sysmem")
+            ok = command_sysmem(t);
+        else if (word == "refs")
             ok = command_refs(t);
         else if (word == "sim")
             ok = command_sim(t);
@@ -352,7 +378,13 @@ bool Runner::command_wait(const std::vector<Token>& t) {
     std::optional<double> ms = t.size() == 2 ? read_real(t[1]) : std::nullopt;
     if (!ms || *ms < 0)
         return fail("usage: wait MS (a number of milliseconds, 0 or more)");
-    qsim::advance(*ms);
+    if (options_.realtime) {
+        // The main thread runs what the plug-ins hand it while it waits.
+        hostctl::serve_queue_for(*ms);
+        qsim::advance(0);
+    } else {
+        qsim::advance(*ms);
+    }
     return true;
 }
 
@@ -363,6 +395,15 @@ bool Runner::command_trace(const std::vector<Token>& t) {
         tracing_ = false;
     else
         return fail("usage: trace on | trace off");
+    return true;
+}
+
+// ---- sysmem fail N: the N-th request for host memory from now is refused.
+bool Runner::command_sysmem(const std::vector<Token>& t) {
+    if (t.size() != 3 || t[1].text != "fail" || t[1].quoted || t[2].kind != Token::Kind::integer ||
+        t[2].integer < 0 || t[2].integer > LONG_MAX)
+        return fail("usage: sysmem fail N (N a whole number, 0 to cancel)");
+    hostctl::sysmem_fail_at(static_cast<long>(t[2].integer));
     return true;
 }
 

@@ -86,6 +86,7 @@ private:
     bool command_dict(std::string_view line, const std::vector<Token>& t);
     bool command_wait(const std::vector<Token>& t);
     bool command_trace(const std::vector<Token>& t);
+    bool command_sysmem(const std::vector<Token>& t);
     bool command_refs(const std::vector<Token>& t);
     bool command_sim(const std::vector<Token>& t);
     void hint_properties(const Token& object, std::string_view property, bool settable_only);
@@ -111,6 +112,7 @@ private:
 
     std::mutex print_mutex_;
     bool quiet_ = false;               // guarded by print_mutex_
+    bool failure_ends_run_ = false;    // a failing line ends a script run from a file
     std::atomic<bool> tracing_{false}; // read by trace calls on any thread
 
     std::map<std::string, t_object*> objects_;

@@ -2,9 +2,11 @@
 # Installs what building and testing need (Debian packages), when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
-# The document generator writes JSON with nlohmann-json; the documents test
-# reads the reference pages with libxml2.
+# quorbit-sim reads dictionary JSON and the document generator writes JSON with
+# nlohmann-json; the documents test reads the reference pages with libxml2.
 packages+=(nlohmann-json3-dev libxml2-dev)
+# clang and its runtime libraries build the fuzz targets (libFuzzer).
+packages+=(clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

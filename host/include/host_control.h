@@ -28,6 +28,24 @@ using ConsoleHook = std::function<void(t_object* obj, const char* text)>;
 HOST_API void set_outlet_hook(OutletHook hook);
 HOST_API void set_console_hook(ConsoleHook hook);
 
+// ---- The main thread and its queue --------------------------------------
+
+// The host's main thread is the thread that loaded the host layer. Outlet
+// calls and console posts belong there; those made on any other thread are
+// counted, so that a test can check that none was made.
+HOST_API bool on_main_thread();
+HOST_API long off_main_thread_outputs();
+
+// Runs every set queue element, in the order the elements were set, and those
+// set while it runs, until none is left; returns how many runs it made. Only
+// the main thread runs elements: elsewhere it returns 0 at once.
+HOST_API long run_queue();
+// Runs set elements as they are set for ms milliseconds of wall-clock time
+// (main thread; another thread just sleeps).
+HOST_API void serve_queue_for(double ms);
+// Elements set and not yet run.
+HOST_API long queue_pending();
+
 // ---- Classes and objects ------------------------------------------------
 
 struct MethodInfo {
@@ -89,10 +107,12 @@ HOST_API std::optional<std::vector<t_atom>> attr_get(t_object* obj, std::string_
 
 // ---- Host memory --------------------------------------------------------
 
+// A request for host memory is any call of a plug-in that asks the host for
+// memory: sysmem_newptr, object_alloc and outlet_new.
 HOST_API long sysmem_live();        // blocks from sysmem_newptr not yet freed
-HOST_API long sysmem_allocations(); // sysmem_newptr calls since the process began
-// The n-th sysmem_newptr call from now returns NULL (1: the next one); 0 turns
-// the fault off. The fault fires once.
+HOST_API long sysmem_allocations(); // requests for host memory since the process began
+// The n-th request for host memory from now is refused (returns NULL; 1: the
+// next one); 0 turns the fault off. The fault fires once.
 HOST_API void sysmem_fail_at(long n);
 // The next object_alloc returns NULL.
 HOST_API void object_alloc_fail_next();

@@ -1,5 +1,8 @@
-// Host memory: counted blocks, and a fault that makes one chosen call fail.
+// Host memory: counted blocks, and a fault that makes one chosen request fail.
+// The requests counted are every call of a plug-in that asks the host for
+// memory: sysmem_newptr, object_alloc, outlet_new and qelem_new.
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 #include "host_internal.h"
@@ -21,11 +24,20 @@ bool consume_failure() {
 
 } // namespace
 
+namespace host {
+
+bool memory_request_refused() {
+    allocation_calls.fetch_add(1);
+    return consume_failure();
+}
+
+} // namespace host
+
 extern "C" {
 
-HOST_API void* sysmem_newptr(long size) {
-    allocation_calls.fetch_add(1);
-    if (consume_failure() || size < 0)
+HOST_API void* sysmem_newptr(t_ptr_size size) {
+    // No object can be larger than half the address space.
+    if (host::memory_request_refused() || size > static_cast<t_ptr_size>(PTRDIFF_MAX))
         return nullptr;
     // A zero-byte request still gets a block of its own, so that every
     // success is a distinct pointer that sysmem_freeptr accepts.

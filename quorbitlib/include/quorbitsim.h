@@ -42,6 +42,14 @@ QUORBIT_API void settle();
 // sleeping for ms (real time); settles at the end.
 QUORBIT_API void advance(double ms);
 
+// Called on the settling thread, with none of the library's locks held, each
+// time settle() or advance() has run the work of one simulated instant and
+// every callback has returned: a host runs there what the callbacks handed to
+// its main thread, so that it comes out before the next instant's work. Set it
+// while no work is due; empty (the default): nothing is called.
+using SettleHook = std::function<void()>;
+QUORBIT_API void set_settle_hook(SettleHook hook);
+
 // ---- Trace ----------------------------------------------------------------
 
 struct TraceArg {
@@ -155,6 +163,11 @@ QUORBIT_API std::string fire_event(QuorbitHandle h, std::string_view event, doub
 
 // The response of the handle's channel to its next read.
 QUORBIT_API std::string respond(QuorbitHandle h, std::vector<uint8_t> bytes);
+
+// A faulty library: the next read of the handle's channel whose length the
+// library reports (sendPacketWaitResponse, i2cComplexTransaction) reports
+// extra bytes more than it placed, possibly more than the buffer holds.
+QUORBIT_API std::string over_report(QuorbitHandle h, size_t extra);
 
 // LED levels r g b w of LEDs first..last at the current simulated time.
 QUORBIT_API std::string leds(QuorbitHandle h, int64_t first, int64_t last,

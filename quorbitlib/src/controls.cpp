@@ -216,6 +216,15 @@ std::string respond(QuorbitHandle h, std::vector<uint8_t> bytes) {
     return {};
 }
 
+std::string over_report(QuorbitHandle h, size_t extra) {
+    qlib::ControlTarget t = qlib::control_target(
+        h, Needs::device, qlib::OnlyFor{qlib::ChannelType::data_adapter, "over_report"});
+    if (!t.error.empty())
+        return t.error;
+    t.device->over_report = extra;
+    return {};
+}
+
 std::string leds(QuorbitHandle h, int64_t first, int64_t last,
                  std::vector<std::vector<int>>* levels) {
     qlib::ControlTarget t =

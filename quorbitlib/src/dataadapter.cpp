@@ -278,6 +278,7 @@ QLIB_FUNCTION(QuorbitDataAdapter_sendPacketWaitResponse)
         *receivedLength = place_response(*response, received, capacity);
     else
         *receivedLength = spi_exchange(data, length, received, capacity);
+    *receivedLength += take_over_report(*a.device);
     return QUORBIT_OK;
 }
 
@@ -342,6 +343,7 @@ QLIB_FUNCTION(QuorbitDataAdapter_i2cComplexTransaction)
     const size_t read =
         run_transaction(d, address, t, data, received, capacity, response.has_value());
     *receivedLength = response ? place_response(*response, received, capacity) : read;
+    *receivedLength += take_over_report(d);
     return QUORBIT_OK;
 }
 

@@ -44,6 +44,8 @@ struct Transaction {
 std::optional<std::vector<uint8_t>> take_response(Device& d);
 // A read whose length the library reports: all of the response that fits.
 size_t place_response(const std::vector<uint8_t>& r, uint8_t* out, size_t capacity);
+// The over-report a control left for the next reported read, taken.
+size_t take_over_report(Device& d);
 // A read of a fixed length: the response's first bytes, zeros after its end.
 void place_fixed(const std::vector<uint8_t>& r, uint8_t* out, size_t n);
 // The SPI device clocks back each byte inverted, as many as fit.

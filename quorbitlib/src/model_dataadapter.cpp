@@ -4,6 +4,7 @@
 // responses the rig's controls leave, and the time a packet takes on the
 // wire. Every function runs with library_mutex held.
 #include <algorithm>
+#include <utility>
 
 #include "dataadapter_table.h"
 
@@ -70,6 +71,10 @@ size_t place_response(const std::vector<uint8_t>& r, uint8_t* out, size_t capaci
     const size_t n = std::min(r.size(), capacity);
     std::copy_n(r.begin(), n, out);
     return n;
+}
+
+size_t take_over_report(Device& d) {
+    return std::exchange(d.over_report, 0);
 }
 
 // A read of a fixed length: the response's first bytes, zeros after its end.

@@ -150,6 +150,7 @@ struct Device {
     QuorbitChannel* taken_by = nullptr;           // the handle it is matched with
     std::vector<std::array<uint8_t, 4>> leds;     // LED array: levels r g b w
     std::optional<std::vector<uint8_t>> response; // data adapter: its next read's response
+    size_t over_report = 0; // data adapter: bytes its next reported read claims beyond the truth
     std::shared_ptr<MotorState> motor;
     std::shared_ptr<LEDArrayState> led_array;
     std::shared_ptr<DataAdapterState> data_adapter;

@@ -112,11 +112,13 @@ TEST_F(DataAdapterTest, SettersHandTheirValueOverAndReplyNothing) {
     };
     for (const auto& [lines, reply] : cases)
         EXPECT_EQ(a.s.run(std::string("a ") + lines), (Lines{reply})) << lines;
-    // A name of another enumeration, or of none, converts to a value the
-    // library refuses.
-    EXPECT_EQ(a.s.run("a setEndianness SPI_MODE_3\na setEndianness bogus\na getEndianness"),
-              (Lines{"error a: setEndianness failed: 3 is no value of DataAdapterEndianness",
-                     "error a: setEndianness failed: -1 is no value of DataAdapterEndianness",
+    // A name of another enumeration is refused before the library sees it:
+    // SPI_MODE_1 would convert to 1, ENDIANNESS_MSB_FIRST. So is a name of
+    // none.
+    EXPECT_EQ(a.s.run("a setEndianness SPI_MODE_1\na setEndianness bogus\na getEndianness"),
+              (Lines{"error a: setEndianness failed: SPI_MODE_1 is no value of "
+                     "DataAdapterEndianness",
+                     "error a: setEndianness failed: bogus is no value of DataAdapterEndianness",
                      "a[0] endianness ENDIANNESS_LSB_FIRST"}));
 }
 
@@ -303,6 +305,22 @@ TEST_F(DataAdapterTest, RepliesLongerThanOneMessageCanCarryAreRefusedWhole) {
     out = a.s.run("a i2cSendReceive 80 0 32767");
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(atom_count(out[0]), 32767u);
+}
+
+TEST_F(DataAdapterTest, AReceivedLengthBeyondTheBufferIsClampedAndReported) {
+    Adapter a;
+    const QuorbitHandle h = handle(a.s, "a");
+    a.s.run("sim set a MaxReceivePacketLength 4");
+    for (const char* message : {"sendPacketWaitResponse 1", "i2cComplexTransaction 80 r1"}) {
+        const std::string m = message;
+        ASSERT_EQ(qsim::respond(h, {1, 2, 3, 4}), "");
+        ASSERT_EQ(qsim::over_report(h, 100), "");
+        EXPECT_EQ(a.s.run("a " + m),
+                  (Lines{"error a: " + m.substr(0, m.find(' ')) +
+                             ": the library reported 104 bytes received into a buffer of 4; only "
+                             "4 are used",
+                         "a[0] recvData 1 2 3 4"}));
+    }
 }
 
 TEST_F(DataAdapterTest, I2cReceiveLengthsAreRefusedWhenNoMessageCouldCarryThemOrNoBufferHoldThem) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "devobj.h"
+#include "devobj_events.h"
 #include "host_control.h"
 #include "quorbitsim.h"
 #include "session.h"
@@ -101,15 +102,15 @@ TEST_F(FrameTest, RemoteAndLocalTogetherEndCreationAndReleaseTheChannel) {
         EXPECT_EQ(out.back(), "host: new a failed");
         EXPECT_EQ(out[out.size() - 2], "error a: failed to process arguments: 0x15") << arguments;
     }
-    // With a detail left by an earlier failure on this thread, that detail is
-    // what the library reports.
+    // A detail left by an earlier failure on this thread has nothing to do
+    // with the frame's own code, and is not shown.
     Session s(true);
     s.run("new b FrameTestChannel\nsim fail Quorbit_getDeviceName 5 \"stale detail\"\n"
           "b getDeviceName");
     EXPECT_EQ(s.run("new a FrameTestChannel remote=1 local=1"),
               (Lines{"lib QuorbitLEDArray_create", "error a: remote and local cannot both be true",
-                     "error a: failed to process arguments: stale detail",
-                     "lib QuorbitLEDArray_delete a", "host: new a failed"}));
+                     "error a: failed to process arguments: 0x15", "lib QuorbitLEDArray_delete a",
+                     "host: new a failed"}));
 }
 
 TEST_F(FrameTest, FailedCreationsReleaseWhatTheyMade) {
@@ -129,24 +130,18 @@ TEST_F(FrameTest, FailedCreationsReleaseWhatTheyMade) {
     EXPECT_EQ(out.back(), "host: new a failed");
 }
 
-TEST_F(FrameTest, AttributeArgumentsReopenBeforeCreationOpens) {
+TEST_F(FrameTest, AttributeArgumentsOnlyStoreAndCreationOpensOnce) {
     Session s(true);
-    Lines out = s.run("new a FrameTestChannel channel=2 @channel 0");
+    Lines out = s.run("new a FrameTestChannel channel=2 @channel 0 @hubport 1");
     EXPECT_EQ(record(s, "a")->channel, 0);
+    EXPECT_EQ(record(s, "a")->hubport, 1);
+    // No close, address call or open of the setters: creation hands over the
+    // final values, installs its callbacks and then opens, so that an attach
+    // coming at once is reported.
     const Lines expected = {
         "lib QuorbitLEDArray_create",
-        // The attribute argument: close, addressing, open.
-        "lib Quorbit_close a",
         "lib Quorbit_setDeviceSerialNumber a -1",
-        "lib Quorbit_setHubPort a -1",
-        "lib Quorbit_setChannel a 0",
-        "lib Quorbit_setIsHubPortDevice a 0",
-        "lib Quorbit_setIsLocal a 0",
-        "lib Quorbit_setIsRemote a 0",
-        "lib Quorbit_open a",
-        // Creation's own addressing and open.
-        "lib Quorbit_setDeviceSerialNumber a -1",
-        "lib Quorbit_setHubPort a -1",
+        "lib Quorbit_setHubPort a 1",
         "lib Quorbit_setChannel a 0",
         "lib Quorbit_setIsHubPortDevice a 0",
         "lib Quorbit_setIsLocal a 0",
@@ -158,6 +153,17 @@ TEST_F(FrameTest, AttributeArgumentsReopenBeforeCreationOpens) {
         "a[0] attach",
     };
     EXPECT_EQ(out, expected);
+    // The setters check their values at creation as they do later.
+    EXPECT_EQ(s.run("new b FrameTestChannel @channel 4294967295 @hubport xyz\ntrace off"),
+              (Lines{"lib QuorbitLEDArray_create",
+                     "error b: channel: 4294967295 is out of range (must be -2147483648 to "
+                     "2147483647)",
+                     "error b: hubport: xyz is not a number",
+                     "lib Quorbit_setDeviceSerialNumber b -1", "lib Quorbit_setHubPort b -1",
+                     "lib Quorbit_setChannel b -1", "lib Quorbit_setIsHubPortDevice b 0",
+                     "lib Quorbit_setIsLocal b 0", "lib Quorbit_setIsRemote b 0",
+                     "lib Quorbit_setOnErrorHandler b", "lib Quorbit_setOnAttachHandler b",
+                     "lib Quorbit_setOnDetachHandler b", "lib Quorbit_open b"}));
 }
 
 TEST_F(FrameTest, AddressingAttributeChangesReopenTheChannel) {
@@ -180,6 +186,13 @@ TEST_F(FrameTest, AddressingAttributeChangesReopenTheChannel) {
               (Lines{"error a: channel: 4294967295 is out of range (must be -2147483648 to "
                      "2147483647)"}));
     EXPECT_EQ(record(s, "a")->channel, -1);
+    // A symbol where a number is taken is refused too: read as 0 it would
+    // open a channel nobody asked for.
+    EXPECT_EQ(s.run("a channel abc\na serialnumber \"5\""),
+              (Lines{"error a: channel: abc is not a number",
+                     "error a: serialnumber: 5 is not a number"}));
+    EXPECT_EQ(record(s, "a")->channel, -1);
+    EXPECT_EQ(record(s, "a")->serialnumber, -1);
 }
 
 TEST_F(FrameTest, RemoteAndLocalAttributesKeepTheChannelClosedUntilValid) {
@@ -312,7 +325,7 @@ TEST_F(FrameTest, StartAndStopOnlyToggleTheFlag) {
     EXPECT_TRUE(devobj_started(record(s, "a")));
     EXPECT_EQ(s.run("a stop"), Lines{});
     EXPECT_FALSE(devobj_started(record(s, "a")));
-    EXPECT_EQ(record(s, "a")->flags, 0u);
+    EXPECT_EQ(record(s, "a")->link->flags.load(), 0u);
 }
 
 TEST(SymbolCache, ConcurrentFirstUseGivesTheOneSymbol) {

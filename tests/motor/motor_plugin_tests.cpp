@@ -107,8 +107,13 @@ const std::pair<const char*, short> motor_messages[] = {
     {"setNormalizePID", A_LONG},
 };
 
-std::string argument_for(short type) {
-    return type == A_LONG ? " 1" : type == A_FLOAT ? " 1.5" : type == A_SYM ? " FAN_MODE_ON" : "";
+// An argument the message takes: for an enumeration, a name of its own type.
+std::string argument_for(const std::string& message, short type) {
+    if (type == A_SYM)
+        return message == "setIOMode"         ? " ENCODER_IO_MODE_PUSH_PULL"
+               : message == "setPositionType" ? " POSITION_TYPE_ENCODER"
+                                              : " FAN_MODE_ON";
+    return type == A_LONG ? " 1" : type == A_FLOAT ? " 1.5" : "";
 }
 
 // The library function behind a message.
@@ -133,7 +138,7 @@ TEST_F(MotorPluginTest, EveryMessagePostsItsFailureTextWithTheLibraryDetail) {
     for (const auto& [message, type] : motor_messages) {
         const std::string m = message;
         EXPECT_EQ(s.run("sim fail " + function_for(m) + " 0x05 \"bus reset in progress\"\na " + m +
-                        argument_for(type)),
+                        argument_for(m, type)),
                   (Lines{"error a: " + m + " failed: bus reset in progress"}));
     }
     // Without a detail of the library's own the code is shown.
@@ -255,6 +260,13 @@ private:
     int events_ = 0;
 };
 
+// Lets the library run what is due, then runs on this (the main) thread what
+// its callbacks handed over.
+void settle() {
+    qsim::settle();
+    hostctl::run_queue();
+}
+
 QuorbitHandle handle_of(t_object* obj) {
     return reinterpret_cast<t_devobj*>(obj)->handle;
 }
@@ -273,7 +285,7 @@ TEST_F(MotorPluginTest, StartAndStopRacingEventsFromTheLibraryThread) {
     Outputs out;
     t_object* obj = out.create();
     ASSERT_NE(obj, nullptr);
-    qsim::settle();
+    settle();
     const QuorbitHandle h = handle_of(obj);
 
     constexpr int events = 4000;
@@ -285,9 +297,12 @@ TEST_F(MotorPluginTest, StartAndStopRacingEventsFromTheLibraryThread) {
         }
         qsim::settle();
     });
-    for (int i = 0; i < 2000; i++)
+    for (int i = 0; i < 2000; i++) {
         send(obj, i % 2 ? "stop" : "start");
+        hostctl::run_queue();
+    }
     library.join();
+    hostctl::run_queue();
 
     // Whatever got through came whole, in order, with a value that was fired.
     const std::vector<double> seen = out.positions(obj);
@@ -300,11 +315,11 @@ TEST_F(MotorPluginTest, StartAndStopRacingEventsFromTheLibraryThread) {
 
     // Settled after the last "stop": nothing; after "start": everything.
     EXPECT_EQ(qsim::fire_event(h, "PositionChange", -1), "");
-    qsim::settle();
+    settle();
     EXPECT_EQ(out.positions(obj).size(), seen.size());
     send(obj, "start");
     EXPECT_EQ(qsim::fire_event(h, "PositionChange", -2.5), "");
-    qsim::settle();
+    settle();
     EXPECT_EQ(out.positions(obj).back(), -2.5);
     out.free(obj);
     EXPECT_EQ(out.stray(), 0);
@@ -337,7 +352,7 @@ TEST_F(MotorPluginTest, FreedObjectsAreNeverReachedByEventsOrCompletions) {
         for (int tries = 0; tries < 1000 && !attached; tries++) {
             Quorbit_getAttached(h, &attached);
             if (!attached)
-                std::this_thread::sleep_for(std::chrono::microseconds(100));
+                hostctl::serve_queue_for(0.1);
         }
         ASSERT_EQ(attached, 1);
         current.store(h);
@@ -348,7 +363,7 @@ TEST_F(MotorPluginTest, FreedObjectsAreNeverReachedByEventsOrCompletions) {
         hostctl::send(obj, "setEngaged", 1, &a);
         send(obj, "start");
         send(obj, "setTargetPosition", 900000.0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(i % 5 * 10));
+        hostctl::serve_queue_for(i % 5 * 10);
         // Completions pending at the free: taken targets and refused ones,
         // whose completions post.
         for (int k = 0; k < 20; k++)
@@ -364,7 +379,7 @@ TEST_F(MotorPluginTest, FreedObjectsAreNeverReachedByEventsOrCompletions) {
     done.store(true);
     events.join();
     qsim::set_realtime(false);
-    qsim::settle();
+    settle();
     EXPECT_EQ(out.stray(), 0);
     EXPECT_GT(out.events(), cycles); // the objects did get their streams
 }

@@ -86,6 +86,9 @@ dict wide {"pattern": [{"r": 9}], "startAddress": 4294967298, "endAddress": 4294
 l setAnimation 4294967299 wide
 dict othertype {"pattern": [{}], "startAddress": 0, "endAddress": 5, "time": 100, "animationType": "SPI_MODE_0"}
 l setAnimation 1 othertype
+# A name of another type that would convert to a forward scroll.
+dict fantype {"pattern": [{}], "startAddress": 0, "endAddress": 5, "time": 100, "animationType": "FAN_MODE_OFF"}
+l setAnimation 1 fantype
 l setAnimation 8 scroll
 sim set l MaxAnimationPatternCount 2
 l setAnimation 1 scroll

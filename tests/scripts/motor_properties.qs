@@ -116,6 +116,9 @@ motor setTargetPosition 1000000.5
 motor setInductance 1.
 motor setFanMode FAN_MODE_TURBO
 motor setIOMode bogus
+# A name of another type is refused too: it would convert to FAN_MODE_AUTO.
+motor setFanMode LED_COLOR_ORDER_RGBW
+motor getFanMode
 motor setPositionType POSITION_TYPE_HALL_SENSOR
 motor setEngaged 0
 trace off

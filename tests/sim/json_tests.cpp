@@ -12,7 +12,7 @@ protected:
 
     // A single value as its atom, an array in brackets.
     static std::string atoms_of(t_dictionary* d, const char* key) {
-        int32_t argc = 0;
+        long argc = 0;
         t_atom* argv = nullptr;
         if (dictionary_getatoms(d, gensym(key), &argc, &argv) == 0)
             return std::string("[").append(qsimtool::format_atoms(argv, argc)).append("]");
@@ -51,7 +51,7 @@ TEST_F(JsonTest, NestedObjectsAndArraysBecomeObjectAtoms) {
     t_dictionary* d = qsimtool::json_to_dictionary(
         R"({"pattern": [{"r": 255}, [1, 2], {}], "inner": {"k": "v"}})", &error);
     ASSERT_NE(d, nullptr) << error;
-    int32_t argc = 0;
+    long argc = 0;
     t_atom* argv = nullptr;
     ASSERT_EQ(dictionary_getatoms(d, gensym("pattern"), &argc, &argv), 0);
     ASSERT_EQ(argc, 3);
@@ -76,11 +76,60 @@ TEST_F(JsonTest, NestedObjectsAndArraysBecomeObjectAtoms) {
 TEST_F(JsonTest, MalformedTextIsRefusedWithoutLeaks) {
     for (const char* text :
          {"[1, 2]", "{\"a\": }", "{\"a\": 1,}", "{\"a\": [1, {\"b\": }]}", "{\"a\": null}",
-          "{a: 1}", "{\"a\": 1} trailing", "{\"a\": \"open}", "{\"a\": [[1], [2}"}) {
+          "{a: 1}", "{\"a\": 1} trailing", "{\"a\": \"open}", "{\"a\": [[1], [2}", "5", "",
+          "{\"a\": [{\"b\": [null]}]}", "{\"a\": 1} {\"b\": 2}"}) {
         std::string error;
         EXPECT_EQ(qsimtool::json_to_dictionary(text, &error), nullptr) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
+}
+
+std::string nested(const char* open, const char* close, std::size_t depth) {
+    std::string text;
+    for (std::size_t i = 0; i < depth; i++)
+        text += open;
+    text += "1";
+    for (std::size_t i = 0; i < depth; i++)
+        text += close;
+    return text;
+}
+
+TEST_F(JsonTest, NestingIsRefusedPastAThousandLevelsWithoutExhaustingTheStack) {
+    // 1000 levels in all, the dictionary itself counted, are read.
+    std::string error;
+    t_dictionary* d =
+        qsimtool::json_to_dictionary("{\"a\": " + nested("{\"a\": ", "}", 999) + "}", &error);
+    ASSERT_NE(d, nullptr) << error;
+    dictobj_release(d);
+    d = qsimtool::json_to_dictionary("{\"a\": " + nested("[", "]", 999) + "}", &error);
+    ASSERT_NE(d, nullptr) << error;
+    dictobj_release(d);
+    // One more is refused, and so are ten thousand, of objects or arrays.
+    for (const std::string& text :
+         {"{\"a\": " + nested("{\"a\": ", "}", 1000) + "}", nested("{\"a\": ", "}", 10000),
+          "{\"a\": " + nested("[", "]", 1000) + "}", "{\"a\": " + nested("[", "]", 10000) + "}",
+          "{\"a\": [" + nested("{\"b\": [", "]}", 5000) + "]}"}) {
+        error.clear();
+        EXPECT_EQ(qsimtool::json_to_dictionary(text, &error), nullptr);
+        EXPECT_EQ(error, "nesting deeper than 1000 levels");
+    }
+}
+
+TEST_F(JsonTest, ACommentFollowsTheObjectOutsideItsStrings) {
+    std::string error;
+    t_dictionary* d =
+        qsimtool::json_to_dictionary(R"({"k": "a # b", "e": "\"#"}  # note {)", &error);
+    ASSERT_NE(d, nullptr) << error;
+    EXPECT_EQ(atoms_of(d, "k"), "\"a # b\"");
+    EXPECT_EQ(atoms_of(d, "e"), "\"\\\"#\"");
+    dictobj_release(d);
+    // Numbers too large for the host's integer stay numbers, as floats.
+    d = qsimtool::json_to_dictionary(
+        R"({"big": 18446744073709551615, "neg": -9223372036854775808})", &error);
+    ASSERT_NE(d, nullptr) << error;
+    EXPECT_EQ(atoms_of(d, "big"), "18446744073709552000.0");
+    EXPECT_EQ(atoms_of(d, "neg"), "-9223372036854775808");
+    dictobj_release(d);
 }
 
 } // namespace

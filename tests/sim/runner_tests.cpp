@@ -1,12 +1,23 @@
 // quorbit-sim's runner with the plug-ins loaded: which lines make a --strict
-// run fail, the hints a person gets on standard error, and plug-in files that
-// cannot be loaded.
+// run fail, the hints a person gets on standard error, plug-in files that
+// cannot be loaded, the host memory fault a script arms with "sysmem fail N",
+// the sweep of that fault over every host memory request of a script that
+// takes every buffer path, and the line that ends a run being the last one
+// printed.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "host_control.h"
 #include "quorbit_platform.h"
+#include "quorbitsim.h"
+#include "runner.h"
 #include "session.h"
 
 using qtest::Lines;
@@ -126,6 +137,181 @@ TEST_F(RunnerTest, PluginsThatCannotBeLoadedAreNamedWithTheSystemsReason) {
     }
     EXPECT_EQ(s.run("new a QuorbitNothing"), Lines{"host: QuorbitNothing: no such object"});
     EXPECT_TRUE(s.printed_errors());
+}
+
+
+TEST_F(RunnerTest, SysmemFailRefusesTheNthHostMemoryRequestOnce) {
+    Session s;
+    s.run("new l QuorbitLEDArray");
+    // Each setLEDs asks for one block: the second one from now is refused.
+    EXPECT_EQ(s.run("sysmem fail 2\nl setLEDs 0 0 1 1 1 1\nl setLEDs 0 0 1 1 1 1\n"
+                    "l setLEDs 0 0 1 1 1 1"),
+              (Lines{"error l: setLEDs: Memory allocation failed for color array."}));
+    // 0 cancels a pending fault.
+    EXPECT_EQ(s.run("sysmem fail 1\nsysmem fail 0\nl setLEDs 0 0 1 1 1 1"), Lines{});
+    // The record and the outlets of a new object are host memory too.
+    for (const char* n : {"1", "2", "3"})
+        EXPECT_EQ(s.run(std::string("sysmem fail ") + n + "\nnew m QuorbitLEDArray"),
+                  (Lines{"host: new m failed"}))
+            << n;
+    for (const char* line : {"sysmem fail", "sysmem fail -1", "sysmem fail x", "sysmem 1",
+                             "sysmem fail 1 2", "sysmem fail 1.5"})
+        EXPECT_EQ(s.run_failing(line).size(), 1u) << line;
+    EXPECT_EQ(s.run("stats"), (Lines{"host: sysmem 0"}));
+}
+
+// One step of the sweep's script: its lines, whether it asks the host for
+// memory, and the object it creates (a refused request there leaves no object
+// for the later steps).
+struct Step {
+    const char* lines;
+    bool allocates = true;
+    const char* creates = nullptr;
+};
+
+// Every buffer path of the plug-ins: the records and outlets of two objects,
+// the LED colours and the animation pattern, each transfer's send, receive
+// and reply buffers, and the error reporter's detail text, on the host's
+// thread and in a completion on a library thread.
+const Step sweep_steps[] = {
+    {"new led QuorbitLEDArray", true, "led"},
+    {"new da QuorbitDataAdapter", true, "da"},
+    {"dict chase {\"pattern\": [{\"r\": 255}, {\"g\": 255}], \"startAddress\": 0, \"endAddress\": "
+     "3, \"time\": 100, \"animationType\": \"LED_ANIMATION_TYPE_FORWARD_SCROLL\"}",
+     false},
+    {"led setLEDs 0 3 1 2 3 4 5 6 7 8"},
+    {"led setAnimation 1 chase"},
+    {"sim fail QuorbitLEDArray_setAnimation 12 \"animation memory is full\"\n"
+     "led setAnimation 1 chase"},
+    {"da sendPacket 1 2"},
+    {"da sendPacketAsync 1 2\nwait 1"},
+    {"da sendPacketWaitResponse 1 2"},
+    {"da i2cSendReceive 80 32 1 2 2"},
+    {"da i2cSendReceive 80 2"},
+    {"da i2cComplexTransaction 80 s1r2 16"},
+    {"sim fail QuorbitDataAdapter_sendPacket 5 \"bus fault\"\nda sendPacket 7"},
+    {"sim fail QuorbitDataAdapter_sendPacket_async 5 \"bus busy\"\nda sendPacketAsync 7\nwait 1"},
+    {"free led", false},
+    {"free da", false},
+    {"stats\nrefs chase", false},
+};
+
+struct StepRun {
+    Lines output;
+    long requests = 0; // host memory requests the step made
+};
+
+std::vector<StepRun> run_sweep_script(Session& s) {
+    std::vector<StepRun> runs;
+    for (const Step& step : sweep_steps) {
+        StepRun r;
+        const long before = hostctl::sysmem_allocations();
+        std::istringstream lines(step.lines);
+        std::string line;
+        while (std::getline(lines, line)) {
+            bool ran = false;
+            Lines out = s.run_either(line, &ran);
+            r.output.insert(r.output.end(), out.begin(), out.end());
+        }
+        r.requests = hostctl::sysmem_allocations() - before;
+        runs.push_back(r);
+    }
+    return runs;
+}
+
+bool is_failure_text(const std::string& line) {
+    return line.rfind("error ", 0) == 0 || line.find(" failed") != std::string::npos;
+}
+
+bool is_outlet_line(const std::string& line) {
+    const std::size_t bracket = line.find("[");
+    return bracket != std::string::npos && bracket < line.find(' ');
+}
+
+TEST_F(RunnerTest, EveryHostMemoryRequestOfAScriptCanFailSafely) {
+    std::vector<StepRun> baseline;
+    {
+        Session s;
+        baseline = run_sweep_script(s);
+    }
+    long total = 0;
+    for (const StepRun& r : baseline)
+        total += r.requests;
+    ASSERT_EQ(baseline.back().output, (Lines{"host: sysmem 0", "host: dict chase refs 0"}));
+    // Every step that takes a buffer path asks for memory: a path missed here
+    // is a path the sweep does not check.
+    for (std::size_t i = 0; i < std::size(sweep_steps); i++)
+        EXPECT_EQ(baseline[i].requests > 0, sweep_steps[i].allocates) << sweep_steps[i].lines;
+
+    for (long n = 1; n <= total + 1; n++) {
+        SCOPED_TRACE("request " + std::to_string(n) + " of " + std::to_string(total));
+        qsim::reset();
+        Session s;
+        ASSERT_EQ(s.run("sysmem fail " + std::to_string(n)), Lines{});
+        const std::vector<StepRun> runs = run_sweep_script(s);
+        hostctl::sysmem_fail_at(0);
+
+        // The step whose request is refused.
+        std::size_t step = 0;
+        for (long seen = 0; step < baseline.size(); step++) {
+            seen += baseline[step].requests;
+            if (seen >= n)
+                break;
+        }
+        for (std::size_t i = 0; i < runs.size(); i++) {
+            const char* lines = sweep_steps[i].lines;
+            if (i < step || step == runs.size()) {
+                EXPECT_EQ(runs[i].output, baseline[i].output) << lines;
+            } else if (i == step) {
+                // The refused step posts a failure and reports no success.
+                bool posted = false;
+                for (const std::string& line : runs[i].output) {
+                    EXPECT_FALSE(is_outlet_line(line)) << lines << ": " << line;
+                    posted = posted || is_failure_text(line);
+                }
+                EXPECT_TRUE(posted) << lines;
+                EXPECT_NE(runs[i].output, baseline[i].output) << lines;
+            } else if (!sweep_steps[step].creates) {
+                EXPECT_EQ(runs[i].output, baseline[i].output) << lines;
+            }
+        }
+        // Nothing is left allocated or referenced, whatever was refused.
+        EXPECT_EQ(runs.back().output, (Lines{"host: sysmem 0", "host: dict chase refs 0"}));
+        EXPECT_EQ(hostctl::sysmem_live(), 0);
+    }
+    std::printf("allocation sweep: %ld host memory requests, each refused in turn\n", total);
+}
+
+TEST_F(RunnerTest, NothingIsPrintedAfterTheLineThatEndsTheRun) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+        qsimtool::Options options;
+        options.plugin_dir = QUORBIT_TEST_PLUGIN_DIR;
+        options.realtime = true;
+        qsimtool::Runner runner(options, file);
+        // A failed send whose completion falls due about 160 ms after the
+        // line that ends the run (200 bytes at 10 kHz).
+        std::string packet;
+        for (int i = 0; i < 200; i++)
+            packet += " 7";
+        std::istringstream script("new a QuorbitDataAdapter\nwait 20\n"
+                                  "a setFrequency FREQUENCY_10KHZ\n"
+                                  "sim fail QuorbitDataAdapter_sendPacket_async 5 \"late\"\n"
+                                  "a sendPacketAsync" +
+                                  packet + "\nnobody getDeviceName\n");
+        EXPECT_FALSE(runner.run_stream(script, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    }
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    std::fclose(file);
+    EXPECT_EQ(text, "a[0] attach\nhost: line 6: nobody is neither a command nor an object name\n");
 }
 
 } // namespace

@@ -128,4 +128,9 @@ Lines Session::run_failing(std::string_view line) {
     return take_output();
 }
 
+Lines Session::run_either(std::string_view line, bool* ran) {
+    *ran = runner_->run_line(line, ++line_);
+    return take_output();
+}
+
 } // namespace qtest

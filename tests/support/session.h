@@ -57,6 +57,8 @@ public:
     // the last call.
     Lines take_hints();
     bool printed_errors() const { return runner_->printed_errors(); }
+    // Runs one line that may run or fail; *ran tells which.
+    Lines run_either(std::string_view line, bool* ran);
 
     t_object* object(const std::string& name) const { return runner_->object(name); }
     QuorbitHandle handle(const std::string& name) const { return runner_->handle(name); }

@@ -1,0 +1,90 @@
+// The data adapter's transfer messages with fuzzed atoms: "sendPacket",
+// "sendPacketAsync", "sendPacketWaitResponse", "i2cSendReceive" and
+// "i2cComplexTransaction". Each line is a message, or one of the rig's
+// controls that shape what a read returns: "respond BYTE...", "max N" (the
+// maximum receive length), "overreport N" (a library that claims more than
+// it placed), "ranges 0|1", or "sysmem N" to refuse a host memory request.
+// After every message nothing may be left allocated.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "devobj.h"
+#include "fuzz_host.h"
+#include "host_control.h"
+#include "quorbitsim.h"
+
+namespace {
+
+t_object* adapter() {
+    static t_object* obj = [] {
+        qfuzz::load_plugins();
+        t_object* o =
+            hostctl::new_object(hostctl::find_class("QuorbitDataAdapter"), "d", 0, nullptr);
+        qfuzz::settle();
+        return o;
+    }();
+    return obj;
+}
+
+bool is_transfer_message(std::string_view s) {
+    return s == "sendPacket" || s == "sendPacketAsync" || s == "sendPacketWaitResponse" ||
+           s == "i2cSendReceive" || s == "i2cComplexTransaction";
+}
+
+long number(const std::vector<t_atom>& atoms, std::size_t i) {
+    return i < atoms.size() ? static_cast<long>(atom_getlong(&atoms[i])) : 0;
+}
+
+// A control of the rig; false when the line is none.
+bool control(QuorbitHandle h, const std::string_view word, const std::vector<t_atom>& atoms) {
+    if (word == "respond") {
+        std::vector<uint8_t> bytes;
+        for (std::size_t i = 1; i < atoms.size() && i <= 600; i++)
+            bytes.push_back(static_cast<uint8_t>(atom_getlong(&atoms[i])));
+        qsim::respond(h, std::move(bytes));
+    } else if (word == "max") {
+        qsim::Input v;
+        v.integer = number(atoms, 1) & 0xffff;
+        qsim::set_property(h, "MaxReceivePacketLength", v);
+    } else if (word == "overreport") {
+        qsim::over_report(h, static_cast<std::size_t>(number(atoms, 1) & 0xffff));
+    } else if (word == "ranges") {
+        qsim::set_ranges(number(atoms, 1) != 0);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    t_object* obj = adapter();
+    if (!obj)
+        __builtin_trap();
+    const QuorbitHandle h = reinterpret_cast<t_devobj*>(obj)->handle;
+    const std::vector<std::string_view> lines = qfuzz::lines_of(data, size);
+    for (std::size_t i = 0; i < lines.size() && i < 16; i++) {
+        std::vector<t_atom> atoms = qfuzz::atoms_of(lines[i]);
+        if (atoms.empty() || qfuzz::memory_fault_line(atoms) || atoms[0].a_type != A_SYM)
+            continue;
+        const std::string_view word = atoms[0].a_w.w_sym->s_name;
+        if (control(h, word, atoms) || !is_transfer_message(word))
+            continue;
+        hostctl::send(obj, word, static_cast<long>(atoms.size() - 1), atoms.data() + 1);
+        qfuzz::settle();
+        qfuzz::check_nothing_left();
+    }
+    // The next input starts from the rig's usual answers.
+    qsim::respond(h, {});
+    qsim::over_report(h, 0);
+    qsim::set_ranges(true);
+    qsim::Input v;
+    v.integer = 512;
+    qsim::set_property(h, "MaxReceivePacketLength", v);
+    hostctl::sysmem_fail_at(0);
+    return 0;
+}

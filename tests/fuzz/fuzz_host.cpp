@@ -1,0 +1,90 @@
+#include "fuzz_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host_control.h"
+#include "host_platform.h"
+#include "quorbitsim.h"
+#include "text.h"
+
+namespace qfuzz {
+
+void load_plugins() {
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    hostctl::set_outlet_hook({});
+    hostctl::set_console_hook({});
+    for (const char* cls :
+         {"QuorbitMotorPositionController", "QuorbitLEDArray", "QuorbitDataAdapter"}) {
+        const std::string path =
+            std::string(QUORBIT_FUZZ_PLUGIN_DIR) + "/" + cls + QUORBIT_PLUGIN_SUFFIX;
+        quorbit::LoadedModule m = quorbit::load_plugin_module(path);
+        if (!m.main) {
+            std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), m.error.c_str());
+            std::abort();
+        }
+        m.main();
+    }
+}
+
+std::vector<std::string_view> lines_of(const uint8_t* data, std::size_t size) {
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        lines.push_back(text.substr(0, end));
+        if (end == std::string_view::npos)
+            break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::vector<t_atom> atoms_of(std::string_view line) {
+    qsimtool::LexResult lexed = qsimtool::lex_line(line);
+    std::vector<t_atom> atoms;
+    if (!lexed.error.empty())
+        return atoms;
+    for (const qsimtool::Token& t : lexed.tokens)
+        atoms.push_back(qsimtool::token_atom(t));
+    return atoms;
+}
+
+void settle() {
+    qsim::settle();
+}
+
+void check_nothing_left(const char* dict) {
+    hostctl::sysmem_fail_at(0);
+    if (hostctl::sysmem_live() != 0) {
+        std::fprintf(stderr, "%ld host memory blocks left allocated\n", hostctl::sysmem_live());
+        std::abort();
+    }
+    if (dict) {
+        if (std::optional<long> refs = hostctl::dict_refs(dict); refs && *refs != 0) {
+            std::fprintf(stderr, "%ld references left on dictionary %s\n", *refs, dict);
+            std::abort();
+        }
+    }
+}
+
+bool memory_fault_line(const std::vector<t_atom>& atoms) {
+    if (atoms.size() != 2 || atoms[0].a_type != A_SYM || atoms[1].a_type != A_LONG ||
+        std::string_view(atoms[0].a_w.w_sym->s_name) != "sysmem")
+        return false;
+    // Only the next few requests: a fault far ahead would never fire.
+    hostctl::sysmem_fail_at(static_cast<long>(atoms[1].a_w.w_long & 7));
+    return true;
+}
+
+} // namespace qfuzz
+
+// The plug-ins are loaded before the first input, so that the fuzzer counts
+// their code among what it covers.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    qfuzz::load_plugins();
+    return 0;
+}

@@ -1,0 +1,57 @@
+// The LED array's list-taking messages with fuzzed atoms: "setLEDs",
+// "setLED" and "setAnimation", the animation read from a dictionary built
+// from fuzzed JSON. The first line is the dictionary "fz" (when it reads as
+// one); each further line is a message, or "sysmem N" to refuse a host
+// memory request. After every message nothing may be left allocated or held.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_host.h"
+#include "host_control.h"
+#include "json_dict.h"
+
+namespace {
+
+t_object* leds() {
+    static t_object* obj = [] {
+        qfuzz::load_plugins();
+        t_object* o = hostctl::new_object(hostctl::find_class("QuorbitLEDArray"), "l", 0, nullptr);
+        qfuzz::settle();
+        return o;
+    }();
+    return obj;
+}
+
+bool is_list_message(std::string_view s) {
+    return s == "setLEDs" || s == "setLED" || s == "setAnimation";
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    t_object* obj = leds();
+    if (!obj)
+        __builtin_trap();
+    const std::vector<std::string_view> lines = qfuzz::lines_of(data, size);
+    if (lines.empty())
+        return 0;
+    std::string error;
+    if (t_dictionary* d = qsimtool::json_to_dictionary(lines[0], &error))
+        hostctl::dict_register("fz", d);
+    for (std::size_t i = 1; i < lines.size() && i <= 16; i++) {
+        std::vector<t_atom> atoms = qfuzz::atoms_of(lines[i]);
+        if (atoms.empty() || qfuzz::memory_fault_line(atoms) || atoms[0].a_type != A_SYM ||
+            !is_list_message(atoms[0].a_w.w_sym->s_name))
+            continue;
+        hostctl::send(obj, atoms[0].a_w.w_sym->s_name, static_cast<long>(atoms.size() - 1),
+                      atoms.data() + 1);
+        qfuzz::settle();
+        qfuzz::check_nothing_left("fz");
+    }
+    hostctl::sysmem_fail_at(0);
+    hostctl::dict_clear_registry();
+    return 0;
+}

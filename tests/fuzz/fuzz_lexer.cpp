@@ -1,0 +1,23 @@
+// The script lexer: any line, whatever it holds, splits into atoms or is
+// refused with a reason, and the atoms print.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+    const std::string_view line(reinterpret_cast<const char*>(data), size);
+    qsimtool::LexResult lexed = qsimtool::lex_line(line);
+    if (!lexed.error.empty())
+        return 0;
+    std::vector<t_atom> atoms;
+    for (const qsimtool::Token& t : lexed.tokens) {
+        if (t.begin > t.end || t.end > line.size())
+            __builtin_trap();
+        atoms.push_back(qsimtool::token_atom(t));
+    }
+    (void)qsimtool::format_atoms(atoms.data(), static_cast<long>(atoms.size()));
+    return 0;
+}
