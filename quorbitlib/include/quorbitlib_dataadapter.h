@@ -1,5 +1,6 @@
 /* quorbitlib: the functions of the data adapter channel type. Included by
- * quorbitlib.h; include that header, not this one.
+ * quorbitlib.h, and complete on its own: it includes that header for the
+ * common types.
  *
  * A data adapter channel exchanges byte packets with an SPI peripheral and
  * runs transactions on an I2C bus. Its parameters (frequency, data bits, SPI
@@ -58,6 +59,8 @@
  * response set with "sim respond". */
 #ifndef QUORBITLIB_DATAADAPTER_H
 #define QUORBITLIB_DATAADAPTER_H
+
+#include "quorbitlib.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,5 +1,6 @@
 /* quorbitlib: the functions of the LED array channel type. Included by
- * quorbitlib.h; include that header, not this one.
+ * quorbitlib.h, and complete on its own: it includes that header for the
+ * common types.
  *
  * LED addresses and fade times (milliseconds) are unsigned 32-bit values, as
  * the channel's address and fade time bounds are; animation numbers are
@@ -9,6 +10,8 @@
  * keeps no pointer to them. */
 #ifndef QUORBITLIB_LEDARRAY_H
 #define QUORBITLIB_LEDARRAY_H
+
+#include "quorbitlib.h"
 
 #ifdef __cplusplus
 extern "C" {

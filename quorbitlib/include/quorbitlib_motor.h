@@ -1,5 +1,6 @@
 /* quorbitlib: the functions of the motor position controller channel type. Included by
- * quorbitlib.h; include that header, not this one.
+ * quorbitlib.h, and complete on its own: it includes that header for the
+ * common types.
  *
  * Positions, velocities and accelerations are in the channel's position units
  * (per second, per second squared); currents in amperes, inductance in henries,
@@ -22,6 +23,8 @@
  * does not move it. */
 #ifndef QUORBITLIB_MOTOR_H
 #define QUORBITLIB_MOTOR_H
+
+#include "quorbitlib.h"
 
 #ifdef __cplusplus
 extern "C" {
