@@ -16,17 +16,17 @@
 // object), attached, with outlets that go nowhere.
 struct BenchObject {
     explicit BenchObject(const devobj_channel_type& type) {
-        if (!hostctl::find_class(type.class_name))
+        if (!qhost::find_class(type.class_name))
             devobj_main(&type);
-        qsim::reset();
-        hostctl::set_outlet_hook({});
-        hostctl::set_console_hook({});
+        qlib::reset();
+        qhost::set_outlet_hook({});
+        qhost::set_console_hook({});
         object = reinterpret_cast<t_devobj*>(
-            hostctl::new_object(hostctl::find_class(type.class_name), "bench", 0, nullptr));
-        qsim::settle();
+            qhost::new_object(qhost::find_class(type.class_name), "bench", 0, nullptr));
+        qlib::settle();
     }
     ~BenchObject() {
-        hostctl::run_queue();
+        qhost::run_queue();
         object_free(object);
     }
     BenchObject(const BenchObject&) = delete;
@@ -70,7 +70,7 @@ inline void report_events(benchmark::State& state, long allocations) {
 // The library thread's part: the callback.
 template <class Event> void measure_library_side(benchmark::State& state, Event event) {
     event();
-    hostctl::run_queue();
+    qhost::run_queue();
     long allocations = 0;
     for (auto _ : state) {
         const long before = allocation_count();
@@ -79,7 +79,7 @@ template <class Event> void measure_library_side(benchmark::State& state, Event 
                 event();
         }));
         allocations += allocation_count() - before;
-        hostctl::run_queue();
+        qhost::run_queue();
     }
     report_events(state, allocations);
 }
@@ -87,13 +87,13 @@ template <class Event> void measure_library_side(benchmark::State& state, Event 
 // The main thread's part: running the queue element that outputs the events.
 template <class Event> void measure_main_side(benchmark::State& state, Event event) {
     event();
-    hostctl::run_queue();
+    qhost::run_queue();
     long allocations = 0;
     for (auto _ : state) {
         for (int i = 0; i < event_batch; i++)
             event();
         const long before = allocation_count();
-        state.SetIterationTime(timed_seconds([] { hostctl::run_queue(); }));
+        state.SetIterationTime(timed_seconds([] { qhost::run_queue(); }));
         allocations += allocation_count() - before;
     }
     report_events(state, allocations);

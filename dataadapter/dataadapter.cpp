@@ -85,7 +85,7 @@ bool dataadapter_has_packet(t_devobj* x, const char* message, long argc) {
 // false (the failure posted) when the library refuses.
 bool dataadapter_max_receive_length(t_devobj* x, const char* message, uint32_t* length) {
     QuorbitReturnCode code = QuorbitDataAdapter_getMaxReceivePacketLength(x->handle, length);
-    if (code != 0) {
+    if (code != QUORBIT_OK) {
         devobj_error(x, code, "%s: failed to get max receive packet length", message);
         return false;
     }
@@ -96,7 +96,7 @@ bool dataadapter_max_receive_length(t_devobj* x, const char* message, uint32_t* 
 // link as context: a failure is queued with this thread's last error and
 // posted on the main thread.
 void dataadapter_on_packet_sent(QuorbitHandle, void* context, int32_t code) {
-    if (code != 0)
+    if (code != QUORBIT_OK)
         devobj_queue_failure(static_cast<devobj_link*>(context), "sendPacketAsyncAsync failed",
                              code);
 }
@@ -112,7 +112,7 @@ void dataadapter_send_packet(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
     QuorbitReturnCode code =
         QuorbitDataAdapter_sendPacket(x->handle, packet, static_cast<std::size_t>(argc));
     sysmem_freeptr(packet);
-    if (code != 0)
+    if (code != QUORBIT_OK)
         devobj_error(x, code, "sendPacket failed");
 }
 
@@ -152,7 +152,7 @@ void dataadapter_send_packet_wait_response(t_devobj* x, t_symbol*, long argc, t_
     QuorbitReturnCode code = QuorbitDataAdapter_sendPacketWaitResponse(
         x->handle, packet, static_cast<std::size_t>(argc), received, &received_length);
     sysmem_freeptr(packet);
-    if (code != 0)
+    if (code != QUORBIT_OK)
         devobj_error(x, code, "sendPacketWaitResponse failed");
     else
         dataadapter_output_received(
@@ -202,7 +202,7 @@ void dataadapter_i2c_send_receive(t_devobj* x, t_symbol*, long argc, t_atom* arg
         x->handle, address, send, static_cast<std::size_t>(send_count), received, receive_length);
     if (send)
         sysmem_freeptr(send);
-    if (code != 0)
+    if (code != QUORBIT_OK)
         devobj_error(x, code, "i2cSendReceive failed");
     else
         dataadapter_output_received(x, "i2cSendReceive", received, receive_length);
@@ -241,7 +241,7 @@ void dataadapter_i2c_complex_transaction(t_devobj* x, t_symbol*, long argc, t_at
         &received_length);
     if (send)
         sysmem_freeptr(send);
-    if (code != 0)
+    if (code != QUORBIT_OK)
         devobj_error(x, code, "i2cComplexTransaction failed");
     else
         dataadapter_output_received(

@@ -120,9 +120,10 @@ t_max_err devobj_set_hubport(t_devobj* x, t_object* attr, long argc, t_atom* arg
 t_max_err devobj_set_ishubport(t_devobj* x, t_object* attr, long argc, t_atom* argv);
 t_max_err devobj_set_remote(t_devobj* x, t_object* attr, long argc, t_atom* argv);
 t_max_err devobj_set_local(t_devobj* x, t_object* attr, long argc, t_atom* argv);
-// Hands the record's addressing to the library: 0, or 21 when remote and
-// local are both set (posted, and nothing handed over).
-int32_t devobj_apply_addressing(t_devobj* x);
+// Hands the record's addressing to the library: QUORBIT_OK, or
+// QUORBIT_EINVALID when remote and local are both set (posted, and nothing
+// handed over).
+QuorbitReturnCode devobj_apply_addressing(t_devobj* x);
 
 // The value of the enumeration type (named as Quorbit_enumString takes it)
 // that the name names: false when the name is no value of that type.

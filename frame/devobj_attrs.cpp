@@ -62,30 +62,30 @@ const devobj_attr addressing_attrs[] = {
 t_max_err devobj_set_address(t_devobj* x, long t_devobj::*field, const char* name, long argc,
                              t_atom* argv) {
     if (argc == 0 || !argv)
-        return 0;
+        return MAX_ERR_NONE;
     if (argv->a_type != A_LONG && argv->a_type != A_FLOAT) {
         // A symbol would read as 0, a channel nobody asked for.
         object_error(&x->ob, "%s: %s is not a number", name,
                      argv->a_type == A_SYM ? atom_getsym(argv)->s_name : "an object");
-        return 0;
+        return MAX_ERR_NONE;
     }
     t_atom_long value = atom_getlong(argv);
     if (value < INT32_MIN || value > INT32_MAX) {
         // Cut to 32 bits the value could become -1, "any device".
         object_error(&x->ob, "%s: %lld is out of range (must be -2147483648 to 2147483647)", name,
                      static_cast<long long>(value));
-        return 0;
+        return MAX_ERR_NONE;
     }
     x->*field = static_cast<int32_t>(value);
     if (!x->handle)
-        return 0;
+        return MAX_ERR_NONE;
     Quorbit_close(x->handle);
-    if (devobj_apply_addressing(x) != 0)
-        return 0;
+    if (devobj_apply_addressing(x) != QUORBIT_OK)
+        return MAX_ERR_NONE;
     QuorbitReturnCode code = Quorbit_open(x->handle);
-    if (code != 0)
+    if (code != QUORBIT_OK)
         devobj_error(x, code, "reopen failed after %s change", name);
-    return 0;
+    return MAX_ERR_NONE;
 }
 
 } // namespace
@@ -123,10 +123,10 @@ void devobj_add_addressing_attrs(t_class* c) {
     }
 }
 
-int32_t devobj_apply_addressing(t_devobj* x) {
+QuorbitReturnCode devobj_apply_addressing(t_devobj* x) {
     if (x->remote != 0 && x->local != 0) {
         object_error(&x->ob, "remote and local cannot both be true");
-        return 21;
+        return QUORBIT_EINVALID;
     }
     Quorbit_setDeviceSerialNumber(x->handle, static_cast<int32_t>(x->serialnumber));
     Quorbit_setHubPort(x->handle, static_cast<int32_t>(x->hubport));
@@ -134,7 +134,7 @@ int32_t devobj_apply_addressing(t_devobj* x) {
     Quorbit_setIsHubPortDevice(x->handle, x->ishubport != 0);
     Quorbit_setIsLocal(x->handle, x->local != 0);
     Quorbit_setIsRemote(x->handle, x->remote != 0);
-    return 0;
+    return QUORBIT_OK;
 }
 
 std::span<const devobj_attr> devobj_addressing_attr_table() {

@@ -218,7 +218,7 @@ template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure> struct ge
             code = Fn(x->handle, &value);
         else
             code = Fn(&value);
-        if (code != 0) {
+        if (code != QUORBIT_OK) {
             devobj_error(x, code, "%s", Failure.text);
             return;
         }
@@ -244,7 +244,7 @@ template <auto Fn, class Kind, devobj_text Failure> struct setter {
 
     static void call(t_devobj* x, value_type value) {
         QuorbitReturnCode code = Fn(x->handle, value);
-        if (code != 0)
+        if (code != QUORBIT_OK)
             devobj_error(x, code, "%s", Failure.text);
     }
 

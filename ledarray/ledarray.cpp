@@ -38,7 +38,7 @@ namespace {
 template <auto Fn, devobj_text Failure> struct ledarray_command {
     static void handler(t_devobj* x) {
         QuorbitReturnCode code = Fn(x->handle);
-        if (code != 0)
+        if (code != QUORBIT_OK)
             devobj_error(x, code, "%s", Failure.text);
     }
 };
@@ -260,7 +260,7 @@ void ledarray_send_animation(t_devobj* x, int32_t animation, t_dictionary* d) {
         ledarray_read_animation(x, d, &record)) {
         QuorbitReturnCode code = QuorbitLEDArray_setAnimation(x->handle, animation, pattern,
                                                               static_cast<size_t>(count), &record);
-        if (code != 0)
+        if (code != QUORBIT_OK)
             devobj_error(x, code, "setAnimation failed");
     }
     sysmem_freeptr(pattern);
@@ -305,7 +305,7 @@ void ledarray_set_led(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
         fade_time = low_32_bits(argv[5].a_w.w_long);
     }
     QuorbitReturnCode code = QuorbitLEDArray_setLED(x->handle, address, &color, fade_time);
-    if (code != 0)
+    if (code != QUORBIT_OK)
         devobj_error(x, code, "setLED failed");
 }
 
@@ -349,7 +349,7 @@ void ledarray_set_leds(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
     if (ledarray_read_colors(x, &argv[2], k, colors)) {
         QuorbitReturnCode code = QuorbitLEDArray_setLEDs(x->handle, start, end, colors,
                                                          static_cast<size_t>(k), fade_time);
-        if (code != 0)
+        if (code != QUORBIT_OK)
             devobj_error(x, code, "setLEDs failed");
     }
     sysmem_freeptr(colors);

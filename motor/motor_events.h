@@ -49,7 +49,7 @@ inline void motor_on_duty_cycle_update(QuorbitHandle, void* context, double duty
 // the target; a refusal is queued with this thread's last error and posted on
 // the main thread.
 inline void motor_on_target_position_set(QuorbitHandle, void* context, int32_t code) {
-    if (code != 0)
+    if (code != QUORBIT_OK)
         devobj_queue_failure(static_cast<devobj_link*>(context), "setTargetPositionAsync failed",
                              code);
 }

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-namespace quorbit {
+namespace qplatform {
 
 namespace {
 
@@ -75,4 +75,4 @@ bool stdin_is_terminal() {
 #endif
 }
 
-} // namespace quorbit
+} // namespace qplatform

@@ -11,7 +11,7 @@
 #include "json_dict.h"
 #include "suggest.h"
 
-namespace qsimtool {
+namespace qsim {
 
 namespace {
 
@@ -101,32 +101,32 @@ const char* type_word(short type) {
 Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
     : options_(std::move(options)), out_(out), hints_(hints) {
     tracing_ = options_.trace;
-    hostctl::set_outlet_hook(
+    qhost::set_outlet_hook(
         [this](t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv) {
             on_outlet(obj, outlet, selector, argc, argv);
         });
-    hostctl::set_console_hook([this](t_object* obj, const char* text) { on_console(obj, text); });
-    qsim::set_trace_hook(
-        [this](std::string_view function, const std::vector<qsim::TraceArg>& args) {
+    qhost::set_console_hook([this](t_object* obj, const char* text) { on_console(obj, text); });
+    qlib::set_trace_hook(
+        [this](std::string_view function, const std::vector<qlib::TraceArg>& args) {
             on_trace(function, args);
         });
-    qsim::set_create_hook([this](QuorbitHandle h) { on_create(h); });
+    qlib::set_create_hook([this](QuorbitHandle h) { on_create(h); });
     // What the plug-ins hand to the main thread runs as each simulated
     // instant settles.
-    qsim::set_settle_hook([] { hostctl::run_queue(); });
-    qsim::set_realtime(options_.realtime);
+    qlib::set_settle_hook([] { qhost::run_queue(); });
+    qlib::set_realtime(options_.realtime);
 }
 
 Runner::~Runner() {
     release_all();
-    qsim::set_settle_hook(nullptr);
-    if (long stray = hostctl::off_main_thread_outputs())
+    qlib::set_settle_hook(nullptr);
+    if (long stray = qhost::off_main_thread_outputs())
         std::fprintf(stderr, "quorbit-sim: %ld outlet calls or posts came off the main thread\n",
                      stray);
-    qsim::set_trace_hook(nullptr);
-    qsim::set_create_hook(nullptr);
-    hostctl::set_outlet_hook(nullptr);
-    hostctl::set_console_hook(nullptr);
+    qlib::set_trace_hook(nullptr);
+    qlib::set_create_hook(nullptr);
+    qhost::set_outlet_hook(nullptr);
+    qhost::set_console_hook(nullptr);
 }
 
 void Runner::print(const std::string& line, bool error) {
@@ -163,7 +163,7 @@ void Runner::suggest(std::string_view word, const std::vector<std::string>& name
 }
 
 void Runner::settle() {
-    qsim::settle();
+    qlib::settle();
 }
 
 bool Runner::fail(std::string reason) {
@@ -243,10 +243,10 @@ bool Runner::run_line(std::string_view line, long number) {
         } else if (word == "trace")
             ok = command_trace(t);
         else if (word == "time") {
-            print("host: time " + format_float(qsim::now_ms()));
+            print("host: time " + format_float(qlib::now_ms()));
             ok = true;
         } else if (word == "stats") {
-            print("host: sysmem " + std::to_string(hostctl::sysmem_live()));
+            print("host: sysmem " + std::to_string(qhost::sysmem_live()));
             ok = true;
         } else if (word == "sysmem")
             ok = command_sysmem(t);
@@ -262,7 +262,7 @@ bool Runner::run_line(std::string_view line, long number) {
 }
 
 t_class* Runner::load_class(const std::string& name) {
-    if (t_class* c = hostctl::find_class(name))
+    if (t_class* c = qhost::find_class(name))
         return c;
     auto tried = load_errors_.find(name);
     if (tried == load_errors_.end()) {
@@ -271,14 +271,14 @@ t_class* Runner::load_class(const std::string& name) {
             std::filesystem::path(options_.plugin_dir) / (name + QUORBIT_PLUGIN_SUFFIX);
         std::error_code ec;
         if (std::filesystem::exists(file, ec)) {
-            quorbit::LoadedModule m = quorbit::load_plugin_module(file.string());
+            qplatform::LoadedModule m = qplatform::load_plugin_module(file.string());
             if (m.main)
                 m.main();
             else
                 tried->second = "cannot load " + file.string() + ": " + m.error;
         }
     }
-    if (t_class* c = hostctl::find_class(name))
+    if (t_class* c = qhost::find_class(name))
         return c;
     // Why the class cannot be had: the file's load error, or no file.
     print("host: " + name + ": " + (tried->second.empty() ? "no such object" : tried->second),
@@ -290,7 +290,7 @@ bool Runner::list_class(const std::string& name) {
     t_class* c = load_class(name);
     if (!c)
         return false;
-    for (const hostctl::MethodInfo& m : hostctl::class_methods(c)) {
+    for (const qhost::MethodInfo& m : qhost::class_methods(c)) {
         std::string line = "message " + format_symbol(m.name);
         for (short type : m.types) {
             line += ' ';
@@ -298,7 +298,7 @@ bool Runner::list_class(const std::string& name) {
         }
         print(line);
     }
-    for (const hostctl::AttrInfo& a : hostctl::class_attrs(c))
+    for (const qhost::AttrInfo& a : qhost::class_attrs(c))
         print("attribute " + format_symbol(a.name) + " " +
               format_symbol(a.type ? a.type->s_name : ""));
     return true;
@@ -320,7 +320,7 @@ bool Runner::command_new(const std::vector<Token>& t) {
         std::lock_guard<std::mutex> lock(names_mutex_);
         constructing_ = name;
     }
-    t_object* obj = hostctl::new_object(c, name, static_cast<long>(atoms.size()), atoms.data());
+    t_object* obj = qhost::new_object(c, name, static_cast<long>(atoms.size()), atoms.data());
     {
         std::lock_guard<std::mutex> lock(names_mutex_);
         constructing_.clear();
@@ -333,7 +333,7 @@ bool Runner::command_new(const std::vector<Token>& t) {
     creation_order_.push_back(name);
     // Nothing will attach when no channel of the rig fits the addressing.
     if (QuorbitHandle h = handle(name))
-        if (std::optional<qsim::AddressingMatch> m = qsim::addressing_match(h); m && !m->matches)
+        if (std::optional<qlib::AddressingMatch> m = qlib::addressing_match(h); m && !m->matches)
             hint("host: " + name + ": no device matches serialnumber=" +
                  std::to_string(m->serial_number) + " hubport=" + std::to_string(m->hub_port) +
                  " channel=" + std::to_string(m->channel) + " (see sim rig)");
@@ -370,7 +370,7 @@ bool Runner::command_dict(std::string_view line, const std::vector<Token>& t) {
     t_dictionary* d = json_to_dictionary(line.substr(json_start), &error);
     if (!d)
         return fail("dict " + t[1].text + ": " + error);
-    hostctl::dict_register(t[1].text, d);
+    qhost::dict_register(t[1].text, d);
     return true;
 }
 
@@ -380,10 +380,10 @@ bool Runner::command_wait(const std::vector<Token>& t) {
         return fail("usage: wait MS (a number of milliseconds, 0 or more)");
     if (options_.realtime) {
         // The main thread runs what the plug-ins hand it while it waits.
-        hostctl::serve_queue_for(*ms);
-        qsim::advance(0);
+        qhost::serve_queue_for(*ms);
+        qlib::advance(0);
     } else {
-        qsim::advance(*ms);
+        qlib::advance(*ms);
     }
     return true;
 }
@@ -403,14 +403,14 @@ bool Runner::command_sysmem(const std::vector<Token>& t) {
     if (t.size() != 3 || t[1].text != "fail" || t[1].quoted || t[2].kind != Token::Kind::integer ||
         t[2].integer < 0 || t[2].integer > LONG_MAX)
         return fail("usage: sysmem fail N (N a whole number, 0 to cancel)");
-    hostctl::sysmem_fail_at(static_cast<long>(t[2].integer));
+    qhost::sysmem_fail_at(static_cast<long>(t[2].integer));
     return true;
 }
 
 bool Runner::command_refs(const std::vector<Token>& t) {
     if (t.size() != 2 || !is_symbol(t[1]))
         return fail("usage: refs NAME");
-    std::optional<long> refs = hostctl::dict_refs(t[1].text);
+    std::optional<long> refs = qhost::dict_refs(t[1].text);
     if (!refs)
         return fail("no dictionary is registered as " + t[1].text);
     print("host: dict " + t[1].text + " refs " + std::to_string(*refs));
@@ -463,22 +463,22 @@ bool Runner::command_sim(const std::vector<Token>& t) {
         std::optional<std::string> detail;
         if (t.size() > 4)
             detail = joined_text(t, 4);
-        bool known = sub == "fail" ? qsim::fail_next(t[2].text, *code, detail)
-                                   : qsim::fail_always(t[2].text, *code, detail);
+        bool known = sub == "fail" ? qlib::fail_next(t[2].text, *code, detail)
+                                   : qlib::fail_always(t[2].text, *code, detail);
         if (known)
             return true;
         fail("sim " + sub + ": the library has no function " + t[2].text);
-        suggest(t[2].text, qsim::library_functions());
+        suggest(t[2].text, qlib::library_functions());
         return false;
     }
     if (sub == "clear") {
-        qsim::clear_failures();
+        qlib::clear_failures();
         return true;
     }
     if (sub == "ranges") {
         if (t.size() != 3 || (t[2].text != "on" && t[2].text != "off"))
             return usage("ranges on | sim ranges off");
-        qsim::set_ranges(t[2].text == "on");
+        qlib::set_ranges(t[2].text == "on");
         return true;
     }
     if (sub == "set") {
@@ -487,14 +487,14 @@ bool Runner::command_sim(const std::vector<Token>& t) {
         QuorbitHandle h = named(2);
         if (!h)
             return false;
-        qsim::Input v;
+        qlib::Input v;
         if (t[4].kind == Token::Kind::integer)
             v.integer = t[4].integer;
         else if (t[4].kind == Token::Kind::real)
             v.real = t[4].real;
         else
             v.symbol = t[4].text;
-        std::string why = qsim::set_property(h, t[3].text, v);
+        std::string why = qlib::set_property(h, t[3].text, v);
         if (why.empty())
             return true;
         done(why);
@@ -507,8 +507,8 @@ bool Runner::command_sim(const std::vector<Token>& t) {
         QuorbitHandle h = named(2);
         if (!h)
             return false;
-        qsim::Value v;
-        std::string why = qsim::get_property(h, t[3].text, &v);
+        qlib::Value v;
+        std::string why = qlib::get_property(h, t[3].text, &v);
         if (!why.empty()) {
             done(why);
             hint_properties(t[2], t[3].text, false);
@@ -516,14 +516,14 @@ bool Runner::command_sim(const std::vector<Token>& t) {
         }
         std::string shown;
         switch (v.kind) {
-        case qsim::Value::Kind::integer:
+        case qlib::Value::Kind::integer:
             shown = std::to_string(v.i);
             break;
-        case qsim::Value::Kind::real:
+        case qlib::Value::Kind::real:
             shown = format_float(v.real);
             break;
-        case qsim::Value::Kind::text:
-        case qsim::Value::Kind::enumeration:
+        case qlib::Value::Kind::text:
+        case qlib::Value::Kind::enumeration:
             shown = format_symbol(v.text);
             break;
         }
@@ -536,7 +536,7 @@ bool Runner::command_sim(const std::vector<Token>& t) {
         QuorbitHandle h = named(2);
         if (!h)
             return false;
-        return done(sub == "attach" ? qsim::attach(h) : qsim::detach(h));
+        return done(sub == "attach" ? qlib::attach(h) : qlib::detach(h));
     }
     if (sub == "error") {
         if (t.size() < 4)
@@ -547,7 +547,7 @@ bool Runner::command_sim(const std::vector<Token>& t) {
         QuorbitHandle h = named(2);
         if (!h)
             return false;
-        return done(qsim::raise_error(h, *code, joined_text(t, 4)));
+        return done(qlib::raise_error(h, *code, joined_text(t, 4)));
     }
     if (sub == "event") {
         std::optional<double> value = t.size() == 5 ? read_real(t[4]) : std::nullopt;
@@ -556,7 +556,7 @@ bool Runner::command_sim(const std::vector<Token>& t) {
         QuorbitHandle h = named(2);
         if (!h)
             return false;
-        return done(qsim::fire_event(h, t[3].text, *value));
+        return done(qlib::fire_event(h, t[3].text, *value));
     }
     if (sub == "respond") {
         if (t.size() < 3)
@@ -570,7 +570,7 @@ bool Runner::command_sim(const std::vector<Token>& t) {
         QuorbitHandle h = named(2);
         if (!h)
             return false;
-        return done(qsim::respond(h, std::move(bytes)));
+        return done(qlib::respond(h, std::move(bytes)));
     }
     if (sub == "leds") {
         if (t.size() != 5 || t[3].kind != Token::Kind::integer || t[4].kind != Token::Kind::integer)
@@ -579,7 +579,7 @@ bool Runner::command_sim(const std::vector<Token>& t) {
         if (!h)
             return false;
         std::vector<std::vector<int>> levels;
-        std::string why = qsim::leds(h, t[3].integer, t[4].integer, &levels);
+        std::string why = qlib::leds(h, t[3].integer, t[4].integer, &levels);
         if (!why.empty())
             return done(why);
         for (std::size_t i = 0; i < levels.size(); i++) {
@@ -592,14 +592,14 @@ bool Runner::command_sim(const std::vector<Token>& t) {
         return true;
     }
     if (sub == "enums") {
-        for (const std::string& type : qsim::enum_types())
+        for (const std::string& type : qlib::enum_types())
             print("sim: enum " + type);
         return true;
     }
     if (sub == "enum") {
         if (t.size() != 3)
             return usage("enum TYPE");
-        auto values = qsim::enum_values(t[2].text);
+        auto values = qlib::enum_values(t[2].text);
         if (values.empty())
             return fail("sim enum: the library has no enumeration " + t[2].text);
         for (const auto& [name, value] : values)
@@ -607,7 +607,7 @@ bool Runner::command_sim(const std::vector<Token>& t) {
         return true;
     }
     if (sub == "rig") {
-        for (const std::string& line : qsim::rig_lines())
+        for (const std::string& line : qlib::rig_lines())
             print("sim: " + line);
         return true;
     }
@@ -620,11 +620,11 @@ bool Runner::command_sim(const std::vector<Token>& t) {
 // given is none of them, and every name the command takes.
 void Runner::hint_properties(const Token& object, std::string_view property, bool settable_only) {
     const QuorbitHandle h = handle(object.text);
-    const std::vector<std::string> names = qsim::property_names(h, settable_only);
+    const std::vector<std::string> names = qlib::property_names(h, settable_only);
     if (names.empty())
         return;
     // A state named for sim set is a name, not a slip: no "did you mean".
-    const std::vector<std::string> all = qsim::property_names(h, false);
+    const std::vector<std::string> all = qlib::property_names(h, false);
     if (std::find(all.begin(), all.end(), property) == all.end())
         suggest(property, names);
     std::string list;
@@ -655,13 +655,13 @@ bool Runner::command_message(const std::vector<Token>& t) {
         selector = t[1].kind == Token::Kind::integer ? "int" : "float";
         atoms = token_atoms(t, 1);
     }
-    switch (hostctl::send(obj, selector, static_cast<long>(atoms.size()), atoms.data())) {
-    case hostctl::SendResult::ok:
+    switch (qhost::send(obj, selector, static_cast<long>(atoms.size()), atoms.data())) {
+    case qhost::SendResult::ok:
         break;
-    case hostctl::SendResult::not_understood:
+    case qhost::SendResult::not_understood:
         print("host: " + t[0].text + ": doesn't understand \"" + selector + "\"", true);
         break;
-    case hostctl::SendResult::bad_arguments:
+    case qhost::SendResult::bad_arguments:
         print("host: " + t[0].text + ": bad arguments for message \"" + selector + "\"", true);
         break;
     }
@@ -689,7 +689,7 @@ void Runner::release_all() {
         object_free(objects_[*it]);
     objects_.clear();
     creation_order_.clear();
-    hostctl::dict_clear_registry();
+    qhost::dict_clear_registry();
     settle();
     std::lock_guard<std::mutex> lock(names_mutex_);
     handle_names_.clear();
@@ -698,7 +698,7 @@ void Runner::release_all() {
 
 void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc,
                        const t_atom* argv) {
-    std::string line = hostctl::object_label(obj) + "[" + std::to_string(outlet) + "] " +
+    std::string line = qhost::object_label(obj) + "[" + std::to_string(outlet) + "] " +
                        format_symbol(selector ? selector->s_name : "");
     if (argc > 0)
         line += " " + format_atoms(argv, argc);
@@ -706,7 +706,7 @@ void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc
 }
 
 void Runner::on_console(t_object* obj, const char* text) {
-    print("error " + (obj ? hostctl::object_label(obj) : std::string("host")) + ": " + text, true);
+    print("error " + (obj ? qhost::object_label(obj) : std::string("host")) + ": " + text, true);
 }
 
 void Runner::on_create(QuorbitHandle h) {
@@ -717,8 +717,8 @@ void Runner::on_create(QuorbitHandle h) {
     name_handles_[constructing_] = h;
 }
 
-std::string Runner::trace_arg(const qsim::TraceArg& a) {
-    using Kind = qsim::TraceArg::Kind;
+std::string Runner::trace_arg(const qlib::TraceArg& a) {
+    using Kind = qlib::TraceArg::Kind;
     switch (a.kind) {
     case Kind::handle: {
         if (!a.handle)
@@ -761,10 +761,10 @@ std::string Runner::trace_arg(const qsim::TraceArg& a) {
     return "?";
 }
 
-void Runner::on_trace(std::string_view function, const std::vector<qsim::TraceArg>& args) {
+void Runner::on_trace(std::string_view function, const std::vector<qlib::TraceArg>& args) {
     if (tracing_) {
         std::string line = "lib " + std::string(function);
-        for (const qsim::TraceArg& a : args) {
+        for (const qlib::TraceArg& a : args) {
             line += ' ';
             line += trace_arg(a);
         }
@@ -772,7 +772,7 @@ void Runner::on_trace(std::string_view function, const std::vector<qsim::TraceAr
     }
     // A deleted handle's name is free for the next object of that name.
     if (function.size() > 7 && function.substr(function.size() - 7) == "_delete" && !args.empty() &&
-        args[0].kind == qsim::TraceArg::Kind::handle) {
+        args[0].kind == qlib::TraceArg::Kind::handle) {
         std::lock_guard<std::mutex> lock(names_mutex_);
         auto it = handle_names_.find(args[0].handle);
         if (it != handle_names_.end()) {
@@ -784,4 +784,4 @@ void Runner::on_trace(std::string_view function, const std::vector<qsim::TraceAr
     }
 }
 
-} // namespace qsimtool
+} // namespace qsim

@@ -18,7 +18,7 @@
 #include "quorbitsim.h"
 #include "text.h"
 
-namespace qsimtool {
+namespace qsim {
 
 struct Options {
     std::string plugin_dir;
@@ -99,9 +99,9 @@ private:
 
     void on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv);
     void on_console(t_object* obj, const char* text);
-    void on_trace(std::string_view function, const std::vector<qsim::TraceArg>& args);
+    void on_trace(std::string_view function, const std::vector<qlib::TraceArg>& args);
     void on_create(QuorbitHandle h);
-    std::string trace_arg(const qsim::TraceArg& a);
+    std::string trace_arg(const qlib::TraceArg& a);
 
     Options options_;
     std::FILE* out_;
@@ -126,4 +126,4 @@ private:
     std::string constructing_; // the NAME of a `new` in progress
 };
 
-} // namespace qsimtool
+} // namespace qsim

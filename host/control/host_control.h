@@ -12,7 +12,7 @@
 
 #include "host_api.h"
 
-namespace hostctl {
+namespace qhost {
 
 // ---- Output -------------------------------------------------------------
 
@@ -138,4 +138,4 @@ HOST_API std::optional<long> dict_refs(std::string_view name);
 // Unregisters and releases every registered dictionary.
 HOST_API void dict_clear_registry();
 
-} // namespace hostctl
+} // namespace qhost

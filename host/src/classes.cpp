@@ -17,7 +17,7 @@ struct ClassTable {
     std::mutex mutex;
     std::deque<std::unique_ptr<host_class>> classes;
     std::unordered_map<t_symbol*,
-                       std::unordered_map<std::string, t_class*, host::TextHash, std::equal_to<>>>
+                       std::unordered_map<std::string, t_class*, qhost::TextHash, std::equal_to<>>>
         namespaces;
 };
 
@@ -45,7 +45,7 @@ bool callable_types(const std::vector<short>& types) {
 
 } // namespace
 
-t_class* host::make_internal_class(const char* name, t_max_err (*release)(t_object*)) {
+t_class* qhost::make_internal_class(const char* name, t_max_err (*release)(t_object*)) {
     return add_class(std::unique_ptr<host_class>(
         new host_class{name, intern(name), nullptr, nullptr, 0, {}, {}, release}));
 }
@@ -77,7 +77,7 @@ HOST_API t_max_err class_addmethod(t_class* c, t_method m, const char* name, ...
         return MAX_ERR_GENERIC;
     }
     auto it = std::find_if(c->methods.begin(), c->methods.end(),
-                           [name](const hostctl::MethodInfo& info) { return info.name == name; });
+                           [name](const qhost::MethodInfo& info) { return info.name == name; });
     if (it != c->methods.end()) {
         it->types = std::move(types);
         it->fn = m;
@@ -105,7 +105,7 @@ HOST_API t_symbol* object_classname(void* x) {
 
 } // extern "C"
 
-namespace hostctl {
+namespace qhost {
 
 t_class* find_class(std::string_view name) {
     t_symbol* box = gensym("box");
@@ -126,4 +126,4 @@ std::vector<MethodInfo> class_methods(const t_class* c) {
     return c ? c->methods : std::vector<MethodInfo>();
 }
 
-} // namespace hostctl
+} // namespace qhost

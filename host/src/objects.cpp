@@ -18,8 +18,8 @@ namespace {
 // device threads may still post while the process exits.
 struct Hooks {
     std::mutex mutex;
-    std::shared_ptr<const hostctl::OutletHook> outlet;
-    std::shared_ptr<const hostctl::ConsoleHook> console;
+    std::shared_ptr<const qhost::OutletHook> outlet;
+    std::shared_ptr<const qhost::ConsoleHook> console;
 };
 
 Hooks& hooks() {
@@ -86,9 +86,9 @@ bool is_number(const t_atom& a) {
     return a.a_type == A_LONG || a.a_type == A_FLOAT;
 }
 
-hostctl::SendResult call_method(t_object* obj, const hostctl::MethodInfo& m,
-                                std::string_view selector, std::vector<t_atom>& atoms) {
-    using hostctl::SendResult;
+qhost::SendResult call_method(t_object* obj, const qhost::MethodInfo& m, std::string_view selector,
+                              std::vector<t_atom>& atoms) {
+    using qhost::SendResult;
     if (m.types.empty()) {
         reinterpret_cast<void (*)(t_object*)>(m.fn)(obj);
         return SendResult::ok;
@@ -112,7 +112,7 @@ hostctl::SendResult call_method(t_object* obj, const hostctl::MethodInfo& m,
         return SendResult::ok;
     default: // A_GIMME: class_addmethod accepts no other list
         reinterpret_cast<void (*)(t_object*, t_symbol*, long, t_atom*)>(m.fn)(
-            obj, host::intern(selector), static_cast<long>(atoms.size()), atoms.data());
+            obj, qhost::intern(selector), static_cast<long>(atoms.size()), atoms.data());
         return SendResult::ok;
     }
 }
@@ -122,7 +122,7 @@ hostctl::SendResult call_method(t_object* obj, const hostctl::MethodInfo& m,
 extern "C" {
 
 HOST_API void* object_alloc(t_class* c) {
-    if (!c || fail_next_alloc.exchange(false) || host::memory_request_refused())
+    if (!c || fail_next_alloc.exchange(false) || qhost::memory_request_refused())
         return nullptr;
     std::size_t size = std::max(static_cast<std::size_t>(std::max(c->size, 0L)), sizeof(t_object));
     auto* obj = static_cast<t_object*>(std::calloc(1, size));
@@ -167,7 +167,7 @@ HOST_API void object_error(t_object* x, const char* fmt, ...) {
 
 HOST_API void* outlet_new(void* x, const char*) {
     auto* obj = static_cast<t_object*>(x);
-    if (!obj || !host_data_of(obj) || host::memory_request_refused())
+    if (!obj || !host_data_of(obj) || qhost::memory_request_refused())
         return nullptr;
     host_object_data& data = *host_data_of(obj);
     data.outlets.push_back(std::make_unique<host_outlet>(host_outlet{obj, data.outlets.size()}));
@@ -189,7 +189,7 @@ HOST_API void* outlet_anything(void* outlet, t_symbol* selector, short argc, t_a
 
 } // extern "C"
 
-namespace hostctl {
+namespace qhost {
 
 void set_outlet_hook(OutletHook hook) {
     install(&Hooks::outlet, std::move(hook));
@@ -230,8 +230,8 @@ SendResult send(t_object* obj, std::string_view selector, long argc, const t_ato
                           [selector](const MethodInfo& info) { return info.name == selector; });
     if (m != methods.end())
         return call_method(obj, *m, selector, atoms);
-    if (host_attribute* attr = host::find_attr(host_class_of(obj), selector)) {
-        host::set_attribute(obj, attr, static_cast<long>(atoms.size()), atoms.data());
+    if (host_attribute* attr = qhost::find_attr(host_class_of(obj), selector)) {
+        qhost::set_attribute(obj, attr, static_cast<long>(atoms.size()), atoms.data());
         return SendResult::ok;
     }
     return SendResult::not_understood;
@@ -249,4 +249,4 @@ long off_main_thread_outputs() {
     return off_main_outputs.load(std::memory_order_relaxed);
 }
 
-} // namespace hostctl
+} // namespace qhost

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quorbit {
+namespace qplatform {
 
 using PluginMain = int (*)(void);
 
@@ -20,4 +20,4 @@ LoadedModule load_plugin_module(const std::string& path);
 
 bool stdin_is_terminal();
 
-} // namespace quorbit
+} // namespace qplatform

@@ -15,7 +15,7 @@
 
 #include "quorbitlib.h"
 
-namespace qsim {
+namespace qlib {
 
 // ---- Rig and clock --------------------------------------------------------
 
@@ -183,4 +183,4 @@ QUORBIT_API std::vector<std::pair<std::string, int32_t>> enum_values(std::string
 // channel index and whether the device is attached.
 QUORBIT_API std::vector<std::string> rig_lines();
 
-} // namespace qsim
+} // namespace qlib

@@ -24,7 +24,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "quorbit_platform.h"
+#include "quorbit_export.h"
 
 #if defined(QUORBITLIB_BUILDING)
 #define QUORBIT_API QUORBIT_EXPORT

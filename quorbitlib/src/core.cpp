@@ -92,8 +92,8 @@ struct Injection {
 // injected failure, so that a call with neither takes the library lock alone.
 struct Gate {
     std::mutex mutex;
-    std::shared_ptr<const qsim::TraceHook> trace_hook;
-    std::shared_ptr<const qsim::CreateHook> create_hook;
+    std::shared_ptr<const qlib::TraceHook> trace_hook;
+    std::shared_ptr<const qlib::CreateHook> create_hook;
     std::map<std::string, Injection, std::less<>> injections;
     std::atomic<bool> tracing{false};
     std::atomic<bool> injecting{false}; // injections is not empty
@@ -192,7 +192,7 @@ bool tracing() {
 }
 
 void trace(std::string_view function, std::vector<TraceArg> args) {
-    std::shared_ptr<const qsim::TraceHook> hook;
+    std::shared_ptr<const qlib::TraceHook> hook;
     {
         Gate& g = gate();
         std::lock_guard lock(g.mutex);
@@ -203,7 +203,7 @@ void trace(std::string_view function, std::vector<TraceArg> args) {
 }
 
 void run_create_hook(QuorbitHandle h) {
-    std::shared_ptr<const qsim::CreateHook> hook;
+    std::shared_ptr<const qlib::CreateHook> hook;
     {
         Gate& g = gate();
         std::lock_guard lock(g.mutex);
@@ -277,7 +277,7 @@ QLIB_FUNCTION(Quorbit_getLastError)
 
 } // extern "C"
 
-namespace qsim {
+namespace qlib {
 
 void set_trace_hook(TraceHook hook) {
     qlib::Gate& g = qlib::gate();
@@ -312,4 +312,4 @@ std::vector<std::string> library_functions() {
     return {names.begin(), names.end()};
 }
 
-} // namespace qsim
+} // namespace qlib

@@ -35,7 +35,7 @@ struct Dispatcher {
     std::thread worker;
     std::condition_variable work_ready; // the worker waits for work it may run
     std::condition_variable work_done;  // settle and delete wait for the worker
-    std::shared_ptr<const qsim::SettleHook> settle_hook;
+    std::shared_ptr<const qlib::SettleHook> settle_hook;
 };
 
 Dispatcher& dispatcher() {
@@ -98,7 +98,7 @@ void settle_locked(std::unique_lock<std::mutex>& lock) {
 // Settles, then calls the settle hook with the lock released.
 void settle_instant(std::unique_lock<std::mutex>& lock) {
     settle_locked(lock);
-    std::shared_ptr<const qsim::SettleHook> hook = dispatcher().settle_hook;
+    std::shared_ptr<const qlib::SettleHook> hook = dispatcher().settle_hook;
     if (!hook)
         return;
     lock.unlock();
@@ -185,7 +185,7 @@ void reset_dispatcher() {
 
 } // namespace qlib
 
-namespace qsim {
+namespace qlib {
 
 void set_realtime(bool on) {
     qlib::Dispatcher& d = qlib::dispatcher();
@@ -238,4 +238,4 @@ void advance(double ms) {
     qlib::settle_instant(lock);
 }
 
-} // namespace qsim
+} // namespace qlib

@@ -16,7 +16,7 @@ void load_plugins() {
     for (const char* cls :
          {"QuorbitMotorPositionController", "QuorbitLEDArray", "QuorbitDataAdapter"}) {
         std::string path = std::string(QUORBIT_TEST_PLUGIN_DIR) + "/" + cls + QUORBIT_PLUGIN_SUFFIX;
-        quorbit::LoadedModule m = quorbit::load_plugin_module(path);
+        qplatform::LoadedModule m = qplatform::load_plugin_module(path);
         ASSERT_NE(m.main, nullptr) << m.error;
         EXPECT_EQ(m.main(), 0);
     }
@@ -40,18 +40,18 @@ Lines creation_trace(const std::string& class_name) {
 
 void PluginFixture::SetUp() {
     load_plugins();
-    qsim::reset();
+    qlib::reset();
 }
 
 void PluginFixture::TearDown() {
-    hostctl::sysmem_fail_at(0);
-    EXPECT_EQ(hostctl::sysmem_live(), 0);
+    qhost::sysmem_fail_at(0);
+    EXPECT_EQ(qhost::sysmem_live(), 0);
 }
 
 void expect_own_messages(const char* class_name, std::span<const RegisteredMessage> expected) {
-    const t_class* c = hostctl::find_class(class_name);
+    const t_class* c = qhost::find_class(class_name);
     ASSERT_NE(c, nullptr) << class_name;
-    const std::vector<hostctl::MethodInfo> methods = hostctl::class_methods(c);
+    const std::vector<qhost::MethodInfo> methods = qhost::class_methods(c);
     const std::size_t first = 44 + 2; // the common messages, "start" and "stop"
     ASSERT_EQ(methods.size(), first + expected.size());
     EXPECT_EQ(methods[first - 1].name, "stop");
@@ -63,10 +63,10 @@ void expect_own_messages(const char* class_name, std::span<const RegisteredMessa
 
 Session::Session(bool trace, std::string plugin_dir)
     : file_(std::tmpfile()), hints_file_(std::tmpfile()) {
-    qsimtool::Options options;
+    qsim::Options options;
     options.plugin_dir = plugin_dir.empty() ? QUORBIT_TEST_PLUGIN_DIR : std::move(plugin_dir);
     options.trace = trace;
-    runner_ = std::make_unique<qsimtool::Runner>(options, file_, hints_file_);
+    runner_ = std::make_unique<qsim::Runner>(options, file_, hints_file_);
 }
 
 Session::~Session() {

@@ -68,7 +68,7 @@ private:
 
     std::FILE* file_;
     std::FILE* hints_file_;
-    std::unique_ptr<qsimtool::Runner> runner_;
+    std::unique_ptr<qsim::Runner> runner_;
     long read_ = 0;
     long hints_read_ = 0;
     long line_ = 0;
