@@ -68,36 +68,16 @@ extern "C" {
 
 /* ---- Properties ---------------------------------------------------------- */
 
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getMaxSendPacketLength(QuorbitHandle ch,
-                                                                        uint32_t* length);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getMaxReceivePacketLength(QuorbitHandle ch,
-                                                                           uint32_t* length);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_getFrequency(QuorbitHandle ch, Quorbit_DataAdapterFrequency* frequency);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_setFrequency(QuorbitHandle ch, Quorbit_DataAdapterFrequency frequency);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getDataBits(QuorbitHandle ch, uint32_t* dataBits);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_setDataBits(QuorbitHandle ch, uint32_t dataBits);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getMinDataBits(QuorbitHandle ch,
-                                                                uint32_t* dataBits);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getMaxDataBits(QuorbitHandle ch,
-                                                                uint32_t* dataBits);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getSPIMode(QuorbitHandle ch,
-                                                            Quorbit_DataAdapterSPIMode* mode);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_setSPIMode(QuorbitHandle ch,
-                                                            Quorbit_DataAdapterSPIMode mode);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_getSPIChipSelect(QuorbitHandle ch, Quorbit_DataAdapterSPIChipSelect* chipSelect);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_setSPIChipSelect(QuorbitHandle ch, Quorbit_DataAdapterSPIChipSelect chipSelect);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_getEndianness(QuorbitHandle ch, Quorbit_DataAdapterEndianness* endianness);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_setEndianness(QuorbitHandle ch, Quorbit_DataAdapterEndianness endianness);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_getDataAdapterVoltage(QuorbitHandle ch, Quorbit_DataAdapterVoltage* voltage);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_setDataAdapterVoltage(QuorbitHandle ch, Quorbit_DataAdapterVoltage voltage);
+QUORBIT_GET(QuorbitDataAdapter, MaxSendPacketLength, uint32_t)
+QUORBIT_GET(QuorbitDataAdapter, MaxReceivePacketLength, uint32_t)
+QUORBIT_GET_SET(QuorbitDataAdapter, Frequency, Quorbit_DataAdapterFrequency)
+QUORBIT_GET_SET(QuorbitDataAdapter, DataBits, uint32_t)
+QUORBIT_GET(QuorbitDataAdapter, MinDataBits, uint32_t)
+QUORBIT_GET(QuorbitDataAdapter, MaxDataBits, uint32_t)
+QUORBIT_GET_SET(QuorbitDataAdapter, SPIMode, Quorbit_DataAdapterSPIMode)
+QUORBIT_GET_SET(QuorbitDataAdapter, SPIChipSelect, Quorbit_DataAdapterSPIChipSelect)
+QUORBIT_GET_SET(QuorbitDataAdapter, Endianness, Quorbit_DataAdapterEndianness)
+QUORBIT_GET_SET(QuorbitDataAdapter, DataAdapterVoltage, Quorbit_DataAdapterVoltage)
 
 /* ---- Packets ------------------------------------------------------------- */
 
