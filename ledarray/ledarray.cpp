@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "devobj_props.h"
 
@@ -249,8 +250,10 @@ void ledarray_send_animation(t_devobj* x, int32_t animation, t_dictionary* d) {
         return;
     }
     // The host's size is a long, 32 bits on 64-bit Windows: a pattern whose
-    // array would not fit one is treated as memory that cannot be had.
-    const long size = count <= LONG_MAX / static_cast<long>(sizeof(t_ledcolor))
+    // array would not fit one is treated as memory that cannot be had. The
+    // comparison is exact whatever the widths and signs of the two types
+    // (where long is the wider one, every count fits).
+    const long size = std::cmp_less_equal(count, LONG_MAX / sizeof(t_ledcolor))
                           ? static_cast<long>(count) * static_cast<long>(sizeof(t_ledcolor))
                           : 0;
     auto* pattern = size ? static_cast<t_ledcolor*>(sysmem_newptr(size)) : nullptr;

@@ -23,6 +23,7 @@ int bad_command_line(const std::string& why) {
 } // namespace
 
 int main(int argc, char** argv) {
+    quorbit::stdout_binary_mode();
     qsimtool::Options options;
     if (const char* env = std::getenv("QUORBIT_SIM_PLUGINS"); env && *env)
         options.plugin_dir = env;

@@ -2,6 +2,12 @@
 # Installs what building and testing need (Debian packages), when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
+
+# The second native compiler (preset clang) and the Windows build (preset
+# windows): MinGW-w64's posix-thread C++ compiler and binutils (objdump), Wine
+# to run the tests, and GoogleTest's source to build it for Windows.
+packages+=(clang g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest)
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
