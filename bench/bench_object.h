@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include "allocation_count.h"
 #include "devobj.h"
 #include "host_control.h"
@@ -23,7 +25,10 @@ struct BenchObject {
             hostctl::new_object(hostctl::find_class(type.class_name), "bench", 0, nullptr));
         qsim::settle();
     }
-    ~BenchObject() { object_free(object); }
+    ~BenchObject() {
+        hostctl::run_queue();
+        object_free(object);
+    }
     BenchObject(const BenchObject&) = delete;
     BenchObject& operator=(const BenchObject&) = delete;
 
@@ -39,4 +44,57 @@ template <class Body> void measure(benchmark::State& state, Body body) {
         body();
     state.counters["allocations"] = benchmark::Counter(
         static_cast<double>(allocation_count() - before), benchmark::Counter::kAvgIterations);
+}
+
+// A device event costs twice: on the library's thread, where its callback
+// queues it and sets the object's queue element, and on the host's main
+// thread, where the element's function outputs it. Each is timed over a
+// batch of events (fewer than the queue holds before stream values
+// coalesce), the other part run outside the timing; the counter
+// "per_event" is the time of one event, "allocations" those of one event.
+inline constexpr int event_batch = 64;
+
+template <class Part> double timed_seconds(Part part) {
+    const auto start = std::chrono::steady_clock::now();
+    part();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline void report_events(benchmark::State& state, long allocations) {
+    const double events = static_cast<double>(state.iterations()) * event_batch;
+    state.counters["per_event"] =
+        benchmark::Counter(events, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocations"] = static_cast<double>(allocations) / events;
+}
+
+// The library thread's part: the callback.
+template <class Event> void measure_library_side(benchmark::State& state, Event event) {
+    event();
+    hostctl::run_queue();
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = allocation_count();
+        state.SetIterationTime(timed_seconds([&] {
+            for (int i = 0; i < event_batch; i++)
+                event();
+        }));
+        allocations += allocation_count() - before;
+        hostctl::run_queue();
+    }
+    report_events(state, allocations);
+}
+
+// The main thread's part: running the queue element that outputs the events.
+template <class Event> void measure_main_side(benchmark::State& state, Event event) {
+    event();
+    hostctl::run_queue();
+    long allocations = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < event_batch; i++)
+            event();
+        const long before = allocation_count();
+        state.SetIterationTime(timed_seconds([] { hostctl::run_queue(); }));
+        allocations += allocation_count() - before;
+    }
+    report_events(state, allocations);
 }

@@ -1,7 +1,8 @@
 // The frame's per-message and per-event paths: a property getter sent through
-// the host (one library call and one reply), and the three device callbacks
-// as the library's threads run them. Each benchmark also reports how many
-// heap allocations one iteration makes, which must be 0 on the event paths.
+// the host (one library call and one reply), and the device callbacks as the
+// library's threads run them and as the host's main thread outputs what they
+// queued. Each benchmark also reports how many heap allocations one message
+// or event makes, which must be 0 on the event paths.
 #include <array>
 
 #include "bench_object.h"
@@ -26,18 +27,33 @@ void BM_SetterMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_SetterMessage);
 
-void BM_AttachEvent(benchmark::State& state) {
+void BM_AttachEventLibraryThread(benchmark::State& state) {
     BenchObject b(bench_type);
-    measure(state, [&] { devobj_on_attach(b.object->handle, b.object); });
+    measure_library_side(state, [&] { devobj_on_attach(b.object->handle, b.object->link); });
 }
-BENCHMARK(BM_AttachEvent);
+BENCHMARK(BM_AttachEventLibraryThread)->UseManualTime();
 
-void BM_ErrorEvent(benchmark::State& state) {
+void BM_AttachEventMainThread(benchmark::State& state) {
     BenchObject b(bench_type);
-    measure(state,
-            [&] { devobj_on_error(b.object->handle, b.object, 9, "supply voltage is low"); });
+    measure_main_side(state, [&] { devobj_on_attach(b.object->handle, b.object->link); });
 }
-BENCHMARK(BM_ErrorEvent);
+BENCHMARK(BM_AttachEventMainThread)->UseManualTime();
+
+void BM_ErrorEventLibraryThread(benchmark::State& state) {
+    BenchObject b(bench_type);
+    measure_library_side(state, [&] {
+        devobj_on_error(b.object->handle, b.object->link, 9, "supply voltage is low");
+    });
+}
+BENCHMARK(BM_ErrorEventLibraryThread)->UseManualTime();
+
+void BM_ErrorEventMainThread(benchmark::State& state) {
+    BenchObject b(bench_type);
+    measure_main_side(state, [&] {
+        devobj_on_error(b.object->handle, b.object->link, 9, "supply voltage is low");
+    });
+}
+BENCHMARK(BM_ErrorEventMainThread)->UseManualTime();
 
 } // namespace
 

@@ -1,6 +1,7 @@
-// The motor's event output path as the library thread runs it: a position
-// event while the object is started (one atom, the cached selector, one
-// outlet call) and while it is stopped (one flag test). Each benchmark also
+// The motor's event path: a position event while the object is started, on
+// the library's thread (the flag test, the cached selector, one queue entry
+// and the queue element set) and on the host's main thread (one atom and one
+// outlet call), and while it is stopped (one flag test). Each benchmark also
 // reports the heap allocations of one event, which must be 0.
 #include <array>
 
@@ -14,27 +15,41 @@ const devobj_channel_type bench_type = {"BenchMotor", QuorbitMotorPositionContro
                                         QuorbitMotorPositionController_delete, no_messages,
                                         motor_after_open};
 
-void BM_PositionEventStarted(benchmark::State& state) {
+void BM_PositionEventLibraryThread(benchmark::State& state) {
     BenchObject b(bench_type);
     devobj_start(b.object);
     double position = 0;
-    measure(state, [&] { motor_on_position_change(b.object->handle, b.object, position += 0.5); });
+    measure_library_side(state, [&] {
+        motor_on_position_change(b.object->handle, b.object->link, position += 0.5);
+    });
 }
-BENCHMARK(BM_PositionEventStarted);
+BENCHMARK(BM_PositionEventLibraryThread)->UseManualTime();
+
+void BM_PositionEventMainThread(benchmark::State& state) {
+    BenchObject b(bench_type);
+    devobj_start(b.object);
+    double position = 0;
+    measure_main_side(state, [&] {
+        motor_on_position_change(b.object->handle, b.object->link, position += 0.5);
+    });
+}
+BENCHMARK(BM_PositionEventMainThread)->UseManualTime();
 
 void BM_PositionEventStopped(benchmark::State& state) {
     BenchObject b(bench_type);
     double position = 0;
-    measure(state, [&] { motor_on_position_change(b.object->handle, b.object, position += 0.5); });
+    measure(state,
+            [&] { motor_on_position_change(b.object->handle, b.object->link, position += 0.5); });
 }
 BENCHMARK(BM_PositionEventStopped);
 
-void BM_DutyCycleEventStarted(benchmark::State& state) {
+void BM_DutyCycleEventLibraryThread(benchmark::State& state) {
     BenchObject b(bench_type);
     devobj_start(b.object);
-    measure(state, [&] { motor_on_duty_cycle_update(b.object->handle, b.object, 0.25); });
+    measure_library_side(
+        state, [&] { motor_on_duty_cycle_update(b.object->handle, b.object->link, 0.25); });
 }
-BENCHMARK(BM_DutyCycleEventStarted);
+BENCHMARK(BM_DutyCycleEventLibraryThread)->UseManualTime();
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "devobj_events.h"
 #include "devobj_props.h"
 
 namespace {
@@ -16,12 +17,9 @@ constexpr std::size_t max_reply_atoms = 32767;
 
 std::atomic<t_symbol*> recv_data_symbol{nullptr};
 
-// Host memory for one buffer of a message. A size the host's allocator cannot
-// be asked for counts as a failed allocation.
+// Host memory for one buffer of a message.
 void* dataadapter_alloc(std::size_t size) {
-    if (size > static_cast<std::size_t>(LONG_MAX))
-        return nullptr;
-    return sysmem_newptr(static_cast<long>(size));
+    return sysmem_newptr(size);
 }
 
 // The byte list: one byte per atom, the low 8 bits of what atom_getlong gives
@@ -80,12 +78,13 @@ bool dataadapter_max_receive_length(t_devobj* x, const char* message, uint32_t* 
     return true;
 }
 
-// Completion of "sendPacketAsync", on a library thread: posts a failure and
-// touches nothing else. Deleting the handle cancels a pending completion and
-// waits for a running one, so the record outlives every call of this.
+// Completion of "sendPacketAsync", on a library thread, with the object's
+// link as context: a failure is queued with this thread's last error and
+// posted on the main thread.
 void dataadapter_on_packet_sent(QuorbitHandle, void* context, int32_t code) {
     if (code != 0)
-        devobj_error(static_cast<t_devobj*>(context), code, "sendPacketAsyncAsync failed");
+        devobj_queue_failure(static_cast<devobj_link*>(context), "sendPacketAsyncAsync failed",
+                             code);
 }
 
 void dataadapter_send_packet(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
@@ -114,7 +113,7 @@ void dataadapter_send_packet_async(t_devobj* x, t_symbol*, long argc, t_atom* ar
     // The library copies the packet and reports every outcome, a refusal
     // included, through the completion.
     QuorbitDataAdapter_sendPacket_async(x->handle, packet, static_cast<std::size_t>(argc),
-                                        dataadapter_on_packet_sent, x);
+                                        dataadapter_on_packet_sent, x->link);
     sysmem_freeptr(packet);
 }
 

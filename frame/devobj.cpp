@@ -3,6 +3,8 @@
 // and the error reporter.
 #include "devobj.h"
 
+#include "devobj_events.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -16,15 +18,11 @@ namespace {
 
 const devobj_channel_type* channel_type = nullptr;
 
-std::atomic<t_symbol*> attach_symbol{nullptr};
-std::atomic<t_symbol*> detach_symbol{nullptr};
-std::atomic<t_symbol*> errorevent_symbol{nullptr};
-
 // The creation arguments, tried in this order; each reads like the sscanf
 // pattern "name=%ld".
 struct argument_pattern {
     const char* prefix;
-    t_atom_long t_devobj::*field;
+    long t_devobj::*field;
 };
 
 constexpr argument_pattern argument_patterns[] = {
@@ -74,19 +72,18 @@ void devobj_argument_text(const t_atom* a, char* buffer, std::size_t size) {
         std::snprintf(buffer, size, "%s", atom_getsym(a)->s_name);
 }
 
-// Releases what a failed creation made: the handle first, which stops its
-// callbacks, then the record through the host.
+// Releases what a failed creation made, through the host, whose free runs
+// devobj_free: the handle first, which stops its callbacks, then the link and
+// the record.
 void* devobj_abandon(t_devobj* x) {
-    if (x->handle)
-        channel_type->destroy(&x->handle);
     object_free(x);
     return nullptr;
 }
 
 void devobj_install_callbacks(t_devobj* x) {
-    Quorbit_setOnErrorHandler(x->handle, devobj_on_error, x);
-    Quorbit_setOnAttachHandler(x->handle, devobj_on_attach, x);
-    Quorbit_setOnDetachHandler(x->handle, devobj_on_detach, x);
+    Quorbit_setOnErrorHandler(x->handle, devobj_on_error, x->link);
+    Quorbit_setOnAttachHandler(x->handle, devobj_on_attach, x->link);
+    Quorbit_setOnDetachHandler(x->handle, devobj_on_detach, x->link);
 }
 
 short devobj_host_count(long argc) {
@@ -144,6 +141,12 @@ void* devobj_new(t_symbol*, long argc, t_atom* argv) {
     x->error_outlet = outlet_new(x, nullptr);
     x->main_outlet = outlet_new(x, nullptr);
 
+    x->link = devobj_link_new(x);
+    if (!x->link) {
+        object_error(&x->ob, "event queue: memory allocation failed");
+        return devobj_abandon(x);
+    }
+
     if (channel_type->create(&x->handle) != 0) {
         x->handle = nullptr;
         return devobj_abandon(x);
@@ -170,41 +173,49 @@ void* devobj_new(t_symbol*, long argc, t_atom* argv) {
 }
 
 void devobj_free(t_devobj* x) {
-    // A record whose creation failed has already given its handle back.
-    if (x->handle)
-        channel_type->destroy(&x->handle);
+    if (x->handle) {
+        const QuorbitReturnCode code = channel_type->destroy(&x->handle);
+        if (code != 0) {
+            // The library keeps the handle, and with it the link as the
+            // context of its callbacks and of completions still to come:
+            // the link stays behind, cut off from the record the host frees.
+            devobj_error(x, code, "delete failed");
+            devobj_link_abandon(x->link);
+            return;
+        }
+    }
+    // The handle is gone, and with it every callback: nothing can set the
+    // queue element any more.
+    devobj_link_free(x->link);
 }
 
 void devobj_start(t_devobj* x) {
-    std::atomic_ref<uint32_t>(x->flags).fetch_or(DEVOBJ_STARTED, std::memory_order_relaxed);
+    x->link->flags.fetch_or(DEVOBJ_STARTED, std::memory_order_relaxed);
 }
 
 void devobj_stop(t_devobj* x) {
-    std::atomic_ref<uint32_t>(x->flags).fetch_and(~DEVOBJ_STARTED, std::memory_order_relaxed);
+    x->link->flags.fetch_and(~DEVOBJ_STARTED, std::memory_order_relaxed);
 }
 
 bool devobj_started(const t_devobj* x) {
-    // atomic_ref needs a mutable object; reading through it does not modify.
-    auto& flags = const_cast<uint32_t&>(x->flags);
-    return (std::atomic_ref<uint32_t>(flags).load(std::memory_order_relaxed) & DEVOBJ_STARTED) != 0;
+    return devobj_link_started(x->link);
+}
+
+bool devobj_link_started(const devobj_link* link) {
+    return (link->flags.load(std::memory_order_relaxed) & (DEVOBJ_STARTED | DEVOBJ_ABANDONED)) ==
+           DEVOBJ_STARTED;
 }
 
 void devobj_on_attach(QuorbitHandle, void* context) {
-    auto* x = static_cast<t_devobj*>(context);
-    outlet_anything(x->main_outlet, devobj_symbol(attach_symbol, "attach"), 0, nullptr);
+    devobj_queue_event(static_cast<devobj_link*>(context), devobj_event_kind::attach);
 }
 
 void devobj_on_detach(QuorbitHandle, void* context) {
-    auto* x = static_cast<t_devobj*>(context);
-    outlet_anything(x->main_outlet, devobj_symbol(detach_symbol, "detach"), 0, nullptr);
+    devobj_queue_event(static_cast<devobj_link*>(context), devobj_event_kind::detach);
 }
 
 void devobj_on_error(QuorbitHandle, void* context, int32_t code, const char* description) {
-    auto* x = static_cast<t_devobj*>(context);
-    t_atom atoms[2];
-    atom_setlong(&atoms[0], code);
-    atom_setsym(&atoms[1], gensym(description ? description : ""));
-    outlet_anything(x->error_outlet, devobj_symbol(errorevent_symbol, "errorevent"), 2, atoms);
+    devobj_queue_error(static_cast<devobj_link*>(context), code, description);
 }
 
 void devobj_error(t_devobj* x, int32_t code, const char* format, ...) {
@@ -218,28 +229,57 @@ void devobj_error(t_devobj* x, int32_t code, const char* format, ...) {
         object_error(&x->ob, "%s", message);
         return;
     }
-    const unsigned shown = static_cast<uint32_t>(code);
+    devobj_failure failure;
+    devobj_read_failure(code, &failure);
+    devobj_post_failure(x, message, &failure);
+}
+
+void devobj_read_failure(int32_t code, devobj_failure* failure) {
+    failure->form = devobj_failure_form::code;
+    failure->code = code;
+    failure->detail = nullptr;
+    failure->short_text[0] = '\0';
 
     int32_t last_code = 0;
     const char* last_text = nullptr;
     std::size_t length = 0;
-    if (Quorbit_getLastError(&last_code, &last_text, nullptr, &length) != 0 || length == 0) {
-        object_error(&x->ob, "%s: 0x%02x", message, shown);
+    if (Quorbit_getLastError(&last_code, &last_text, nullptr, &length) != 0 || length == 0)
         return;
-    }
     const std::size_t capacity = length;
-    char* detail = capacity <= LONG_MAX
-                       ? static_cast<char*>(sysmem_newptr(static_cast<long>(capacity)))
-                       : nullptr;
+    char* detail = static_cast<char*>(sysmem_newptr(capacity));
     if (!detail) {
-        object_error(&x->ob, "%s: 0x%02x (%s)", message, shown, last_text ? last_text : "");
+        failure->form = devobj_failure_form::short_text;
+        std::snprintf(failure->short_text, sizeof failure->short_text, "%s",
+                      last_text ? last_text : "");
         return;
     }
-    if (Quorbit_getLastError(&last_code, &last_text, detail, &length) == 0) {
-        detail[capacity - 1] = '\0';
-        object_error(&x->ob, "%s: %s", message, detail);
-    } else {
-        object_error(&x->ob, "%s: 0x%02x", message, shown);
+    if (Quorbit_getLastError(&last_code, &last_text, detail, &length) != 0) {
+        sysmem_freeptr(detail);
+        return;
     }
-    sysmem_freeptr(detail);
+    detail[capacity - 1] = '\0';
+    failure->form = devobj_failure_form::detail;
+    failure->detail = detail;
+}
+
+void devobj_post_failure(t_devobj* x, const char* message, devobj_failure* failure) {
+    const unsigned shown = static_cast<uint32_t>(failure->code);
+    switch (failure->form) {
+    case devobj_failure_form::detail:
+        object_error(&x->ob, "%s: %s", message, failure->detail);
+        break;
+    case devobj_failure_form::short_text:
+        object_error(&x->ob, "%s: 0x%02x (%s)", message, shown, failure->short_text);
+        break;
+    case devobj_failure_form::code:
+        object_error(&x->ob, "%s: 0x%02x", message, shown);
+        break;
+    }
+    devobj_release_failure(failure);
+}
+
+void devobj_release_failure(devobj_failure* failure) {
+    sysmem_freeptr(failure->detail);
+    failure->detail = nullptr;
+    failure->form = devobj_failure_form::code;
 }

@@ -7,32 +7,44 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "host_api.h"
 #include "quorbitlib.h"
 
-// The record of one object. The seven addressing fields are declared at the
-// host's attribute width (t_atom_long), because the host's default accessors
-// read and write them in place; the values stored in them always fit in 32
-// bits, which is what the library takes.
+// What the device library reaches of an object (devobj_events.h): the
+// context of its callbacks and completions, with the started flag and the
+// queue of events for the host's main thread.
+struct devobj_link;
+
+// The record of one object. The seven addressing fields are attributes of
+// type "long", which the host's default accessors read and write in place as
+// the platform's long (4 bytes on 64-bit Windows, 8 elsewhere), so they are
+// declared as long; the values stored in them always fit in 32 bits, which is
+// what the library takes.
 struct t_devobj {
     t_object ob;
     QuorbitHandle handle;
-    uint32_t flags; // bit 0: started; always accessed atomically
-    t_atom_long serialnumber;
-    t_atom_long hubport;
-    t_atom_long channel;
-    t_atom_long ishubport;
-    t_atom_long local;
-    t_atom_long remote;
-    t_atom_long verbose;
+    devobj_link* link; // the library's context; holds the started flag (bit 0)
+    long serialnumber;
+    long hubport;
+    long channel;
+    long ishubport;
+    long local;
+    long remote;
+    long verbose;
     void* main_outlet;
     void* error_outlet;
 };
 
-inline constexpr uint32_t DEVOBJ_STARTED = 1u << 0;
+#if UINTPTR_MAX == 0xffffffffffffffffu
+static_assert(offsetof(t_devobj, handle) == sizeof(t_object),
+              "the record's own fields follow the host's 32-byte header");
+#endif
+
+inline constexpr uint32_t DEVOBJ_STARTED = 1u << 0; // in the link's flags
 
 // One message of a class's table: its name and the function that registers
 // its handler (built by the row templates of devobj_props.h).
@@ -64,13 +76,21 @@ void devobj_start(t_devobj* x);
 void devobj_stop(t_devobj* x);
 bool devobj_started(const t_devobj* x);
 
+// Whether the object whose link is given is started, as the library's
+// threads test it: false too once the record is gone.
+bool devobj_link_started(const devobj_link* link);
+
+// The device event callbacks, on library threads, with the link as context:
+// each queues its event for the main thread.
 void devobj_on_attach(QuorbitHandle handle, void* context);
 void devobj_on_detach(QuorbitHandle handle, void* context);
 void devobj_on_error(QuorbitHandle handle, void* context, int32_t code, const char* description);
 
 // Posts a failure to the console: the formatted message (at most 255
-// characters) and, when code is not 0, the library's detail text for the last
-// error, or the code in hexadecimal when the library has no detail.
+// characters) and, when code is not 0, the library's detail text for the
+// calling thread's last error, or the code in hexadecimal when the library has
+// no detail. Main thread only: a completion's failure goes through
+// devobj_queue_failure (devobj_events.h).
 void devobj_error(t_devobj* x, int32_t code, const char* format, ...) QUORBIT_PRINTF(3, 4);
 
 // The 44 messages every channel answers, registered on devobj_class.

@@ -9,7 +9,7 @@
 
 namespace {
 
-t_max_err devobj_set_address(t_devobj* x, t_atom_long t_devobj::*field, const char* name, long argc,
+t_max_err devobj_set_address(t_devobj* x, long t_devobj::*field, const char* name, long argc,
                              t_atom* argv);
 
 } // namespace
@@ -67,7 +67,7 @@ const addressing_attr addressing_attrs[] = {
 
 // The addressing setters' common body: store the value, then reopen the
 // channel with the new addressing.
-t_max_err devobj_set_address(t_devobj* x, t_atom_long t_devobj::*field, const char* name, long argc,
+t_max_err devobj_set_address(t_devobj* x, long t_devobj::*field, const char* name, long argc,
                              t_atom* argv) {
     if (argc == 0 || !argv)
         return 0;
@@ -106,8 +106,10 @@ void devobj_add_addressing_attrs(t_class* c) {
             continue;
         }
         t_object* attr = class_attr_get(c, gensym(a.name));
-        object_method_imp(attr, setmethod, gensym("get"), nullptr);
-        object_method_imp(attr, setmethod, gensym("set"), reinterpret_cast<t_method>(a.setter));
+        object_method_imp(attr, setmethod, gensym("get"), nullptr, nullptr, nullptr, nullptr,
+                          nullptr, nullptr, nullptr);
+        object_method_imp(attr, setmethod, gensym("set"), reinterpret_cast<void*>(a.setter),
+                          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         class_attr_addattr_parse(c, a.name, "save", long_type, 0, "1");
         class_attr_addattr_format(c, a.name, "label", symbol_type, 0, "s", gensym_tr(a.label));
         class_attr_addattr_parse(c, a.name, "category", symbol_type, 0, str_tr("Addressing"));
@@ -115,8 +117,9 @@ void devobj_add_addressing_attrs(t_class* c) {
             class_attr_addattr_parse(c, a.name, "basic", long_type, 0, a.basic);
         class_attr_addattr_parse(c, a.name, "order", long_type, 0, a.order);
         if (a.min) {
-            auto* type = static_cast<t_symbol*>(object_method_imp(
-                class_attr_get(c, gensym(a.name)), gensym("gettype"), nullptr, nullptr));
+            auto* type = static_cast<t_symbol*>(
+                object_method_imp(class_attr_get(c, gensym(a.name)), gensym("gettype"), nullptr,
+                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
             class_attr_addattr_parse(c, a.name, "min", type, 0, a.min);
         }
     }

@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 
 #include "devobj_props.h"
 
@@ -171,14 +170,12 @@ bool ledarray_read_colors(t_devobj* x, const t_atom* values, long k, t_ledcolor*
 
 // Reads the pattern's element dictionaries into pattern; posts the first
 // fault. A level an element does not give stays 0.
-bool ledarray_read_pattern(t_devobj* x, const t_atom* elements, int32_t count,
-                           t_ledcolor* pattern) {
+bool ledarray_read_pattern(t_devobj* x, const t_atom* elements, long count, t_ledcolor* pattern) {
     t_symbol* dictionary = devobj_symbol(symbol_dictionary, "dictionary");
-    for (int32_t i = 0; i < count; i++) {
+    for (long i = 0; i < count; i++) {
         const t_atom* e = &elements[i];
         if (e->a_type != A_OBJ || !e->a_w.w_obj || object_classname(e->a_w.w_obj) != dictionary) {
-            object_error(&x->ob, "setAnimation: Pattern array element %ld is not a dictionary.",
-                         static_cast<long>(i));
+            object_error(&x->ob, "setAnimation: Pattern array element %ld is not a dictionary.", i);
             return false;
         }
         auto* element = reinterpret_cast<t_dictionary*>(e->a_w.w_obj);
@@ -190,7 +187,7 @@ bool ledarray_read_pattern(t_devobj* x, const t_atom* elements, int32_t count,
             if (!ledarray_level(value, &(color.*c.field))) {
                 object_error(&x->ob,
                              "setAnimation: Color dictionary element %ld has invalid '%s' (0-255).",
-                             static_cast<long>(i), c.name);
+                             i, c.name);
                 return false;
             }
         }
@@ -237,7 +234,7 @@ bool ledarray_read_animation(t_devobj* x, t_dictionary* d, t_ledanimation* recor
 
 // The part of "setAnimation" that runs while the dictionary is held.
 void ledarray_send_animation(t_devobj* x, int32_t animation, t_dictionary* d) {
-    int32_t count = 0;
+    long count = 0;
     t_atom* elements = nullptr;
     if (dictionary_getatoms(d, devobj_symbol(key_pattern, "pattern"), &count, &elements) != 0) {
         object_error(&x->ob,
@@ -249,14 +246,10 @@ void ledarray_send_animation(t_devobj* x, int32_t animation, t_dictionary* d) {
         object_error(&x->ob, "setAnimation: The 'pattern' array is empty.");
         return;
     }
-    // The host's size is a long, 32 bits on 64-bit Windows: a pattern whose
-    // array would not fit one is treated as memory that cannot be had. The
-    // comparison is exact whatever the widths and signs of the two types
-    // (where long is the wider one, every count fits).
-    const long size = std::cmp_less_equal(count, LONG_MAX / sizeof(t_ledcolor))
-                          ? static_cast<long>(count) * static_cast<long>(sizeof(t_ledcolor))
-                          : 0;
-    auto* pattern = size ? static_cast<t_ledcolor*>(sysmem_newptr(size)) : nullptr;
+    // count atoms are in memory, 16 bytes each, so 4 bytes for each cannot
+    // overflow a pointer-wide size.
+    auto* pattern = static_cast<t_ledcolor*>(
+        sysmem_newptr(static_cast<t_ptr_size>(count) * sizeof(t_ledcolor)));
     if (!pattern) {
         object_error(&x->ob, "setAnimation: Memory allocation failed for pattern array.");
         return;
@@ -347,7 +340,7 @@ void ledarray_set_leds(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
     }
     const long k = values / 4; // 4 bytes per colour: the array is never larger than argc bytes
     auto* colors =
-        static_cast<t_ledcolor*>(sysmem_newptr(k * static_cast<long>(sizeof(t_ledcolor))));
+        static_cast<t_ledcolor*>(sysmem_newptr(static_cast<t_ptr_size>(k) * sizeof(t_ledcolor)));
     if (!colors) {
         object_error(&x->ob, "setLEDs: Memory allocation failed for color array.");
         return;

@@ -1,23 +1,29 @@
-// The motor's outputs from the library's threads: its three channel events
-// and the completion of "setTargetPositionAsync". Shared by the plug-in and
+// The motor's reports from the library's threads: its three channel events
+// and the completion of "setTargetPositionAsync", each queued for the host's
+// main thread with the object's link as context. Shared by the plug-in and
 // the benchmark that drives these paths directly.
 #pragma once
 
 #include <atomic>
 
-#include "devobj.h"
+#include "devobj_events.h"
 
-// One channel event: while the object is started, the selector with the new
-// value as one float atom on the main outlet; while stopped, nothing but the
-// flag test. Nothing is allocated either way.
-inline void motor_output_event(void* context, std::atomic<t_symbol*>& cache, const char* selector,
-                               double value) {
-    auto* x = static_cast<t_devobj*>(context);
-    if (!devobj_started(x))
+// The motor's value streams, by index in the link.
+enum motor_stream : std::size_t {
+    MOTOR_POSITION_STREAM,
+    MOTOR_EXPECTED_POSITION_STREAM,
+    MOTOR_DUTY_CYCLE_STREAM,
+};
+
+// One channel event: while the object is started, queues the selector with
+// the new value for the main outlet; while stopped, nothing but the flag
+// test. Nothing is allocated either way.
+inline void motor_output_event(void* context, std::size_t stream, std::atomic<t_symbol*>& cache,
+                               const char* selector, double value) {
+    auto* link = static_cast<devobj_link*>(context);
+    if (!devobj_link_started(link))
         return;
-    t_atom a;
-    atom_setfloat(&a, value);
-    outlet_anything(x->main_outlet, devobj_symbol(cache, selector), 1, &a);
+    devobj_queue_value(link, stream, devobj_symbol(cache, selector), value);
 }
 
 inline std::atomic<t_symbol*> motor_position_change_symbol{nullptr};
@@ -25,39 +31,43 @@ inline std::atomic<t_symbol*> motor_expected_position_change_symbol{nullptr};
 inline std::atomic<t_symbol*> motor_duty_cycle_update_symbol{nullptr};
 
 inline void motor_on_position_change(QuorbitHandle, void* context, double position) {
-    motor_output_event(context, motor_position_change_symbol, "positionChange", position);
+    motor_output_event(context, MOTOR_POSITION_STREAM, motor_position_change_symbol,
+                       "positionChange", position);
 }
 
 inline void motor_on_expected_position_change(QuorbitHandle, void* context, double position) {
-    motor_output_event(context, motor_expected_position_change_symbol, "expectedPositionChange",
-                       position);
+    motor_output_event(context, MOTOR_EXPECTED_POSITION_STREAM,
+                       motor_expected_position_change_symbol, "expectedPositionChange", position);
 }
 
 inline void motor_on_duty_cycle_update(QuorbitHandle, void* context, double duty_cycle) {
-    motor_output_event(context, motor_duty_cycle_update_symbol, "dutyCycleUpdate", duty_cycle);
+    motor_output_event(context, MOTOR_DUTY_CYCLE_STREAM, motor_duty_cycle_update_symbol,
+                       "dutyCycleUpdate", duty_cycle);
 }
 
 // The completion of "setTargetPositionAsync": silent when the controller took
-// the target, one post with the library's detail when it did not.
+// the target; a refusal is queued with this thread's last error and posted on
+// the main thread.
 inline void motor_on_target_position_set(QuorbitHandle, void* context, int32_t code) {
     if (code != 0)
-        devobj_error(static_cast<t_devobj*>(context), code, "setTargetPositionAsync failed");
+        devobj_queue_failure(static_cast<devobj_link*>(context), "setTargetPositionAsync failed",
+                             code);
 }
 
 // "setTargetPositionAsync": every outcome reaches the completion, so what the
 // starting call returns is not examined.
 inline void motor_set_target_position_async(t_devobj* x, double position) {
     QuorbitMotorPositionController_setTargetPosition_async(x->handle, position,
-                                                           motor_on_target_position_set, x);
+                                                           motor_on_target_position_set, x->link);
 }
 
 // After the first successful open: the three event handlers, in this order.
 // An installer that fails leaves the object without that event.
 inline void motor_after_open(t_devobj* x) {
     QuorbitMotorPositionController_setOnPositionChangeHandler(x->handle, motor_on_position_change,
-                                                              x);
+                                                              x->link);
     QuorbitMotorPositionController_setOnExpectedPositionChangeHandler(
-        x->handle, motor_on_expected_position_change, x);
+        x->handle, motor_on_expected_position_change, x->link);
     QuorbitMotorPositionController_setOnDutyCycleUpdateHandler(x->handle,
-                                                               motor_on_duty_cycle_update, x);
+                                                               motor_on_duty_cycle_update, x->link);
 }

@@ -84,11 +84,18 @@ Runner::Runner(Options options, std::FILE* out) : options_(std::move(options)), 
             on_trace(function, args);
         });
     qsim::set_create_hook([this](QuorbitHandle h) { on_create(h); });
+    // What the plug-ins hand to the main thread runs as each simulated
+    // instant settles.
+    qsim::set_settle_hook([] { hostctl::run_queue(); });
     qsim::set_realtime(options_.realtime);
 }
 
 Runner::~Runner() {
     release_all();
+    qsim::set_settle_hook(nullptr);
+    if (long stray = hostctl::off_main_thread_outputs())
+        std::fprintf(stderr, "quorbit-sim: %ld outlet calls or posts came off the main thread\n",
+                     stray);
     qsim::set_trace_hook(nullptr);
     qsim::set_create_hook(nullptr);
     hostctl::set_outlet_hook(nullptr);
@@ -266,7 +273,13 @@ bool Runner::command_wait(const std::vector<Token>& t) {
     std::optional<double> ms = t.size() == 2 ? read_real(t[1]) : std::nullopt;
     if (!ms || *ms < 0)
         return fail("usage: wait MS (a number of milliseconds, 0 or more)");
-    qsim::advance(*ms);
+    if (options_.realtime) {
+        // The main thread runs what the plug-ins hand it while it waits.
+        hostctl::serve_queue_for(*ms);
+        qsim::advance(0);
+    } else {
+        qsim::advance(*ms);
+    }
     return true;
 }
 

@@ -1,11 +1,19 @@
 /* The patching host's C interface as a plug-in sees it: classes and message
  * registration, objects and outlets, atoms and symbols, attributes and their
- * properties, the console, registered dictionaries and host memory.
+ * properties, the console, queue elements, registered dictionaries and host
+ * memory.
  *
  * Plug-ins include this header and link against the host's API library
- * (MaxAPI). Everything here has C linkage. Unless a function says otherwise it
- * may be called from any thread; outlet_anything, gensym and object_error are
- * called from device library threads as a matter of course. */
+ * (MaxAPI). Everything here has C linkage, and every type, size, field offset,
+ * parameter and return type is the host's own binary interface, so that a
+ * plug-in built against this header runs in the host itself: the assertions
+ * at the end pin the layouts on 64-bit targets.
+ *
+ * Threads: outlet_anything and object_error may be called only on the host's
+ * main thread (where the host calls constructors, destructors, message
+ * handlers and queue element functions). A device library thread hands its
+ * output over with a queue element (qelem_set). gensym, the atom functions,
+ * qelem_set and host memory may be called from any thread. */
 #ifndef QUORBIT_HOST_API_H
 #define QUORBIT_HOST_API_H
 
@@ -24,25 +32,30 @@
 extern "C" {
 #endif
 
-typedef int64_t t_atom_long;   /* the host's integer: 64 bits on every platform */
+typedef intptr_t t_ptr_int;    /* a signed integer as wide as a pointer */
+typedef uintptr_t t_ptr_size;  /* an unsigned size as wide as a pointer */
+typedef t_ptr_int t_atom_long; /* the host's integer: 64 bits on 64-bit targets */
 typedef double t_atom_float;   /* the host's float */
 typedef t_atom_long t_max_err; /* 0 for success */
 
 enum { MAX_ERR_NONE = 0, MAX_ERR_GENERIC = -1, MAX_ERR_INVALID_PTR = -2 };
 
-/* One symbol per text; symbols live until the process ends. */
+typedef struct host_class t_class;
+
+/* Header of every object the host knows: four pointer-sized words that belong
+ * to the host. A plug-in record starts with one and never reads or writes its
+ * words; the plug-in's own fields follow it. */
+typedef struct host_object {
+    void* o_reserved[4];
+} t_object;
+
+/* One symbol per text; symbols live until the process ends. The second word
+ * is the host's (the object bound to the name, if any): plug-ins read only
+ * s_name. */
 typedef struct host_symbol {
     const char* s_name;
+    t_object* s_thing;
 } t_symbol;
-
-typedef struct host_class t_class;
-typedef struct host_object_data t_object_data; /* host-private part of every object */
-
-/* Header of every object the host knows: plug-in records start with it. */
-typedef struct host_object {
-    t_class* o_class;
-    t_object_data* o_data;
-} t_object;
 
 typedef struct host_dictionary t_dictionary; /* an object of class "dictionary" */
 typedef struct host_atomarray t_atomarray;   /* an object of class "atomarray" */
@@ -152,26 +165,28 @@ HOST_API long attr_args_offset(short argc, t_atom* argv);
 /* Applies every "@name value..." group of the atoms through the attribute's
  * setter; a name that is no attribute of the object's class is posted as an
  * error and skipped. */
-HOST_API t_max_err attr_args_process(void* x, short argc, t_atom* argv);
+HOST_API void attr_args_process(void* x, short argc, t_atom* argv);
 
 /* Creates an attribute bound to the record field at byte offset `offset`.
- * `type` is gensym("long") (a t_atom_long field), gensym("float64") (a double)
- * or gensym("symbol") (a t_symbol*). NULL getter or setter means the host's
- * default, which reads or writes the field in place. */
+ * `type` is gensym("long") (a field of the platform's long: 4 bytes on 64-bit
+ * Windows, 8 on Linux and macOS), gensym("float64") (a double) or
+ * gensym("symbol") (a t_symbol*). NULL getter or setter means the host's
+ * default, which reads or writes the field in place at that width. */
 HOST_API t_object* attr_offset_new(const char* name, t_symbol* type, long flags, t_method getter,
                                    t_method setter, long offset);
 HOST_API t_max_err class_addattr(t_class* c, t_object* attr);
 HOST_API t_object* class_attr_get(t_class* c, t_symbol* attrname);
 
-/* Attribute accessors and queries:
- *   object_method_imp(attr, gensym("setmethod"), gensym("get"), fn) installs
- *       the getter (NULL: the host's default),
- *   object_method_imp(attr, gensym("setmethod"), gensym("set"), fn) installs
- *       the setter, a t_attr_setter cast to t_method (NULL: the default),
- *   object_method_imp(attr, gensym("gettype"), NULL, NULL) returns the type
- *       symbol.
+/* Sends a message to a host object with up to eight pointer-sized arguments
+ * (unused ones NULL). An attribute answers:
+ *   (attr, gensym("setmethod"), gensym("get"), fn, NULL...) installs the
+ *       getter, a t_attr_getter given as a pointer (NULL: the host's default),
+ *   (attr, gensym("setmethod"), gensym("set"), fn, NULL...) installs the
+ *       setter, a t_attr_setter given as a pointer (NULL: the default),
+ *   (attr, gensym("gettype"), NULL...) returns the type symbol.
  * Returns NULL for anything else. */
-HOST_API void* object_method_imp(void* attr, t_symbol* msg, t_symbol* which, t_method fn);
+HOST_API void* object_method_imp(void* x, void* msg, void* p1, void* p2, void* p3, void* p4,
+                                 void* p5, void* p6, void* p7, void* p8);
 
 /* Sets a property of an attribute ("label", "style", "save", ...): `type` is
  * the property's type symbol and `text` its value as text. */
@@ -193,15 +208,12 @@ HOST_API t_max_err dictobj_release(t_dictionary* d);
  * leaves the out-values untouched otherwise. A key holds either a single
  * atom or an array of atoms (of any length).
  *
- * dictionary_getatoms reads only an array: its count and its atoms (owned by
- * the dictionary). The count is a 32-bit integer on every platform, so that
- * the same plug-in code reads it on 64-bit Windows (where a long has 32 bits)
- * and elsewhere (where it has 64); an array too long for it is refused.
- * dictionary_getatom copies a single value's atom; dictionary_getlong needs a
+ * dictionary_getatoms reads only an array: its count, as the platform's long,
+ * and its atoms (owned by the dictionary); an array too long for a long is
+ * refused. dictionary_getatom copies a single value's atom; dictionary_getlong needs a
  * single long atom, dictionary_getfloat a single long or float atom and
  * dictionary_getsym a single symbol atom. */
-HOST_API t_max_err dictionary_getatoms(t_dictionary* d, t_symbol* key, int32_t* argc,
-                                       t_atom** argv);
+HOST_API t_max_err dictionary_getatoms(t_dictionary* d, t_symbol* key, long* argc, t_atom** argv);
 HOST_API t_max_err dictionary_getatom(t_dictionary* d, t_symbol* key, t_atom* value);
 HOST_API t_max_err dictionary_getlong(t_dictionary* d, t_symbol* key, t_atom_long* value);
 HOST_API t_max_err dictionary_getfloat(t_dictionary* d, t_symbol* key, double* value);
@@ -213,11 +225,45 @@ HOST_API t_max_err atomarray_getatoms(t_atomarray* a, long* argc, t_atom** argv)
 /* ---- Host memory ------------------------------------------------------ */
 
 /* A block of `size` bytes, or NULL. Live blocks are counted. */
-HOST_API void* sysmem_newptr(long size);
+HOST_API void* sysmem_newptr(t_ptr_size size);
 HOST_API void sysmem_freeptr(void* p);
+
+/* ---- Queue elements --------------------------------------------------- */
+
+/* A queue element runs a function of an object on the host's main thread:
+ * qelem_set, from any thread, asks for one run of fn(obj) as soon as the main
+ * thread is free; setting an element that is already set changes nothing (the
+ * run to come covers both). The host runs set elements in the order they were
+ * set. qelem_unset withdraws a run not yet begun; qelem_free unsets and
+ * destroys the element. Create, unset and free on the main thread. NULL when
+ * memory runs out. */
+typedef struct host_qelem t_qelem;
+HOST_API t_qelem* qelem_new(void* obj, t_method fn);
+HOST_API void qelem_set(t_qelem* q);
+HOST_API void qelem_unset(t_qelem* q);
+HOST_API void qelem_free(t_qelem* q);
 
 #ifdef __cplusplus
 }
+#endif
+
+/* ---- Layouts the host relies on --------------------------------------- */
+
+#ifdef __cplusplus
+#define HOST_API_ASSERT(condition, why) static_assert(condition, why)
+#else
+#define HOST_API_ASSERT(condition, why) _Static_assert(condition, why)
+#endif
+
+#if UINTPTR_MAX == 0xffffffffffffffffu
+HOST_API_ASSERT(sizeof(t_object) == 32, "the object header is four 8-byte words");
+HOST_API_ASSERT(sizeof(t_symbol) == 16, "a symbol is its name and one more pointer");
+HOST_API_ASSERT(offsetof(t_symbol, s_name) == 0, "a symbol's name comes first");
+HOST_API_ASSERT(sizeof(t_atom) == 16, "an atom is a type word and an 8-byte value");
+HOST_API_ASSERT(offsetof(t_atom, a_w) == 8, "an atom's value follows its type at 8 bytes");
+HOST_API_ASSERT(sizeof(t_atom_long) == 8 && sizeof(t_atom_float) == 8,
+                "the host's numbers are 8 bytes wide");
+HOST_API_ASSERT(sizeof(t_ptr_size) == 8, "host memory sizes are pointer-wide");
 #endif
 
 #endif

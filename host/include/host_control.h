@@ -28,6 +28,24 @@ using ConsoleHook = std::function<void(t_object* obj, const char* text)>;
 HOST_API void set_outlet_hook(OutletHook hook);
 HOST_API void set_console_hook(ConsoleHook hook);
 
+// ---- The main thread and its queue --------------------------------------
+
+// The host's main thread is the thread that loaded the host layer. Outlet
+// calls and console posts belong there; those made on any other thread are
+// counted, so that a test can check that none was made.
+HOST_API bool on_main_thread();
+HOST_API long off_main_thread_outputs();
+
+// Runs every set queue element, in the order the elements were set, and those
+// set while it runs, until none is left; returns how many runs it made. Only
+// the main thread runs elements: elsewhere it returns 0 at once.
+HOST_API long run_queue();
+// Runs set elements as they are set for ms milliseconds of wall-clock time
+// (main thread; another thread just sleeps).
+HOST_API void serve_queue_for(double ms);
+// Elements set and not yet run.
+HOST_API long queue_pending();
+
 // ---- Classes and objects ------------------------------------------------
 
 struct MethodInfo {

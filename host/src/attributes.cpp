@@ -38,8 +38,8 @@ t_class* attribute_class() {
 
 host_attribute* as_attribute(void* x) {
     auto* obj = static_cast<t_object*>(x);
-    return obj && obj->o_class == attribute_class() ? reinterpret_cast<host_attribute*>(obj)
-                                                    : nullptr;
+    return obj && host_class_of(obj) == attribute_class() ? reinterpret_cast<host_attribute*>(obj)
+                                                          : nullptr;
 }
 
 // Record fields are reached by byte offset; memcpy keeps that free of
@@ -59,7 +59,9 @@ t_max_err default_set(t_object* obj, const host_attribute& attr, long argc, cons
         return MAX_ERR_NONE;
     switch (attr.kind) {
     case host_field_kind::long_field:
-        store_field(obj, attr.info.offset, atom_getlong(argv));
+        // The field is the platform's long; a value beyond it is cut to its
+        // width, as a host writing a long field does.
+        store_field(obj, attr.info.offset, static_cast<long>(atom_getlong(argv)));
         break;
     case host_field_kind::float_field:
         store_field(obj, attr.info.offset, atom_getfloat(argv));
@@ -77,7 +79,7 @@ std::vector<t_atom> default_get(const t_object* obj, const host_attribute& attr)
     t_atom a;
     switch (attr.kind) {
     case host_field_kind::long_field:
-        atom_setlong(&a, load_field<t_atom_long>(obj, attr.info.offset));
+        atom_setlong(&a, load_field<long>(obj, attr.info.offset));
         break;
     case host_field_kind::float_field:
         atom_setfloat(&a, load_field<double>(obj, attr.info.offset));
@@ -149,7 +151,7 @@ HOST_API t_object* attr_offset_new(const char* name, t_symbol* type, long flags,
     if (!name)
         return nullptr;
     auto attr = std::unique_ptr<host_attribute>(new host_attribute{
-        {attribute_class(), nullptr},
+        {{attribute_class(), nullptr, nullptr, nullptr}},
         {name, type, flags, offset, getter, setter, {}},
         field_kind(type),
     });
@@ -180,16 +182,18 @@ HOST_API t_object* class_attr_get(t_class* c, t_symbol* attrname) {
     return attr ? &attr->ob : nullptr;
 }
 
-HOST_API void* object_method_imp(void* attr, t_symbol* msg, t_symbol* which, t_method fn) {
-    host_attribute* a = as_attribute(attr);
+HOST_API void* object_method_imp(void* x, void* msg, void* p1, void* p2, void*, void*, void*, void*,
+                                 void*, void*) {
+    host_attribute* a = as_attribute(x);
     if (!a)
         return nullptr;
     if (msg == gensym("gettype"))
         return a->info.type;
     if (msg == gensym("setmethod")) {
-        if (which == gensym("get"))
+        auto fn = reinterpret_cast<t_method>(p2);
+        if (p1 == gensym("get"))
             a->info.getter = fn;
-        else if (which == gensym("set"))
+        else if (p1 == gensym("set"))
             a->info.setter = fn;
     }
     return nullptr;
@@ -235,10 +239,10 @@ HOST_API long attr_args_offset(short argc, t_atom* argv) {
     return count;
 }
 
-HOST_API t_max_err attr_args_process(void* x, short argc, t_atom* argv) {
+HOST_API void attr_args_process(void* x, short argc, t_atom* argv) {
     auto* obj = static_cast<t_object*>(x);
-    if (!obj || !obj->o_class)
-        return MAX_ERR_INVALID_PTR;
+    if (!obj || !host_class_of(obj))
+        return;
     long count = atom_count(argc, argv);
     long i = attr_args_offset(argc, argv);
     while (i < count) {
@@ -247,13 +251,12 @@ HOST_API t_max_err attr_args_process(void* x, short argc, t_atom* argv) {
         long end = first;
         while (end < count && !is_attr_name(argv[end]))
             end++;
-        if (host_attribute* attr = host::find_attr(obj->o_class, name))
+        if (host_attribute* attr = host::find_attr(host_class_of(obj), name))
             host::set_attribute(obj, attr, end - first, end > first ? argv + first : nullptr);
         else
             object_error(obj, "%s: no such attribute", name);
         i = end;
     }
-    return MAX_ERR_NONE;
 }
 
 } // extern "C"
@@ -270,9 +273,9 @@ std::vector<AttrInfo> class_attrs(const t_class* c) {
 }
 
 std::optional<std::vector<t_atom>> attr_get(t_object* obj, std::string_view name) {
-    if (!obj || !obj->o_class)
+    if (!obj || !host_class_of(obj))
         return std::nullopt;
-    host_attribute* attr = host::find_attr(obj->o_class, name);
+    host_attribute* attr = host::find_attr(host_class_of(obj), name);
     if (!attr)
         return std::nullopt;
     if (!attr->info.getter)

@@ -98,9 +98,9 @@ HOST_API t_max_err class_register(t_symbol* name_space, t_class* c) {
 
 HOST_API t_symbol* object_classname(void* x) {
     auto* obj = static_cast<t_object*>(x);
-    if (!obj || !obj->o_class)
+    if (!obj || !host_class_of(obj))
         return nullptr;
-    return obj->o_class->symbol;
+    return host_class_of(obj)->symbol;
 }
 
 } // extern "C"

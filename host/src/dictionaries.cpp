@@ -8,6 +8,7 @@
 // A key holds either one atom or an array of atoms (of any length, one and
 // none included), and the getters tell the two apart: dictionary_getatoms
 // reads only arrays, the single-value getters only single values.
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -50,14 +51,14 @@ t_class* atomarray_class() {
 
 host_dictionary* as_dictionary(void* x) {
     auto* obj = static_cast<t_object*>(x);
-    return obj && obj->o_class == dictionary_class() ? reinterpret_cast<host_dictionary*>(obj)
-                                                     : nullptr;
+    return obj && host_class_of(obj) == dictionary_class() ? reinterpret_cast<host_dictionary*>(obj)
+                                                           : nullptr;
 }
 
 host_atomarray* as_atomarray(void* x) {
     auto* obj = static_cast<t_object*>(x);
-    return obj && obj->o_class == atomarray_class() ? reinterpret_cast<host_atomarray*>(obj)
-                                                    : nullptr;
+    return obj && host_class_of(obj) == atomarray_class() ? reinterpret_cast<host_atomarray*>(obj)
+                                                          : nullptr;
 }
 
 // One lock guards every reference count and the registry: dictionaries are
@@ -166,12 +167,12 @@ HOST_API t_max_err dictobj_release(t_dictionary* d) {
     return release_dictionary(reinterpret_cast<t_object*>(d));
 }
 
-HOST_API t_max_err dictionary_getatoms(t_dictionary* d, t_symbol* key, int32_t* argc,
-                                       t_atom** argv) {
+HOST_API t_max_err dictionary_getatoms(t_dictionary* d, t_symbol* key, long* argc, t_atom** argv) {
     const host_dictionary_entry* entry = find_entry(d, key);
-    if (!entry || !entry->array || entry->atoms.size() > INT32_MAX || !argc || !argv)
+    if (!entry || !entry->array || entry->atoms.size() > static_cast<std::size_t>(LONG_MAX) ||
+        !argc || !argv)
         return MAX_ERR_GENERIC;
-    *argc = static_cast<int32_t>(entry->atoms.size());
+    *argc = static_cast<long>(entry->atoms.size());
     *argv = const_cast<t_atom*>(entry->atoms.data());
     return MAX_ERR_NONE;
 }
@@ -228,7 +229,7 @@ namespace hostctl {
 
 t_dictionary* dict_new() {
     auto* d = new host_dictionary{};
-    d->ob.o_class = dictionary_class();
+    host_set_class(&d->ob, dictionary_class());
     d->refs = 1;
     return d;
 }
@@ -244,7 +245,7 @@ void dict_set_array(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms) {
 
 t_atomarray* atomarray_new(std::vector<t_atom> atoms) {
     auto* a = new host_atomarray{};
-    a->ob.o_class = atomarray_class();
+    host_set_class(&a->ob, atomarray_class());
     a->atoms = std::move(atoms);
     return a;
 }

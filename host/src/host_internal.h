@@ -12,6 +12,22 @@
 
 #include "host_control.h"
 
+// The host's words in every object header: the class, the host-private part
+// (outlets, label) of objects made by object_alloc; the other two stay 0.
+inline t_class* host_class_of(const t_object* obj) {
+    return static_cast<t_class*>(obj->o_reserved[0]);
+}
+inline void host_set_class(t_object* obj, t_class* c) {
+    obj->o_reserved[0] = c;
+}
+struct host_object_data;
+inline host_object_data* host_data_of(const t_object* obj) {
+    return static_cast<host_object_data*>(obj->o_reserved[3]);
+}
+inline void host_set_data(t_object* obj, host_object_data* data) {
+    obj->o_reserved[3] = data;
+}
+
 // One outlet of an object. Its index seen from the left depends on how many
 // outlets were created after it, so only its creation position is kept.
 struct host_outlet {

@@ -1,5 +1,6 @@
 // Host memory: counted blocks, and a fault that makes one chosen call fail.
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 
 #include "host_internal.h"
@@ -23,9 +24,10 @@ bool consume_failure() {
 
 extern "C" {
 
-HOST_API void* sysmem_newptr(long size) {
+HOST_API void* sysmem_newptr(t_ptr_size size) {
     allocation_calls.fetch_add(1);
-    if (consume_failure() || size < 0)
+    // No object can be larger than half the address space.
+    if (consume_failure() || size > static_cast<t_ptr_size>(PTRDIFF_MAX))
         return nullptr;
     // A zero-byte request still gets a block of its own, so that every
     // success is a distinct pointer that sysmem_freeptr accepts.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "host_internal.h"
@@ -41,6 +42,18 @@ template <class Hook> void install(std::shared_ptr<const Hook> Hooks::*which, Ho
 }
 
 std::atomic<bool> fail_next_alloc{false};
+
+// The host's main thread is the one that loads the host layer (before the
+// program's main, or when a host program loads it). Outlet calls and posts
+// from any other thread are counted: plug-ins must hand them over with a
+// queue element.
+const std::thread::id main_thread = std::this_thread::get_id();
+std::atomic<long> off_main_outputs{0};
+
+void check_thread() {
+    if (std::this_thread::get_id() != main_thread)
+        off_main_outputs.fetch_add(1, std::memory_order_relaxed);
+}
 
 // The object new_object is constructing on this thread: object_alloc of its
 // class attaches the label to the record, once.
@@ -115,10 +128,10 @@ HOST_API void* object_alloc(t_class* c) {
     auto* obj = static_cast<t_object*>(std::calloc(1, size));
     if (!obj)
         return nullptr;
-    obj->o_class = c;
-    obj->o_data = new host_object_data;
+    host_set_class(obj, c);
+    host_set_data(obj, new host_object_data);
     if (constructing && constructing->cls == c) {
-        obj->o_data->label = *constructing->label;
+        host_data_of(obj)->label = *constructing->label;
         constructing->cls = nullptr;
     }
     return obj;
@@ -126,16 +139,16 @@ HOST_API void* object_alloc(t_class* c) {
 
 HOST_API t_max_err object_free(void* x) {
     auto* obj = static_cast<t_object*>(x);
-    if (!obj || !obj->o_class)
+    if (!obj || !host_class_of(obj))
         return MAX_ERR_INVALID_PTR;
-    t_class* c = obj->o_class;
+    t_class* c = host_class_of(obj);
     if (c->release)
         return c->release(obj);
     // The destructor may still send on the object's outlets, so they go after
     // it.
     if (c->dtor)
         reinterpret_cast<void (*)(t_object*)>(c->dtor)(obj);
-    delete obj->o_data;
+    delete host_data_of(obj);
     std::free(obj);
     return MAX_ERR_NONE;
 }
@@ -143,6 +156,7 @@ HOST_API t_max_err object_free(void* x) {
 HOST_API void object_error(t_object* x, const char* fmt, ...) {
     if (!fmt)
         return;
+    check_thread();
     va_list args;
     va_start(args, fmt);
     std::string text = format_text(fmt, args);
@@ -153,9 +167,9 @@ HOST_API void object_error(t_object* x, const char* fmt, ...) {
 
 HOST_API void* outlet_new(void* x, const char*) {
     auto* obj = static_cast<t_object*>(x);
-    if (!obj || !obj->o_data)
+    if (!obj || !host_data_of(obj))
         return nullptr;
-    host_object_data& data = *obj->o_data;
+    host_object_data& data = *host_data_of(obj);
     data.outlets.push_back(std::make_unique<host_outlet>(host_outlet{obj, data.outlets.size()}));
     data.outlet_count.fetch_add(1);
     return data.outlets.back().get();
@@ -165,7 +179,8 @@ HOST_API void* outlet_anything(void* outlet, t_symbol* selector, short argc, t_a
     auto* o = static_cast<host_outlet*>(outlet);
     if (!o)
         return nullptr;
-    std::size_t count = o->owner->o_data->outlet_count.load();
+    check_thread();
+    std::size_t count = host_data_of(o->owner)->outlet_count.load();
     int index = static_cast<int>(count - 1 - o->creation_index);
     if (auto hook = current(&Hooks::outlet))
         (*hook)(o->owner, index, selector, argc, argv);
@@ -201,21 +216,21 @@ t_object* new_object(t_class* c, std::string_view label, long argc, const t_atom
 }
 
 const std::string& object_label(const t_object* obj) {
-    return obj && obj->o_data ? obj->o_data->label : empty_label();
+    return obj && host_data_of(obj) ? host_data_of(obj)->label : empty_label();
 }
 
 SendResult send(t_object* obj, std::string_view selector, long argc, const t_atom* argv) {
-    if (!obj || !obj->o_class)
+    if (!obj || !host_class_of(obj))
         return SendResult::not_understood;
     std::vector<t_atom> atoms;
     if (argc > 0 && argv)
         atoms.assign(argv, argv + argc);
-    const std::vector<MethodInfo>& methods = obj->o_class->methods;
+    const std::vector<MethodInfo>& methods = host_class_of(obj)->methods;
     auto m = std::find_if(methods.begin(), methods.end(),
                           [selector](const MethodInfo& info) { return info.name == selector; });
     if (m != methods.end())
         return call_method(obj, *m, selector, atoms);
-    if (host_attribute* attr = host::find_attr(obj->o_class, selector)) {
+    if (host_attribute* attr = host::find_attr(host_class_of(obj), selector)) {
         host::set_attribute(obj, attr, static_cast<long>(atoms.size()), atoms.data());
         return SendResult::ok;
     }
@@ -224,6 +239,14 @@ SendResult send(t_object* obj, std::string_view selector, long argc, const t_ato
 
 void object_alloc_fail_next() {
     fail_next_alloc.store(true);
+}
+
+bool on_main_thread() {
+    return std::this_thread::get_id() == main_thread;
+}
+
+long off_main_thread_outputs() {
+    return off_main_outputs.load(std::memory_order_relaxed);
 }
 
 } // namespace hostctl

@@ -55,7 +55,7 @@ t_symbol* host::intern(std::string_view text) {
     std::lock_guard<std::mutex> lock(table.mutex);
     auto it = table.symbols.find(text);
     if (it == table.symbols.end()) {
-        it = table.symbols.emplace(std::string(text), t_symbol{nullptr}).first;
+        it = table.symbols.emplace(std::string(text), t_symbol{nullptr, nullptr}).first;
         it->second.s_name = it->first.c_str();
     }
     return &it->second;

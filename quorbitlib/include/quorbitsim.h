@@ -42,6 +42,14 @@ QUORBIT_API void settle();
 // sleeping for ms (real time); settles at the end.
 QUORBIT_API void advance(double ms);
 
+// Called on the settling thread, with none of the library's locks held, each
+// time settle() or advance() has run the work of one simulated instant and
+// every callback has returned: a host runs there what the callbacks handed to
+// its main thread, so that it comes out before the next instant's work. Set it
+// while no work is due; empty (the default): nothing is called.
+using SettleHook = std::function<void()>;
+QUORBIT_API void set_settle_hook(SettleHook hook);
+
 // ---- Trace ----------------------------------------------------------------
 
 struct TraceArg {

@@ -36,6 +36,7 @@ struct Dispatcher {
     std::thread worker;
     std::condition_variable work_ready; // the worker waits for work it may run
     std::condition_variable work_done;  // settle and delete wait for the worker
+    std::shared_ptr<const qsim::SettleHook> settle_hook;
 };
 
 Dispatcher& dispatcher() {
@@ -93,6 +94,17 @@ void settle_locked(std::unique_lock<std::mutex>& lock) {
     d.work_ready.notify_all();
     d.work_done.wait(lock, [&] { return d.stopping || (!d.busy && !work_due(d)); });
     --d.settling;
+}
+
+// Settles, then calls the settle hook with the lock released.
+void settle_instant(std::unique_lock<std::mutex>& lock) {
+    settle_locked(lock);
+    std::shared_ptr<const qsim::SettleHook> hook = dispatcher().settle_hook;
+    if (!hook)
+        return;
+    lock.unlock();
+    (*hook)();
+    lock.lock();
 }
 
 // Stops the worker when the process exits: it finishes the item it runs and
@@ -202,7 +214,13 @@ double now_ms() {
 
 void settle() {
     std::unique_lock lock(qlib::library_mutex());
-    qlib::settle_locked(lock);
+    qlib::settle_instant(lock);
+}
+
+void set_settle_hook(SettleHook hook) {
+    auto replacement = hook ? std::make_shared<const SettleHook>(std::move(hook)) : nullptr;
+    std::lock_guard lock(qlib::library_mutex());
+    qlib::dispatcher().settle_hook = std::move(replacement);
 }
 
 void advance(double ms) {
@@ -213,16 +231,16 @@ void advance(double ms) {
         lock.unlock();
         std::this_thread::sleep_for(qlib::Milliseconds(step));
         lock.lock();
-        qlib::settle_locked(lock);
+        qlib::settle_instant(lock);
         return;
     }
     const double target = d.virtual_now + step;
     while (!d.stopping && !d.queue.empty() && d.queue.begin()->first.first <= target) {
         d.virtual_now = std::max(d.virtual_now, d.queue.begin()->first.first);
-        qlib::settle_locked(lock);
+        qlib::settle_instant(lock);
     }
     d.virtual_now = target;
-    qlib::settle_locked(lock);
+    qlib::settle_instant(lock);
 }
 
 } // namespace qsim

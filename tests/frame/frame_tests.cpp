@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "devobj.h"
+#include "devobj_events.h"
 #include "host_control.h"
 #include "quorbitsim.h"
 #include "session.h"
@@ -312,7 +313,7 @@ TEST_F(FrameTest, StartAndStopOnlyToggleTheFlag) {
     EXPECT_TRUE(devobj_started(record(s, "a")));
     EXPECT_EQ(s.run("a stop"), Lines{});
     EXPECT_FALSE(devobj_started(record(s, "a")));
-    EXPECT_EQ(record(s, "a")->flags, 0u);
+    EXPECT_EQ(record(s, "a")->link->flags.load(), 0u);
 }
 
 TEST(SymbolCache, ConcurrentFirstUseGivesTheOneSymbol) {

@@ -3,8 +3,10 @@
 // the process-wide class table never carries state from one test to another.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <set>
@@ -76,14 +78,30 @@ std::string show(const std::vector<t_atom>& atoms) {
     return show(static_cast<long>(atoms.size()), atoms.data());
 }
 
+// An attribute's accessor installed as a plug-in installs it: the message
+// "setmethod" with the accessor's kind and the function, the other arguments
+// NULL.
+void set_accessor(t_object* attr, const char* which, t_method fn) {
+    object_method_imp(attr, gensym("setmethod"), gensym(which), reinterpret_cast<void*>(fn),
+                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+// A message without arguments to an attribute object.
+void* attr_message(t_object* attr, const char* msg) {
+    return object_method_imp(attr, gensym(msg), nullptr, nullptr, nullptr, nullptr, nullptr,
+                             nullptr, nullptr, nullptr);
+}
+
 // ---- A plug-in class of the tests' own -----------------------------------
 
+// The attributes of type "long" are fields of the platform's long, as the
+// host reads and writes them.
 struct Probe {
     t_object ob;
-    t_atom_long number;
+    long number;
     double real;
     t_symbol* word;
-    t_atom_long custom;
+    long custom;
     void* error_outlet; // created first
     void* main_outlet;  // created last: index 0
 };
@@ -234,8 +252,8 @@ protected:
                                          offsetof(Probe, word)));
         t_object* custom =
             attr_offset_new("custom", gensym("long"), 0, nullptr, nullptr, offsetof(Probe, custom));
-        object_method_imp(custom, gensym("setmethod"), gensym("set"), M(custom_set));
-        object_method_imp(custom, gensym("setmethod"), gensym("get"), M(custom_get));
+        set_accessor(custom, "set", M(custom_set));
+        set_accessor(custom, "get", M(custom_get));
         class_addattr(c, custom);
         class_register(gensym("box"), c);
         return c;
@@ -348,7 +366,7 @@ TEST_F(Host, ObjectsMadeOutsideNewObjectHaveNoLabel) {
     t_class* c = make_class();
     auto* x = static_cast<Probe*>(object_alloc(c));
     ASSERT_NE(x, nullptr);
-    EXPECT_EQ(x->ob.o_class, c);
+    EXPECT_EQ(object_classname(x), gensym(hostctl::class_name(c).c_str()));
     EXPECT_EQ(x->number, 0) << "the record is not zero-filled";
     EXPECT_EQ(hostctl::object_label(&x->ob), "");
     object_free(x);
@@ -533,9 +551,9 @@ TEST_F(Host, DefaultAccessorsReadAndWriteTheFieldInPlace) {
     EXPECT_EQ(show(hostctl::attr_get(&x->ob, "word_attr").value()), "Shere");
     EXPECT_FALSE(hostctl::attr_get(&x->ob, "nosuch").has_value());
 
-    std::vector<t_atom> big = {L(std::numeric_limits<t_atom_long>::max())};
+    std::vector<t_atom> big = {L(std::numeric_limits<long>::max())};
     hostctl::send(&x->ob, "value", 1, big.data());
-    EXPECT_EQ(x->number, std::numeric_limits<t_atom_long>::max());
+    EXPECT_EQ(x->number, std::numeric_limits<long>::max());
     std::vector<t_atom> three = {L(3)};
     hostctl::send(&x->ob, "real_attr", 1, three.data());
     EXPECT_EQ(x->real, 3.0);
@@ -561,11 +579,9 @@ TEST_F(Host, AttributeObjectAnswersItsTypeAndIsListedWithItsAccessors) {
     t_object* attr = class_attr_get(c, gensym("custom"));
     ASSERT_NE(attr, nullptr);
     EXPECT_EQ(object_classname(attr), gensym("attribute"));
-    EXPECT_EQ(object_method_imp(attr, gensym("gettype"), nullptr, nullptr), gensym("long"));
-    EXPECT_EQ(object_method_imp(class_attr_get(c, gensym("real_attr")), gensym("gettype"), nullptr,
-                                nullptr),
-              gensym("float64"));
-    EXPECT_EQ(object_method_imp(attr, gensym("nosuch"), nullptr, nullptr), nullptr);
+    EXPECT_EQ(attr_message(attr, "gettype"), gensym("long"));
+    EXPECT_EQ(attr_message(class_attr_get(c, gensym("real_attr")), "gettype"), gensym("float64"));
+    EXPECT_EQ(attr_message(attr, "nosuch"), nullptr);
     EXPECT_EQ(class_attr_get(c, gensym("nosuch")), nullptr);
 
     std::vector<hostctl::AttrInfo> attrs = hostctl::class_attrs(c);
@@ -581,8 +597,8 @@ TEST_F(Host, AttributeObjectAnswersItsTypeAndIsListedWithItsAccessors) {
     EXPECT_EQ(attrs[3].getter, M(custom_get));
 
     // Installing NULL goes back to the default accessors.
-    object_method_imp(attr, gensym("setmethod"), gensym("set"), nullptr);
-    object_method_imp(attr, gensym("setmethod"), gensym("get"), nullptr);
+    set_accessor(attr, "set", nullptr);
+    set_accessor(attr, "get", nullptr);
     Probe* x = make(c);
     ASSERT_NE(x, nullptr);
     std::vector<t_atom> five = {L(5)};
@@ -662,7 +678,7 @@ TEST_F(Host, AttrArgsProcessAppliesEachGroupAndReportsUnknownNames) {
     std::vector<t_atom> atoms = {L(1),   S("lead"),    S("@value"), L(5),   S("@nosuch"),
                                  L(3),   S("@custom"), F(2.5),      S("x"), S("@word_attr"),
                                  S("w"), S("@value")};
-    EXPECT_EQ(attr_args_process(x, static_cast<short>(atoms.size()), atoms.data()), 0);
+    attr_args_process(x, static_cast<short>(atoms.size()), atoms.data());
     EXPECT_EQ(x->number, 5) << "a group without a value changed the field";
     EXPECT_EQ(x->word, gensym("w"));
     ASSERT_EQ(calls.size(), 1u);
@@ -902,7 +918,7 @@ TEST_F(Host, DictionaryGettersNeedTheirKindOfValue) {
         SCOPED_TRACE(k.key);
         t_symbol* key = gensym(k.key);
         // Sentinels show that a refused read leaves the out-values alone.
-        int32_t argc = -1;
+        long argc = -1;
         t_atom* argv = nullptr;
         t_max_err err = dictionary_getatoms(r, key, &argc, &argv);
         EXPECT_EQ(err == 0, k.atoms != nullptr);
@@ -948,7 +964,7 @@ TEST_F(Host, NestedDictionariesAndAtomArraysAreReadable) {
 
     t_dictionary* r = dictobj_findregistered_retain(gensym("host.nested"));
     ASSERT_NE(r, nullptr);
-    int32_t argc = 0;
+    long argc = 0;
     t_atom* argv = nullptr;
     ASSERT_EQ(dictionary_getatoms(r, gensym("steps"), &argc, &argv), 0);
     EXPECT_EQ(show(argc, argv), "O:dictionary O:atomarray");
@@ -994,30 +1010,56 @@ TEST_F(Host, ReplacingAKeyFreesTheObjectsItHeld) {
 constexpr int thread_count = 8;
 constexpr int rounds = 200;
 
-TEST_F(Host, OutputFromManyThreadsArrivesIntact) {
+// Many threads look up symbols and set queue elements while the main thread
+// runs the queue: every symbol is the one for its text, and every element's
+// last run, on the main thread, sees all that its thread did.
+TEST_F(Host, QueueElementsSetFromManyThreadsRunOnTheMainThread) {
     t_class* c = make_class();
     Probe* x = make(c);
     ASSERT_NE(x, nullptr);
     outputs.clear();
-    posts.clear();
+    struct Producer {
+        Probe* x;
+        int index;
+        std::atomic<int> done{0};
+        t_qelem* element = nullptr;
+    };
+    std::vector<Producer> producers(thread_count);
+    auto report = [](Producer* p) {
+        EXPECT_TRUE(hostctl::on_main_thread());
+        t_atom atoms[2] = {L(p->index), L(p->done.load())};
+        outlet_anything(p->x->main_outlet, gensym("m"), 2, atoms);
+    };
+    for (int t = 0; t < thread_count; t++) {
+        producers[t].x = x;
+        producers[t].index = t;
+        producers[t].element = qelem_new(
+            &producers[t], reinterpret_cast<t_method>(+static_cast<void (*)(Producer*)>(report)));
+        ASSERT_NE(producers[t].element, nullptr);
+    }
     std::vector<std::vector<t_symbol*>> symbols(thread_count);
+    std::atomic<int> running{thread_count};
     std::vector<std::thread> threads;
     for (int t = 0; t < thread_count; t++) {
-        threads.emplace_back([x, t, &symbols] {
+        threads.emplace_back([t, &symbols, &producers, &running] {
             for (int i = 0; i < rounds; i++) {
                 std::string own = "host.thread." + std::to_string(t) + "." + std::to_string(i);
                 std::string shared = "host.shared." + std::to_string(i);
                 symbols[t].push_back(gensym(own.c_str()));
                 symbols[t].push_back(gensym(shared.c_str()));
-                t_atom atoms[2] = {L(t), L(i)};
-                outlet_anything(x->main_outlet, gensym("m"), 2, atoms);
-                outlet_anything(x->error_outlet, gensym("e"), 2, atoms);
-                object_error(&x->ob, "t%d i%d", t, i);
+                producers[t].done.fetch_add(1);
+                qelem_set(producers[t].element);
+                EXPECT_EQ(hostctl::run_queue(), 0) << "ran the queue off the main thread";
             }
+            running.fetch_sub(1);
         });
     }
+    while (running.load() > 0)
+        hostctl::run_queue();
     for (std::thread& th : threads)
         th.join();
+    hostctl::run_queue();
+    EXPECT_EQ(hostctl::queue_pending(), 0);
 
     for (int t = 0; t < thread_count; t++) {
         ASSERT_EQ(symbols[t].size(), static_cast<std::size_t>(2 * rounds));
@@ -1029,31 +1071,77 @@ TEST_F(Host, OutputFromManyThreadsArrivesIntact) {
             ASSERT_EQ(symbols[t][2 * i + 1], gensym(shared.c_str()));
         }
     }
-
-    std::set<std::string> main_seen, error_seen, posts_seen;
+    std::vector<std::string> last(thread_count);
     for (const Output& out : outputs) {
-        ASSERT_EQ(out.obj, &x->ob);
-        if (out.selector == gensym("m")) {
-            EXPECT_EQ(out.outlet, 0);
-            main_seen.insert(out.atoms);
-        } else {
-            EXPECT_EQ(out.selector, gensym("e"));
-            EXPECT_EQ(out.outlet, 1);
-            error_seen.insert(out.atoms);
-        }
+        ASSERT_EQ(out.selector, gensym("m"));
+        std::istringstream in(out.atoms.substr(1));
+        int t = 0;
+        in >> t;
+        ASSERT_GE(t, 0);
+        ASSERT_LT(t, thread_count);
+        last[t] = out.atoms;
     }
-    for (const Post& post : posts) {
-        EXPECT_EQ(post.obj, &x->ob);
-        posts_seen.insert(post.text);
+    for (int t = 0; t < thread_count; t++) {
+        EXPECT_EQ(last[t], "L" + std::to_string(t) + " L" + std::to_string(rounds));
+        qelem_free(producers[t].element);
     }
-    const std::size_t total = thread_count * rounds;
-    EXPECT_EQ(outputs.size(), 2 * total);
-    EXPECT_EQ(main_seen.size(), total);
-    EXPECT_EQ(error_seen.size(), total);
-    EXPECT_EQ(posts.size(), total);
-    EXPECT_EQ(posts_seen.size(), total);
-    EXPECT_EQ(posts_seen.count("t7 i199"), 1u);
-    EXPECT_EQ(main_seen.count("L7 L199"), 1u);
+    EXPECT_LE(outputs.size(), static_cast<std::size_t>(thread_count * rounds));
+}
+
+// Elements run in the order they were first set, once however often they were
+// set, only when the main thread runs the queue, and never once unset or
+// freed.
+TEST_F(Host, QueueElementsRunOnceInTheOrderSetUntilUnsetOrFreed) {
+    static std::vector<int> ran;
+    ran.clear();
+    auto run = [](int* id) { ran.push_back(*id); };
+    auto fn = reinterpret_cast<t_method>(+static_cast<void (*)(int*)>(run));
+    int ids[4] = {0, 1, 2, 3};
+    t_qelem* e[4];
+    for (int i = 0; i < 4; i++)
+        e[i] = qelem_new(&ids[i], fn);
+    EXPECT_EQ(qelem_new(&ids[0], nullptr), nullptr);
+
+    qelem_set(e[2]);
+    std::thread([&] { qelem_set(e[0]); }).join();
+    qelem_set(e[2]);
+    qelem_set(e[1]);
+    qelem_set(e[3]);
+    EXPECT_TRUE(ran.empty()) << "an element ran before the host ran its queue";
+    EXPECT_EQ(hostctl::queue_pending(), 4);
+    qelem_unset(e[1]);
+    qelem_free(e[3]);
+    EXPECT_EQ(hostctl::run_queue(), 2);
+    EXPECT_EQ(ran, (std::vector<int>{2, 0}));
+    EXPECT_EQ(hostctl::run_queue(), 0);
+    // Set again after its run, it runs again.
+    qelem_set(e[0]);
+    EXPECT_EQ(hostctl::run_queue(), 1);
+    EXPECT_EQ(ran, (std::vector<int>{2, 0, 0}));
+    for (int i = 0; i < 3; i++)
+        qelem_free(e[i]);
+}
+
+// An outlet call and a post from another thread are counted (in a child
+// process, so that the count this test process checks at its end stays 0).
+TEST(HostThreads, OutputOffTheMainThreadIsCounted) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_TRUE(hostctl::on_main_thread());
+    EXPECT_EXIT(
+        {
+            t_class* c = class_new("probe.offthread", probe_new, M(probe_free), sizeof(Probe),
+                                   nullptr, A_GIMME, 0);
+            class_register(gensym("box"), c);
+            auto* x = reinterpret_cast<Probe*>(hostctl::new_object(c, "x", 0, nullptr));
+            const long before = hostctl::off_main_thread_outputs();
+            std::thread([x] {
+                outlet_anything(x->main_outlet, gensym("m"), 0, nullptr);
+                object_error(&x->ob, "from elsewhere");
+            }).join();
+            outlet_anything(x->main_outlet, gensym("m"), 0, nullptr);
+            std::exit(before == 0 && hostctl::off_main_thread_outputs() == 2 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Host, DictionaryReferencesAndMemoryFaultsHoldUnderConcurrentUse) {

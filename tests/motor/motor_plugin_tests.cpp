@@ -255,6 +255,13 @@ private:
     int events_ = 0;
 };
 
+// Lets the library run what is due, then runs on this (the main) thread what
+// its callbacks handed over.
+void settle() {
+    qsim::settle();
+    hostctl::run_queue();
+}
+
 QuorbitHandle handle_of(t_object* obj) {
     return reinterpret_cast<t_devobj*>(obj)->handle;
 }
@@ -273,7 +280,7 @@ TEST_F(MotorPluginTest, StartAndStopRacingEventsFromTheLibraryThread) {
     Outputs out;
     t_object* obj = out.create();
     ASSERT_NE(obj, nullptr);
-    qsim::settle();
+    settle();
     const QuorbitHandle h = handle_of(obj);
 
     constexpr int events = 4000;
@@ -285,9 +292,12 @@ TEST_F(MotorPluginTest, StartAndStopRacingEventsFromTheLibraryThread) {
         }
         qsim::settle();
     });
-    for (int i = 0; i < 2000; i++)
+    for (int i = 0; i < 2000; i++) {
         send(obj, i % 2 ? "stop" : "start");
+        hostctl::run_queue();
+    }
     library.join();
+    hostctl::run_queue();
 
     // Whatever got through came whole, in order, with a value that was fired.
     const std::vector<double> seen = out.positions(obj);
@@ -300,11 +310,11 @@ TEST_F(MotorPluginTest, StartAndStopRacingEventsFromTheLibraryThread) {
 
     // Settled after the last "stop": nothing; after "start": everything.
     EXPECT_EQ(qsim::fire_event(h, "PositionChange", -1), "");
-    qsim::settle();
+    settle();
     EXPECT_EQ(out.positions(obj).size(), seen.size());
     send(obj, "start");
     EXPECT_EQ(qsim::fire_event(h, "PositionChange", -2.5), "");
-    qsim::settle();
+    settle();
     EXPECT_EQ(out.positions(obj).back(), -2.5);
     out.free(obj);
     EXPECT_EQ(out.stray(), 0);
@@ -334,15 +344,15 @@ TEST_F(MotorPluginTest, FreedObjectsAreNeverReachedByEventsOrCompletions) {
         ASSERT_NE(obj, nullptr);
         const QuorbitHandle h = handle_of(obj);
         // The attach comes from the library's thread in real time: wait for
-        // it by the clock (a count of short sleeps is no time at all where a
-        // sleep shorter than the system's tick returns at once).
+        // it by the clock (a count of short waits is no time at all where a
+        // wait shorter than the system's tick returns at once).
         int32_t attached = 0;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         for (;;) {
             Quorbit_getAttached(h, &attached);
             if (attached || std::chrono::steady_clock::now() > deadline)
                 break;
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            hostctl::serve_queue_for(0.1);
         }
         ASSERT_EQ(attached, 1);
         current.store(h);
@@ -353,7 +363,7 @@ TEST_F(MotorPluginTest, FreedObjectsAreNeverReachedByEventsOrCompletions) {
         hostctl::send(obj, "setEngaged", 1, &a);
         send(obj, "start");
         send(obj, "setTargetPosition", 900000.0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(i % 5 * 10));
+        hostctl::serve_queue_for(i % 5 * 10);
         // Completions pending at the free: taken targets and refused ones,
         // whose completions post.
         for (int k = 0; k < 20; k++)
@@ -369,7 +379,7 @@ TEST_F(MotorPluginTest, FreedObjectsAreNeverReachedByEventsOrCompletions) {
     done.store(true);
     events.join();
     qsim::set_realtime(false);
-    qsim::settle();
+    settle();
     EXPECT_EQ(out.stray(), 0);
     EXPECT_GT(out.events(), cycles); // the objects did get their streams
 }

@@ -12,7 +12,7 @@ protected:
 
     // A single value as its atom, an array in brackets.
     static std::string atoms_of(t_dictionary* d, const char* key) {
-        int32_t argc = 0;
+        long argc = 0;
         t_atom* argv = nullptr;
         if (dictionary_getatoms(d, gensym(key), &argc, &argv) == 0)
             return std::string("[").append(qsimtool::format_atoms(argv, argc)).append("]");
@@ -51,7 +51,7 @@ TEST_F(JsonTest, NestedObjectsAndArraysBecomeObjectAtoms) {
     t_dictionary* d = qsimtool::json_to_dictionary(
         R"({"pattern": [{"r": 255}, [1, 2], {}], "inner": {"k": "v"}})", &error);
     ASSERT_NE(d, nullptr) << error;
-    int32_t argc = 0;
+    long argc = 0;
     t_atom* argv = nullptr;
     ASSERT_EQ(dictionary_getatoms(d, gensym("pattern"), &argc, &argv), 0);
     ASSERT_EQ(argc, 3);

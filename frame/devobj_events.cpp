@@ -1,0 +1,295 @@
+// The link between an object and the device library, and the queue that
+// carries device events from the library's threads to the host's main thread.
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "devobj_events.h"
+
+namespace {
+
+std::atomic<t_symbol*> attach_symbol{nullptr};
+std::atomic<t_symbol*> detach_symbol{nullptr};
+std::atomic<t_symbol*> errorevent_symbol{nullptr};
+
+// Links whose handle the library kept: still reachable, never reused.
+devobj_link* abandoned_links = nullptr;
+
+// Appends the entry; false when the ring is full. A bounded ring after the
+// usual per-cell sequence scheme: a cell whose sequence equals the position
+// is free for that position, one whose sequence is the position plus one
+// holds its entry.
+bool devobj_push(devobj_link* link, const devobj_event& event) {
+    std::size_t position = link->tail.load(std::memory_order_relaxed);
+    devobj_cell* cell;
+    for (;;) {
+        cell = &link->cells[position % DEVOBJ_QUEUE_SIZE];
+        const std::size_t sequence = cell->sequence.load(std::memory_order_acquire);
+        const auto lag = static_cast<std::ptrdiff_t>(sequence - position);
+        if (lag == 0) {
+            if (link->tail.compare_exchange_weak(position, position + 1, std::memory_order_relaxed))
+                break;
+        } else if (lag < 0) {
+            return false;
+        } else {
+            position = link->tail.load(std::memory_order_relaxed);
+        }
+    }
+    cell->event = event;
+    cell->sequence.store(position + 1, std::memory_order_release);
+    return true;
+}
+
+// Takes the next entry, main thread only; false when there is none (or the
+// next one is still being written: its writer sets the element once done).
+bool devobj_pop(devobj_link* link, devobj_event* event) {
+    const std::size_t position = link->head.load(std::memory_order_relaxed);
+    devobj_cell& cell = link->cells[position % DEVOBJ_QUEUE_SIZE];
+    if (cell.sequence.load(std::memory_order_acquire) != position + 1)
+        return false;
+    *event = cell.event;
+    cell.sequence.store(position + DEVOBJ_QUEUE_SIZE, std::memory_order_release);
+    link->head.store(position + 1, std::memory_order_relaxed);
+    return true;
+}
+
+std::size_t devobj_queued(const devobj_link* link) {
+    return link->tail.load(std::memory_order_relaxed) - link->head.load(std::memory_order_relaxed);
+}
+
+bool devobj_abandoned(const devobj_link* link) {
+    return (link->flags.load(std::memory_order_relaxed) & DEVOBJ_ABANDONED) != 0;
+}
+
+// Queues an entry, counting it as lost when it finds no room; false then.
+bool devobj_queue(devobj_link* link, const devobj_event& event) {
+    if (devobj_push(link, event))
+        return true;
+    link->lost.fetch_add(1, std::memory_order_relaxed);
+    return false;
+}
+
+// Queues an attach, detach, error or completion entry and asks for its
+// delivery; false when it found no room. Coalesced entries queued from now
+// on belong to a new epoch.
+bool devobj_queue_report(devobj_link* link, const devobj_event& event) {
+    const bool queued = devobj_queue(link, event);
+    if (queued)
+        link->epoch.fetch_add(1, std::memory_order_release);
+    qelem_set(link->qelem);
+    return queued;
+}
+
+// A stream value under overload, or while the stream's coalesced entry
+// waits: it becomes the stream's latest value, which that entry delivers when
+// its turn comes, if no report was queued since the entry; otherwise a new
+// coalesced entry, after the report, will deliver it.
+void devobj_coalesce(devobj_link* link, std::size_t index, t_symbol* selector, double value) {
+    devobj_stream& stream = link->streams[index];
+    const uint32_t epoch = link->epoch.load(std::memory_order_acquire);
+    // Sequentially consistent throughout: a reader that sees any part of this
+    // write also sees the odd count that went before it.
+    const uint32_t written = stream.written.load(std::memory_order_relaxed);
+    stream.written.store(written + 1);
+    stream.bits.store(std::bit_cast<uint64_t>(value));
+    stream.epoch.store(epoch);
+    stream.written.store(written + 2);
+
+    // The entry waits while the main thread has not reached it; reaching it,
+    // the main thread marks it taken before it reads the value, so either it
+    // reads this value or this sees the entry taken.
+    const uint32_t queued = stream.queued.load(std::memory_order_relaxed);
+    if (stream.queued_epoch.load(std::memory_order_relaxed) == epoch &&
+        stream.taken.load(std::memory_order_seq_cst) != queued)
+        return;
+    devobj_event event{};
+    event.kind = devobj_event_kind::coalesced;
+    event.stream = static_cast<uint8_t>(index);
+    event.value.selector = selector;
+    event.value.id = queued + 1;
+    event.value.epoch = epoch;
+    stream.queued.store(queued + 1, std::memory_order_relaxed);
+    stream.queued_epoch.store(epoch, std::memory_order_relaxed);
+    if (!devobj_queue(link, event))
+        stream.queued.store(queued, std::memory_order_relaxed);
+}
+
+// The latest value of the stream, if it was written in the epoch and not
+// output yet; main thread.
+bool devobj_take_latest(devobj_stream& stream, uint32_t epoch, double* value) {
+    uint32_t before;
+    uint64_t bits;
+    uint32_t written_in;
+    for (;;) {
+        before = stream.written.load();
+        bits = stream.bits.load();
+        written_in = stream.epoch.load();
+        if (before % 2 == 0 && stream.written.load() == before)
+            break;
+    }
+    if (written_in != epoch || before == stream.delivered)
+        return false;
+    stream.delivered = before;
+    *value = std::bit_cast<double>(bits);
+    return true;
+}
+
+void devobj_output_value(t_devobj* x, t_symbol* selector, double value) {
+    t_atom a;
+    atom_setfloat(&a, value);
+    outlet_anything(x->main_outlet, selector, 1, &a);
+}
+
+// Delivers one entry on the main thread; with no record, only releases it.
+void devobj_output(devobj_link* link, devobj_event& event) {
+    t_devobj* x = link->owner;
+    switch (event.kind) {
+    case devobj_event_kind::attach:
+        if (x)
+            outlet_anything(x->main_outlet, devobj_symbol(attach_symbol, "attach"), 0, nullptr);
+        break;
+    case devobj_event_kind::detach:
+        if (x)
+            outlet_anything(x->main_outlet, devobj_symbol(detach_symbol, "detach"), 0, nullptr);
+        break;
+    case devobj_event_kind::error:
+        if (x) {
+            t_atom atoms[2];
+            atom_setlong(&atoms[0], event.error.code);
+            atom_setsym(&atoms[1], event.error.description);
+            outlet_anything(x->error_outlet, devobj_symbol(errorevent_symbol, "errorevent"), 2,
+                            atoms);
+        }
+        break;
+    case devobj_event_kind::value:
+        if (x)
+            devobj_output_value(x, event.value.selector, event.value.value);
+        break;
+    case devobj_event_kind::coalesced: {
+        devobj_stream& stream = link->streams[event.stream];
+        stream.taken.store(event.value.id, std::memory_order_seq_cst);
+        double value;
+        if (devobj_take_latest(stream, event.value.epoch, &value) && x)
+            devobj_output_value(x, event.value.selector, value);
+        break;
+    }
+    case devobj_event_kind::failure:
+        if (x)
+            devobj_post_failure(x, event.completion.message, &event.completion.failure);
+        else
+            devobj_release_failure(&event.completion.failure);
+        break;
+    }
+}
+
+// Drops every queued entry, releasing what they hold.
+void devobj_drop_queued(devobj_link* link) {
+    devobj_event event;
+    while (devobj_pop(link, &event)) {
+        if (event.kind == devobj_event_kind::failure)
+            devobj_release_failure(&event.completion.failure);
+    }
+}
+
+} // namespace
+
+devobj_link* devobj_link_new(t_devobj* owner) {
+    auto* link = new (std::nothrow) devobj_link{};
+    if (!link)
+        return nullptr;
+    for (std::size_t i = 0; i < DEVOBJ_QUEUE_SIZE; i++)
+        link->cells[i].sequence.store(i, std::memory_order_relaxed);
+    link->qelem = qelem_new(link, reinterpret_cast<t_method>(devobj_deliver));
+    if (!link->qelem) {
+        delete link;
+        return nullptr;
+    }
+    link->owner = owner;
+    return link;
+}
+
+void devobj_link_free(devobj_link* link) {
+    if (!link)
+        return;
+    qelem_free(link->qelem);
+    devobj_drop_queued(link);
+    delete link;
+}
+
+void devobj_link_abandon(devobj_link* link) {
+    if (!link)
+        return;
+    link->flags.fetch_or(DEVOBJ_ABANDONED, std::memory_order_relaxed);
+    link->owner = nullptr;
+    qelem_unset(link->qelem);
+    devobj_drop_queued(link);
+    link->next_abandoned = abandoned_links;
+    abandoned_links = link;
+}
+
+void devobj_deliver(devobj_link* link) {
+    devobj_event event;
+    while (devobj_pop(link, &event))
+        devobj_output(link, event);
+    const uint32_t lost = link->lost.load(std::memory_order_relaxed);
+    if (lost != 0 && !link->loss_reported && link->owner) {
+        link->loss_reported = true;
+        object_error(&link->owner->ob,
+                     "%lu device events were lost: the patch did not take them in time",
+                     static_cast<unsigned long>(lost));
+    }
+}
+
+void devobj_queue_event(devobj_link* link, devobj_event_kind kind) {
+    if (devobj_abandoned(link))
+        return;
+    devobj_event event{};
+    event.kind = kind;
+    devobj_queue_report(link, event);
+}
+
+void devobj_queue_error(devobj_link* link, int32_t code, const char* description) {
+    if (devobj_abandoned(link))
+        return;
+    devobj_event event{};
+    event.kind = devobj_event_kind::error;
+    event.error.code = code;
+    // The description lives only during the callback: its symbol, which
+    // lives for the process, carries it whole.
+    event.error.description = gensym(description ? description : "");
+    devobj_queue_report(link, event);
+}
+
+void devobj_queue_value(devobj_link* link, std::size_t stream, t_symbol* selector, double value) {
+    if (stream >= DEVOBJ_STREAMS)
+        return;
+    const devobj_stream& s = link->streams[stream];
+    // While its coalesced entry waits, a stream's values go to that entry,
+    // so that none of them overtakes it.
+    const bool waiting =
+        s.taken.load(std::memory_order_seq_cst) != s.queued.load(std::memory_order_relaxed);
+    devobj_event event{};
+    event.kind = devobj_event_kind::value;
+    event.stream = static_cast<uint8_t>(stream);
+    event.value.selector = selector;
+    event.value.value = value;
+    if (waiting || devobj_queued(link) >= DEVOBJ_QUEUE_SIZE - DEVOBJ_QUEUE_RESERVE ||
+        !devobj_push(link, event))
+        devobj_coalesce(link, stream, selector, value);
+    qelem_set(link->qelem);
+}
+
+void devobj_queue_failure(devobj_link* link, const char* message, int32_t code) {
+    if (devobj_abandoned(link))
+        return;
+    devobj_event event{};
+    event.kind = devobj_event_kind::failure;
+    event.completion.message = message;
+    devobj_read_failure(code, &event.completion.failure);
+    if (!devobj_queue_report(link, event))
+        devobj_release_failure(&event.completion.failure);
+}
+
+uint32_t devobj_lost_events(const devobj_link* link) {
+    return link->lost.load(std::memory_order_relaxed);
+}

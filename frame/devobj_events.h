@@ -1,0 +1,154 @@
+// What the device library reaches of an object: the link. It is the context
+// of every callback and completion an object installs or starts, so that the
+// library's threads never touch the record, which the host owns and frees.
+// The link holds the started flag, which the event callbacks test, and a queue
+// of fixed entries that carries what the callbacks report to the host's main
+// thread: a callback copies its event into the queue and sets the link's
+// queue element; the element's function, run by the host on its main thread,
+// outputs and posts the events in the order they happened.
+//
+// The queue is a bounded ring that any number of library threads fill without
+// a lock and without allocating, and that only the main thread empties.
+// Stream values (the motor's position updates and the like) keep a reserve of
+// the ring free for attach, detach, error and completion entries: when the
+// ring is that full, a stream's values coalesce into one entry that delivers
+// the stream's latest value. A coalesced value is never delivered ahead of an
+// attach, detach, error or completion entry queued before it (a value that
+// would be is superseded by a newer one); across streams, coalesced values
+// keep the order of their entries. An entry that finds no room at all is
+// counted and the loss is posted once.
+//
+// The library delivers each stream's values one at a time (the usual case: a
+// channel's events come from one thread); everything else may be queued from
+// any number of threads at once.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+#include "devobj.h"
+
+inline constexpr std::size_t DEVOBJ_QUEUE_SIZE = 256;     // entries, a power of two
+inline constexpr std::size_t DEVOBJ_QUEUE_RESERVE = 64;   // kept for non-stream entries
+inline constexpr std::size_t DEVOBJ_STREAMS = 4;          // value streams a plug-in may use
+inline constexpr std::size_t DEVOBJ_SHORT_TEXT_SIZE = 24; // the library's short error text, cut
+
+inline constexpr uint32_t DEVOBJ_ABANDONED = 1u << 1; // the record is gone: report nothing
+
+// What a failed call's thread knows of the failure, read there (the library's
+// last error belongs to that thread) and posted later on the main thread.
+enum class devobj_failure_form : uint8_t {
+    code,       // "message: 0x15"
+    detail,     // "message: detail"
+    short_text, // "message: 0x15 (short text)", when no memory for the detail
+};
+
+struct devobj_failure {
+    devobj_failure_form form;
+    int32_t code;
+    char* detail; // the library's detail text, in host memory (form detail only)
+    char short_text[DEVOBJ_SHORT_TEXT_SIZE];
+};
+
+enum class devobj_event_kind : uint8_t {
+    attach,
+    detach,
+    error,     // "errorevent": code and description
+    value,     // one stream value
+    coalesced, // a stream's latest value, taken from the link when delivered
+    failure,   // a completion's refusal: its message and failure
+};
+
+struct devobj_value_entry {
+    t_symbol* selector;
+    double value;   // value
+    uint32_t id;    // coalesced: the stream's entry number
+    uint32_t epoch; // coalesced: the link's epoch when it was queued
+};
+
+struct devobj_error_entry {
+    t_symbol* description;
+    int32_t code;
+};
+
+struct devobj_completion_entry {
+    const char* message; // a text of the plug-in's, which lives as long
+    devobj_failure failure;
+};
+
+struct devobj_event {
+    devobj_event_kind kind;
+    uint8_t stream; // value, coalesced
+    union {
+        devobj_value_entry value; // value, coalesced
+        devobj_error_entry error;
+        devobj_completion_entry completion;
+    };
+};
+
+struct devobj_cell {
+    std::atomic<std::size_t> sequence;
+    devobj_event event;
+};
+
+// A stream's latest coalesced value, written by the stream's one producer and
+// read by the main thread (a sequence counter, odd while a write is under
+// way, tells a torn read), and the numbers of its coalesced entries.
+struct devobj_stream {
+    std::atomic<uint32_t> written;      // counts writes twice: odd while writing
+    std::atomic<uint64_t> bits;         // the value
+    std::atomic<uint32_t> epoch;        // the link's epoch when it was written
+    std::atomic<uint32_t> queued;       // producer: the number of its last entry
+    std::atomic<uint32_t> queued_epoch; // producer: that entry's epoch
+    std::atomic<uint32_t> taken;        // main thread: the last entry it reached
+    uint32_t delivered;                 // main thread: `written` of the last value output
+};
+
+struct devobj_link {
+    std::atomic<uint32_t> flags;   // DEVOBJ_STARTED, DEVOBJ_ABANDONED
+    std::atomic<std::size_t> tail; // the next entry to fill (library threads)
+    std::atomic<std::size_t> head; // the next entry to deliver (main thread)
+    devobj_cell cells[DEVOBJ_QUEUE_SIZE];
+    // Counts the attach, detach, error and completion entries queued: a
+    // coalesced entry delivers only values written in its own epoch.
+    std::atomic<uint32_t> epoch;
+    devobj_stream streams[DEVOBJ_STREAMS];
+    std::atomic<uint32_t> lost;  // entries that found no room
+    bool loss_reported;          // main thread
+    t_qelem* qelem;              // runs devobj_deliver with the link
+    t_devobj* owner;             // main thread; NULL once the record is gone
+    devobj_link* next_abandoned; // main thread: the links left to the library
+};
+
+// A link for the record, with its queue element; NULL when memory runs out.
+devobj_link* devobj_link_new(t_devobj* owner);
+// With the handle deleted, so that no callback can run any more: unsets and
+// frees the queue element, drops what is still queued and frees the link.
+void devobj_link_free(devobj_link* link);
+// With the handle kept by the library (its delete was refused): the link is
+// cut off from the record and left to the library, which may still call back
+// with it; nothing queued is delivered any more.
+void devobj_link_abandon(devobj_link* link);
+
+// The queue element's function, on the main thread: outputs and posts every
+// queued entry in order.
+void devobj_deliver(devobj_link* link);
+
+// The reporting side, on any library thread; none allocates but
+// devobj_queue_failure (for the detail text, on the error path only).
+void devobj_queue_event(devobj_link* link, devobj_event_kind kind);
+void devobj_queue_error(devobj_link* link, int32_t code, const char* description);
+// A stream value; the caller has tested that the object is started.
+void devobj_queue_value(devobj_link* link, std::size_t stream, t_symbol* selector, double value);
+// A completion's refusal, with the calling thread's last error.
+void devobj_queue_failure(devobj_link* link, const char* message, int32_t code);
+
+// Reads the calling thread's last error for a failure of code; posts it on
+// the object later with devobj_post_failure, which releases it.
+void devobj_read_failure(int32_t code, devobj_failure* failure);
+void devobj_post_failure(t_devobj* x, const char* message, devobj_failure* failure);
+void devobj_release_failure(devobj_failure* failure);
+
+// How many entries of the object found no room, for tests and diagnostics.
+uint32_t devobj_lost_events(const devobj_link* link);

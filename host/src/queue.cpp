@@ -1,0 +1,144 @@
+// Queue elements: work that any thread asks the host's main thread to run.
+// Set elements wait in one list in the order they were set; the main thread
+// runs them when the host program lets it (hostctl::run_queue).
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "host_internal.h"
+
+struct host_qelem {
+    void* obj;
+    t_method fn;
+    // The pending list, guarded by the queue's mutex: linked through the
+    // elements themselves, so that setting one never allocates.
+    bool set;
+    host_qelem* prev;
+    host_qelem* next;
+};
+
+namespace {
+
+// Never destroyed: a device thread may still set an element while the
+// process exits.
+struct Queue {
+    std::mutex mutex;
+    std::condition_variable wake; // an element was set
+    host_qelem* first = nullptr;  // the pending list, in the order set
+    host_qelem* last = nullptr;
+    long pending = 0;
+};
+
+Queue& queue() {
+    static Queue& q = *new Queue;
+    return q;
+}
+
+// Takes the element out of the pending list; queue mutex held.
+void withdraw(Queue& q, host_qelem* e) {
+    if (!e->set)
+        return;
+    e->set = false;
+    (e->prev ? e->prev->next : q.first) = e->next;
+    (e->next ? e->next->prev : q.last) = e->prev;
+    e->prev = e->next = nullptr;
+    q.pending--;
+}
+
+// The first pending element, taken out of the list, or NULL.
+host_qelem* take_next(Queue& q) {
+    std::lock_guard<std::mutex> lock(q.mutex);
+    host_qelem* e = q.first;
+    if (e)
+        withdraw(q, e);
+    return e;
+}
+
+} // namespace
+
+extern "C" {
+
+HOST_API t_qelem* qelem_new(void* obj, t_method fn) {
+    if (!fn)
+        return nullptr;
+    return new (std::nothrow) host_qelem{obj, fn, false, nullptr, nullptr};
+}
+
+HOST_API void qelem_set(t_qelem* e) {
+    if (!e)
+        return;
+    Queue& q = queue();
+    {
+        std::lock_guard<std::mutex> lock(q.mutex);
+        if (e->set)
+            return;
+        e->set = true;
+        e->prev = q.last;
+        (q.last ? q.last->next : q.first) = e;
+        q.last = e;
+        q.pending++;
+    }
+    q.wake.notify_all();
+}
+
+HOST_API void qelem_unset(t_qelem* e) {
+    if (!e)
+        return;
+    Queue& q = queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    withdraw(q, e);
+}
+
+HOST_API void qelem_free(t_qelem* e) {
+    if (!e)
+        return;
+    qelem_unset(e);
+    delete e;
+}
+
+} // extern "C"
+
+namespace hostctl {
+
+long run_queue() {
+    if (!on_main_thread())
+        return 0;
+    Queue& q = queue();
+    long ran = 0;
+    // The element is out of the list while its function runs, so that a set
+    // meanwhile asks for another run.
+    while (host_qelem* e = take_next(q)) {
+        reinterpret_cast<void (*)(void*)>(e->fn)(e->obj);
+        ran++;
+    }
+    return ran;
+}
+
+void serve_queue_for(double ms) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                           std::chrono::duration<double, std::milli>(ms > 0 ? ms : 0));
+    if (!on_main_thread()) {
+        std::this_thread::sleep_until(until);
+        return;
+    }
+    Queue& q = queue();
+    for (;;) {
+        run_queue();
+        std::unique_lock<std::mutex> lock(q.mutex);
+        if (!q.wake.wait_until(lock, until, [&] { return q.first != nullptr; }))
+            break;
+    }
+    run_queue();
+}
+
+long queue_pending() {
+    Queue& q = queue();
+    std::lock_guard<std::mutex> lock(q.mutex);
+    return q.pending;
+}
+
+} // namespace hostctl

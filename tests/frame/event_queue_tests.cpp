@@ -1,0 +1,213 @@
+// Device events reach the patch on the host's main thread: what the library's
+// threads report waits in the object's queue until the host runs its queue
+// elements, and then comes out in the order it happened; under overload
+// stream values coalesce, and reports are never dropped unnoticed.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devobj.h"
+#include "devobj_events.h"
+#include "host_control.h"
+#include "quorbitsim.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr std::array<devobj_message, 0> no_messages{};
+
+const devobj_channel_type queue_type = {"EventQueueChannel", QuorbitLEDArray_create,
+                                        QuorbitLEDArray_delete, no_messages, nullptr};
+
+// Every outlet call and post of the test, as text, with the thread it came on.
+class Recorder {
+public:
+    Recorder() {
+        hostctl::set_outlet_hook(
+            [this](t_object*, int outlet, t_symbol* selector, short argc, const t_atom* argv) {
+                std::string line = "[";
+                line.append(std::to_string(outlet)).append("] ").append(selector->s_name);
+                for (short i = 0; i < argc; i++) {
+                    const t_atom& a = argv[i];
+                    if (a.a_type == A_LONG) {
+                        line.append(" ").append(std::to_string(a.a_w.w_long));
+                    } else if (a.a_type == A_FLOAT) {
+                        char text[32];
+                        std::snprintf(text, sizeof text, " %g", a.a_w.w_float);
+                        line.append(text);
+                    } else {
+                        line.append(" \"").append(a.a_w.w_sym->s_name).append("\"");
+                    }
+                }
+                add(line);
+            });
+        hostctl::set_console_hook(
+            [this](t_object*, const char* text) { add(std::string("error: ").append(text)); });
+    }
+    ~Recorder() {
+        hostctl::set_outlet_hook({});
+        hostctl::set_console_hook({});
+    }
+    Lines take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(lines_, {});
+    }
+
+private:
+    void add(std::string line) {
+        std::lock_guard lock(mutex_);
+        lines_.push_back(
+            hostctl::on_main_thread() ? line : std::string("off the main thread: ").append(line));
+    }
+    std::mutex mutex_;
+    Lines lines_;
+};
+
+class EventQueueTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!hostctl::find_class(queue_type.class_name))
+            devobj_main(&queue_type);
+    }
+    void SetUp() override {
+        qsim::reset();
+        x = reinterpret_cast<t_devobj*>(
+            hostctl::new_object(hostctl::find_class(queue_type.class_name), "a", 0, nullptr));
+        ASSERT_NE(x, nullptr);
+    }
+    void TearDown() override {
+        object_free(x);
+        EXPECT_EQ(hostctl::queue_pending(), 0);
+        EXPECT_EQ(hostctl::sysmem_live(), 0);
+    }
+
+    Recorder out;
+    t_devobj* x = nullptr;
+};
+
+// While the main thread is busy, the library attaches, reports an error and
+// a stream value, fails a completion with a detail of its own thread, detaches
+// and attaches again: nothing comes out until the host runs its queue, and
+// then everything, on the main thread, in that order.
+TEST_F(EventQueueTest, NothingComesOutUntilTheHostRunsItsQueueThenEverythingInOrder) {
+    const QuorbitHandle h = x->handle;
+    std::thread library([&] {
+        qsim::settle();
+        EXPECT_EQ(qsim::raise_error(h, 9, "supply voltage is low"), "");
+        qsim::settle();
+        devobj_queue_value(x->link, 0, gensym("level"), 0.25);
+        int32_t version = 0;
+        qsim::fail_next("Quorbit_getDeviceVersion", 0x34, "the channel went away");
+        Quorbit_getDeviceVersion(h, &version);
+        devobj_queue_failure(x->link, "step failed", 0x34);
+        EXPECT_EQ(qsim::detach(h), "");
+        qsim::settle();
+        EXPECT_EQ(qsim::attach(h), "");
+        qsim::settle();
+    });
+    library.join();
+    EXPECT_EQ(out.take(), Lines{});
+    EXPECT_EQ(hostctl::queue_pending(), 1);
+
+    EXPECT_EQ(hostctl::run_queue(), 1);
+    EXPECT_EQ(out.take(),
+              (Lines{"[0] attach", "[1] errorevent 9 \"supply voltage is low\"", "[0] level 0.25",
+                     "error: step failed: the channel went away", "[0] detach", "[0] attach"}));
+}
+
+// Freed with events queued, an object outputs none of them: its element is
+// withdrawn with the handle deleted first, so nothing runs on its record.
+TEST_F(EventQueueTest, FreeingAnObjectDropsWhatItHadQueued) {
+    std::thread([&] {
+        qsim::settle();
+        devobj_on_error(x->handle, x->link, 9, "supply voltage is low");
+    }).join();
+    EXPECT_EQ(hostctl::queue_pending(), 1);
+    object_free(x);
+    x = reinterpret_cast<t_devobj*>(
+        hostctl::new_object(hostctl::find_class(queue_type.class_name), "a", 0, nullptr));
+    EXPECT_EQ(hostctl::queue_pending(), 0);
+    EXPECT_EQ(hostctl::run_queue(), 0);
+    EXPECT_EQ(out.take(), Lines{});
+}
+
+// A flood of stream values that the main thread does not take in time
+// coalesces: the reports among them all come out, in order, no value comes
+// out ahead of a report queued before it, and the last value is delivered.
+TEST_F(EventQueueTest, AStreamFloodCoalescesAndKeepsEveryReportInOrder) {
+    qsim::settle();
+    hostctl::run_queue();
+    out.take();
+    constexpr int values = 2000;
+    std::thread library([&] {
+        for (int i = 1; i <= values; i++) {
+            devobj_queue_value(x->link, 1, gensym("level"), i);
+            if (i % 100 == 0)
+                (i / 100 % 2 ? devobj_on_detach : devobj_on_attach)(x->handle, x->link);
+        }
+    });
+    library.join();
+    hostctl::run_queue();
+    const Lines lines = out.take();
+
+    int reports = 0;
+    double last = 0;
+    for (const std::string& line : lines) {
+        if (line == "[0] detach" || line == "[0] attach") {
+            reports++;
+            EXPECT_EQ(line, reports % 2 ? "[0] detach" : "[0] attach");
+            // A report queued after value 100k comes after that value and
+            // before any later one.
+            EXPECT_LE(last, 100.0 * reports) << "a value overtook report " << reports;
+            continue;
+        }
+        double v = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "[0] level %lf", &v), 1) << line;
+        EXPECT_GT(v, last) << "values out of order";
+        EXPECT_GT(v, 100.0 * reports) << "a value came out before the report queued ahead of it";
+        last = v;
+    }
+    EXPECT_EQ(reports, values / 100);
+    EXPECT_EQ(last, values) << "the latest value was lost";
+    EXPECT_LT(lines.size(), static_cast<std::size_t>(values)) << "nothing coalesced";
+    EXPECT_EQ(devobj_lost_events(x->link), 0u);
+}
+
+// Reports beyond what the queue holds are counted, and the loss is posted
+// once, after what the queue did hold.
+TEST_F(EventQueueTest, ReportsBeyondTheQueueAreCountedAndTheLossPostedOnce) {
+    qsim::settle();
+    hostctl::run_queue();
+    out.take();
+    const int reports = static_cast<int>(DEVOBJ_QUEUE_SIZE) + 10;
+    std::thread([&] {
+        for (int i = 0; i < reports; i++)
+            devobj_on_error(x->handle, x->link, i, "flood");
+    }).join();
+    hostctl::run_queue();
+    Lines lines = out.take();
+    ASSERT_EQ(lines.size(), DEVOBJ_QUEUE_SIZE + 1);
+    EXPECT_EQ(lines[0], "[1] errorevent 0 \"flood\"");
+    EXPECT_EQ(lines[DEVOBJ_QUEUE_SIZE - 1], std::string("[1] errorevent ")
+                                                .append(std::to_string(DEVOBJ_QUEUE_SIZE - 1))
+                                                .append(" \"flood\""));
+    EXPECT_EQ(lines.back(),
+              "error: 10 device events were lost: the patch did not take them in time");
+    EXPECT_EQ(devobj_lost_events(x->link), 10u);
+
+    std::thread([&] {
+        for (int i = 0; i < reports; i++)
+            devobj_on_error(x->handle, x->link, i, "flood");
+    }).join();
+    hostctl::run_queue();
+    EXPECT_EQ(out.take().size(), DEVOBJ_QUEUE_SIZE) << "the loss was posted again";
+    EXPECT_EQ(devobj_lost_events(x->link), 20u);
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+// Objects created and freed ten thousand times while the library's thread
+// streams their events, detaches and attaches their devices, reports errors
+// and runs their completions, with some deletes refused by the library: no
+// output may reach a freed object, every output comes on the host's main
+// thread (checked by the test program), and no host memory is left.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "devobj.h"
+#include "host_control.h"
+#include "quorbitsim.h"
+#include "session.h"
+
+namespace {
+
+constexpr int cycles = 10000;
+constexpr int refuse_every = 25; // one delete in this many is refused
+constexpr int leaked_cycles = 2; // a refused handle lives on this long
+
+struct ClassUnderTest {
+    const char* name;
+    QuorbitReturnCode (*destroy)(QuorbitHandle*);
+    const char* destroy_name;
+};
+
+const ClassUnderTest motor = {"QuorbitMotorPositionController",
+                              QuorbitMotorPositionController_delete,
+                              "QuorbitMotorPositionController_delete"};
+const ClassUnderTest adapter = {"QuorbitDataAdapter", QuorbitDataAdapter_delete,
+                                "QuorbitDataAdapter_delete"};
+
+// What the objects output, counted; an output for an object that is not
+// alive is a stray.
+class Outputs {
+public:
+    Outputs() {
+        hostctl::set_outlet_hook(
+            [this](t_object* obj, int, t_symbol*, short, const t_atom*) { count(obj, outputs_); });
+        hostctl::set_console_hook([this](t_object* obj, const char*) { count(obj, posts_); });
+    }
+    ~Outputs() {
+        hostctl::set_outlet_hook({});
+        hostctl::set_console_hook({});
+    }
+    t_object* create(const char* class_name) {
+        t_object* obj = hostctl::new_object(hostctl::find_class(class_name), "o", 0, nullptr);
+        std::lock_guard lock(mutex_);
+        live_.insert(obj);
+        return obj;
+    }
+    void free(t_object* obj) {
+        object_free(obj);
+        std::lock_guard lock(mutex_);
+        live_.erase(obj);
+    }
+    long stray() {
+        std::lock_guard lock(mutex_);
+        return stray_;
+    }
+    long outputs() {
+        std::lock_guard lock(mutex_);
+        return outputs_;
+    }
+    long posts() {
+        std::lock_guard lock(mutex_);
+        return posts_;
+    }
+
+private:
+    void count(t_object* obj, long& counter) {
+        std::lock_guard lock(mutex_);
+        // A post during the free of an object (its refused delete) is its own.
+        if (obj && !live_.count(obj) && obj != freeing_)
+            stray_++;
+        counter++;
+    }
+    std::mutex mutex_;
+    std::set<t_object*> live_;
+    t_object* freeing_ = nullptr;
+    long stray_ = 0;
+    long outputs_ = 0;
+    long posts_ = 0;
+};
+
+void send(t_object* obj, const char* selector, std::initializer_list<double> values = {}) {
+    std::vector<t_atom> atoms;
+    for (double v : values) {
+        t_atom a;
+        atom_setfloat(&a, v);
+        atoms.push_back(a);
+    }
+    hostctl::send(obj, selector, static_cast<long>(atoms.size()), atoms.data());
+}
+
+struct Leaked {
+    QuorbitHandle handle;
+    const ClassUnderTest* cls;
+    int until;
+};
+
+TEST(LifetimeStress, CreateAndFreeUnderEventsCompletionsRefusedDeletesAndDetaches) {
+    qtest::load_plugins();
+    qsim::reset();
+    Outputs out;
+    std::atomic<QuorbitHandle> current{nullptr};
+    std::atomic<bool> done{false};
+
+    // The library's own thread: device traffic for whichever handle is
+    // current, and the clock moved on so that moves stream and completions
+    // fall due.
+    std::thread library([&] {
+        unsigned n = 0;
+        while (!done.load()) {
+            if (QuorbitHandle h = current.load()) {
+                switch (n++ % 8) {
+                case 0:
+                    qsim::detach(h);
+                    break;
+                case 1:
+                    qsim::attach(h);
+                    break;
+                case 2:
+                    qsim::raise_error(h, 9, "supply voltage is low");
+                    break;
+                default:
+                    qsim::fire_event(h, "PositionChange", n);
+                }
+            }
+            qsim::advance(1);
+        }
+    });
+
+    std::deque<Leaked> leaked;
+    for (int i = 0; i < cycles; i++) {
+        const ClassUnderTest& cls = i % 2 ? adapter : motor;
+        t_object* obj = out.create(cls.name);
+        ASSERT_NE(obj, nullptr) << "cycle " << i;
+        const QuorbitHandle h = reinterpret_cast<t_devobj*>(obj)->handle;
+        current.store(h);
+        send(obj, "start");
+        if (&cls == &motor) {
+            send(obj, "setDataInterval", {20});
+            send(obj, "setEngaged", {1});
+            send(obj, "setTargetPosition", {1000.0 * (i % 7)});
+            // Taken and refused targets, their completions pending at the free.
+            for (int k = 0; k < 4; k++)
+                send(obj, "setTargetPositionAsync", {k % 2 ? 2000000.0 : 10.0 * k});
+        } else {
+            if (i % 3 == 0)
+                qsim::fail_next("QuorbitDataAdapter_sendPacket_async", 5, "the bus is held low");
+            send(obj, "sendPacketAsync", {1, 2, 3});
+        }
+        // A moment for the library's thread, the queue served meanwhile.
+        hostctl::serve_queue_for(0.05);
+
+        const bool refuse = i % refuse_every == refuse_every - 1;
+        if (refuse)
+            qsim::fail_next(cls.destroy_name, 1, "the channel is in use");
+        else
+            current.store(nullptr);
+        out.free(obj);
+        if (refuse)
+            leaked.push_back({h, &cls, i + leaked_cycles});
+        // A refused handle is deleted at last, as a library would once it
+        // can; until then the library's thread keeps reaching it.
+        while (!leaked.empty() && leaked.front().until <= i) {
+            QuorbitHandle old = leaked.front().handle;
+            if (current.load() == old)
+                current.store(nullptr);
+            EXPECT_EQ(leaked.front().cls->destroy(&old), 0);
+            leaked.pop_front();
+        }
+        hostctl::run_queue();
+    }
+    current.store(nullptr);
+    done.store(true);
+    library.join();
+    for (Leaked& l : leaked)
+        EXPECT_EQ(l.cls->destroy(&l.handle), 0);
+    qsim::settle();
+    hostctl::run_queue();
+
+    EXPECT_EQ(out.stray(), 0) << "an output reached a freed object";
+    EXPECT_GT(out.outputs(), cycles) << "the objects got no traffic";
+    EXPECT_GT(out.posts(), cycles / refuse_every) << "no refusal was posted";
+    EXPECT_EQ(hostctl::queue_pending(), 0);
+    EXPECT_EQ(hostctl::sysmem_live(), 0);
+}
+
+} // namespace
