@@ -33,6 +33,7 @@ bool readable_file(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    quorbit::stdout_binary_mode();
     qsimtool::Options options;
     if (const char* env = std::getenv("QUORBIT_SIM_PLUGINS"); env && *env)
         options.plugin_dir = env;
