@@ -1,6 +1,9 @@
 #include "host_platform.h"
 
+#include <cstdio>
+
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
 #include <windows.h>
@@ -72,6 +75,13 @@ bool stdin_is_terminal() {
     return _isatty(_fileno(stdin)) != 0;
 #else
     return isatty(0) != 0;
+#endif
+}
+
+void stdout_binary_mode() {
+#if defined(_WIN32)
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
 #endif
 }
 

@@ -33,6 +33,7 @@ bool readable_file(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
+    qplatform::stdout_binary_mode();
     qsim::Options options;
     if (const char* env = std::getenv("QUORBIT_SIM_PLUGINS"); env && *env)
         options.plugin_dir = env;

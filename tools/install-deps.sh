@@ -7,6 +7,10 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
 packages+=(nlohmann-json3-dev libxml2-dev)
 # clang and its runtime libraries build the fuzz targets (libFuzzer).
 packages+=(clang libclang-rt-dev)
+# The second native compiler (preset clang) and the Windows build (preset
+# windows): MinGW-w64's posix-thread C++ compiler and binutils (objdump), Wine
+# to run the tests, and GoogleTest's source to build it for Windows.
+packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 googletest)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,5 +1,6 @@
 // What a host program needs of its platform: loading a plug-in module and
-// finding its entry point, and whether standard input is a terminal.
+// finding its entry point, whether standard input is a terminal, and standard
+// output that writes its bytes as they are.
 #pragma once
 
 #include <string>
@@ -19,5 +20,9 @@ struct LoadedModule {
 LoadedModule load_plugin_module(const std::string& path);
 
 bool stdin_is_terminal();
+
+// Standard output writes "\n" as itself, never as "\r\n", so that what a
+// program prints is the same on every platform.
+void stdout_binary_mode();
 
 } // namespace qplatform

@@ -13,7 +13,13 @@
 #define QUORBIT_IMPORT
 #endif
 
-#if defined(__GNUC__)
+/* Format checks for printf-style functions. MinGW's C++ runtime formats with
+ * its own C99 printf (%zu, %lld), which "gnu_printf" describes; its "printf"
+ * means the older system one without them. */
+#if defined(__MINGW32__)
+#define QUORBIT_PRINTF(fmt_index, first_arg)                                                       \
+    __attribute__((format(gnu_printf, fmt_index, first_arg)))
+#elif defined(__GNUC__)
 #define QUORBIT_PRINTF(fmt_index, first_arg) __attribute__((format(printf, fmt_index, first_arg)))
 #else
 #define QUORBIT_PRINTF(fmt_index, first_arg)

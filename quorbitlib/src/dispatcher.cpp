@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <thread>
 
+#include "process_exit.h"
 #include "sim_core.h"
 
 namespace qlib {
@@ -107,12 +108,16 @@ void settle_instant(std::unique_lock<std::mutex>& lock) {
 }
 
 // Stops the worker when the process exits: it finishes the item it runs and
-// runs no other.
+// runs no other. On Windows the system has already ended the worker by then,
+// perhaps inside a wait, and waking it (a broadcast waits for the waiters to
+// take it) or joining it could hang the exit: there is nothing to stop.
 struct WorkerShutdown {
     WorkerShutdown() = default;
     WorkerShutdown(const WorkerShutdown&) = delete;
     WorkerShutdown& operator=(const WorkerShutdown&) = delete;
     ~WorkerShutdown() {
+        if (qplatform::process_is_exiting())
+            return;
         Dispatcher& d = dispatcher();
         std::thread worker;
         {

@@ -348,11 +348,16 @@ TEST_F(MotorPluginTest, FreedObjectsAreNeverReachedByEventsOrCompletions) {
         t_object* obj = out.create();
         ASSERT_NE(obj, nullptr);
         const QuorbitHandle h = handle_of(obj);
+        // The attach comes from the library's thread in real time: wait for
+        // it by the clock (a count of short waits is no time at all where a
+        // wait shorter than the system's tick returns at once).
         int32_t attached = 0;
-        for (int tries = 0; tries < 1000 && !attached; tries++) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        for (;;) {
             Quorbit_getAttached(h, &attached);
-            if (!attached)
-                qhost::serve_queue_for(0.1);
+            if (attached || std::chrono::steady_clock::now() > deadline)
+                break;
+            qhost::serve_queue_for(0.1);
         }
         ASSERT_EQ(attached, 1);
         current.store(h);

@@ -1,6 +1,8 @@
 # Installs the build into PREFIX (emptied first) and compares the folder's
 # files with the package's list; then lists each class from the installed
-# plug-ins.
+# plug-ins. EMULATOR: the program that runs SIM, its arguments separated by
+# "|" (empty for a native SIM).
+string(REPLACE "|" ";" emulator "${EMULATOR}")
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
   OUTPUT_QUIET RESULT_VARIABLE status)
@@ -27,7 +29,7 @@ if(NOT installed STREQUAL expected)
 endif()
 
 foreach(class ${CLASSES})
-  execute_process(COMMAND ${SIM} --plugins ${PREFIX}/externals --list ${class}
+  execute_process(COMMAND ${emulator} ${SIM} --plugins ${PREFIX}/externals --list ${class}
     OUTPUT_VARIABLE listing RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR NOT listing MATCHES "^message getLibraryVersion\n")
     message(FATAL_ERROR "quorbit-sim cannot list ${class} from the package: ${status}\n${listing}")

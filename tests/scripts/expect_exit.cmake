@@ -1,7 +1,9 @@
 # Runs quorbit-sim with ARGS (a ;-list) and checks its exit status and, when
 # ERRORS is given, that standard error is exactly ERRORS and standard output
-# empty.
-execute_process(COMMAND ${SIM} ${ARGS} RESULT_VARIABLE status OUTPUT_VARIABLE output
+# empty. EMULATOR: the program that runs SIM, its arguments separated by "|"
+# (empty for a native SIM).
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+execute_process(COMMAND ${emulator} ${SIM} ${ARGS} RESULT_VARIABLE status OUTPUT_VARIABLE output
   ERROR_VARIABLE errors INPUT_FILE ${INPUT} TIMEOUT 60)
 if(NOT status STREQUAL STATUS)
   message(FATAL_ERROR "exit status ${status}, expected ${STATUS}: ${errors}")

@@ -6,6 +6,10 @@
 #   # expect-exit: 2              the exit status (0 without this line)
 #   # command-line: --list X      the whole command line: the script itself is
 #                                 not passed (its lines are comments only)
+#
+# EMULATOR: the program that runs SIM, its arguments separated by "|" (empty
+# for a native SIM).
+string(REPLACE "|" ";" emulator "${EMULATOR}")
 file(STRINGS ${SCRIPT} header LIMIT_COUNT 5)
 set(options "")
 set(script ${SCRIPT})
@@ -21,23 +25,26 @@ foreach(line IN LISTS header)
   endif()
 endforeach()
 
+# The output goes to a file and is compared byte for byte: execute_process
+# and file(READ) both drop the "\r" of a "\r\n", which would hide a program
+# that ends its lines the Windows way.
 execute_process(
-  COMMAND ${SIM} ${options} ${script}
-  OUTPUT_VARIABLE actual
+  COMMAND ${emulator} ${SIM} ${options} ${script}
+  OUTPUT_FILE ${ACTUAL}
   ERROR_VARIABLE errors
   RESULT_VARIABLE status
   TIMEOUT 120)
-file(WRITE ${ACTUAL} "${actual}")
-file(READ ${EXPECTED} expected)
 string(REGEX REPLACE "\\.out$" ".err" expected_errors_file "${EXPECTED}")
 
 if(NOT status STREQUAL expected_status)
+  file(READ ${ACTUAL} actual)
   message(FATAL_ERROR "exit status ${status}, expected ${expected_status}\n${errors}\n${actual}")
 endif()
 if(errors MATCHES "came off the main thread")
   message(FATAL_ERROR "${errors}")
 endif()
-if(NOT actual STREQUAL expected)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${EXPECTED} ${ACTUAL} RESULT_VARIABLE differ)
+if(NOT differ EQUAL 0)
   execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL})
   message(FATAL_ERROR "output differs from ${EXPECTED} (actual in ${ACTUAL})")
 endif()
