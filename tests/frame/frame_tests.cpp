@@ -138,20 +138,8 @@ TEST_F(FrameTest, AttributeArgumentsOnlyStoreAndCreationOpensOnce) {
     // No close, address call or open of the setters: creation hands over the
     // final values, installs its callbacks and then opens, so that an attach
     // coming at once is reported.
-    const Lines expected = {
-        "lib QuorbitLEDArray_create",
-        "lib Quorbit_setDeviceSerialNumber a -1",
-        "lib Quorbit_setHubPort a 1",
-        "lib Quorbit_setChannel a 0",
-        "lib Quorbit_setIsHubPortDevice a 0",
-        "lib Quorbit_setIsLocal a 0",
-        "lib Quorbit_setIsRemote a 0",
-        "lib Quorbit_setOnErrorHandler a",
-        "lib Quorbit_setOnAttachHandler a",
-        "lib Quorbit_setOnDetachHandler a",
-        "lib Quorbit_open a",
-        "a[0] attach",
-    };
+    Lines expected = qtest::creation_trace("QuorbitLEDArray", 1, 0);
+    expected.push_back("a[0] attach");
     EXPECT_EQ(out, expected);
     // The setters check their values at creation as they do later.
     EXPECT_EQ(s.run("new b FrameTestChannel @channel 4294967295 @hubport xyz\ntrace off"),

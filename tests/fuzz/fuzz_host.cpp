@@ -3,30 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "build_plugins.h"
 #include "host_control.h"
-#include "host_platform.h"
 #include "quorbitsim.h"
 #include "text.h"
 
 namespace qtest {
 
 void load_plugins() {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
     qhost::set_outlet_hook({});
     qhost::set_console_hook({});
-    for (const char* cls :
-         {"QuorbitMotorPositionController", "QuorbitLEDArray", "QuorbitDataAdapter"}) {
-        const std::string path =
-            std::string(QUORBIT_FUZZ_PLUGIN_DIR) + "/" + cls + QUORBIT_PLUGIN_SUFFIX;
-        qplatform::LoadedModule m = qplatform::load_plugin_module(path);
-        if (!m.main) {
-            std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), m.error.c_str());
-            std::abort();
-        }
-        m.main();
+    if (const std::string failure = load_build_plugins(QUORBIT_FUZZ_PLUGIN_DIR); !failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        std::abort();
     }
 }
 

@@ -67,14 +67,23 @@ TEST_P(EachChannelType, OpenReturnsAtOnceAndTheAttachFollowsOnALibraryThread) {
     EXPECT_EQ(channel, 0);
 }
 
-TEST_P(EachChannelType, ASecondHandleWaitsUntilTheFirstClosesAndThenAttaches) {
-    qtest::Channel a = GetParam().make();
-    qtest::Channel b = GetParam().make();
+// Two handles of the parameter's type on the same channel, their callbacks
+// recorded as "a" and "b", both opened: a holds the channel, b waits for it.
+struct TwoHandles {
+    explicit TwoHandles(const ChannelKind& kind) : a(kind.make()), b(kind.make()) {
+        events.listen(a.get(), "a");
+        events.listen(b.get(), "b");
+        open_and_settle(a.get());
+        open_and_settle(b.get());
+    }
+    qtest::Channel a;
+    qtest::Channel b;
     Events events;
-    events.listen(a.get(), "a");
-    events.listen(b.get(), "b");
-    open_and_settle(a.get());
-    open_and_settle(b.get());
+};
+
+TEST_P(EachChannelType, ASecondHandleWaitsUntilTheFirstClosesAndThenAttaches) {
+    TwoHandles two(GetParam());
+    auto& [a, b, events] = two;
     EXPECT_EQ(events.take(), Seen{"a attach"});
     EXPECT_EQ(is_open(b.get()), 1);
     EXPECT_EQ(attached(b.get()), 0);
@@ -87,13 +96,8 @@ TEST_P(EachChannelType, ASecondHandleWaitsUntilTheFirstClosesAndThenAttaches) {
 }
 
 TEST_P(EachChannelType, DeletingAnAttachedHandleDeliversNothingAndFreesItsChannel) {
-    qtest::Channel a = GetParam().make();
-    qtest::Channel b = GetParam().make();
-    Events events;
-    events.listen(a.get(), "a");
-    events.listen(b.get(), "b");
-    open_and_settle(a.get());
-    open_and_settle(b.get());
+    TwoHandles two(GetParam());
+    auto& [a, b, events] = two;
     events.take();
 
     ASSERT_EQ(a.destroy(), QUORBIT_OK);

@@ -2,32 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include "build_plugins.h"
 #include "host_control.h"
-#include "host_platform.h"
 #include "quorbitsim.h"
 
 namespace qtest {
 
 void load_plugins() {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    for (const char* cls :
-         {"QuorbitMotorPositionController", "QuorbitLEDArray", "QuorbitDataAdapter"}) {
-        std::string path = std::string(QUORBIT_TEST_PLUGIN_DIR) + "/" + cls + QUORBIT_PLUGIN_SUFFIX;
-        qplatform::LoadedModule m = qplatform::load_plugin_module(path);
-        ASSERT_NE(m.main, nullptr) << m.error;
-        EXPECT_EQ(m.main(), 0);
-    }
+    ASSERT_EQ(load_build_plugins(QUORBIT_TEST_PLUGIN_DIR), "");
 }
 
-Lines creation_trace(const std::string& class_name) {
+Lines creation_trace(const std::string& class_name, int hubport, int channel) {
     return {
         "lib " + class_name + "_create",
         "lib Quorbit_setDeviceSerialNumber a -1",
-        "lib Quorbit_setHubPort a -1",
-        "lib Quorbit_setChannel a -1",
+        "lib Quorbit_setHubPort a " + std::to_string(hubport),
+        "lib Quorbit_setChannel a " + std::to_string(channel),
         "lib Quorbit_setIsHubPortDevice a 0",
         "lib Quorbit_setIsLocal a 0",
         "lib Quorbit_setIsRemote a 0",

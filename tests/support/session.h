@@ -21,9 +21,10 @@ using Lines = std::vector<std::string>;
 // Loads the three plug-in modules of the build (once per process).
 void load_plugins();
 
-// The library calls that creating the object "a" of a plug-in class with no
-// arguments traces, up to and including its open.
-Lines creation_trace(const std::string& class_name);
+// The library calls that creating the object "a" of a plug-in class traces,
+// up to and including its open: with no arguments, or with the hub port and
+// channel given.
+Lines creation_trace(const std::string& class_name, int hubport = -1, int channel = -1);
 
 // A test of the loaded plug-ins: the rig fresh before it, and after it no
 // allocation fault left armed and no host memory block left allocated.
