@@ -6,49 +6,33 @@
 #include <cstdint>
 
 #include "devobj.h"
+#include "devobj_props.h"
 
 namespace {
 
 t_max_err devobj_set_address(t_devobj* x, long t_devobj::*field, const char* name, long argc,
                              t_atom* argv);
 
-} // namespace
-
-t_max_err devobj_set_serialnumber(t_devobj* x, t_object*, long argc, t_atom* argv) {
-    return devobj_set_address(x, &t_devobj::serialnumber, "serialnumber", argc, argv);
+// The setter of one of the six addressing attributes that reopen the channel.
+template <long t_devobj::*Field, devobj_text Name>
+t_max_err devobj_address_setter(t_devobj* x, t_object*, long argc, t_atom* argv) {
+    return devobj_set_address(x, Field, Name.text, argc, argv);
 }
-t_max_err devobj_set_channel(t_devobj* x, t_object*, long argc, t_atom* argv) {
-    return devobj_set_address(x, &t_devobj::channel, "channel", argc, argv);
-}
-t_max_err devobj_set_hubport(t_devobj* x, t_object*, long argc, t_atom* argv) {
-    return devobj_set_address(x, &t_devobj::hubport, "hubport", argc, argv);
-}
-t_max_err devobj_set_ishubport(t_devobj* x, t_object*, long argc, t_atom* argv) {
-    return devobj_set_address(x, &t_devobj::ishubport, "ishubport", argc, argv);
-}
-t_max_err devobj_set_remote(t_devobj* x, t_object*, long argc, t_atom* argv) {
-    return devobj_set_address(x, &t_devobj::remote, "remote", argc, argv);
-}
-t_max_err devobj_set_local(t_devobj* x, t_object*, long argc, t_atom* argv) {
-    return devobj_set_address(x, &t_devobj::local, "local", argc, argv);
-}
-
-namespace {
 
 // clang-format off
 const devobj_attr addressing_attrs[] = {
     // name, field, setter, "label", "basic", "order", "min", "style", description
-    {"serialnumber", offsetof(t_devobj, serialnumber), devobj_set_serialnumber, "Serial Number", "1", "1", "-1", nullptr,
+    {"serialnumber", offsetof(t_devobj, serialnumber), devobj_address_setter<&t_devobj::serialnumber, "serialnumber">, "Serial Number", "1", "1", "-1", nullptr,
      "The serial number of the device whose channel the object opens; -1 (the default) takes any device."},
-    {"channel", offsetof(t_devobj, channel), devobj_set_channel, "Channel Number", "1", "2", "-1", nullptr,
+    {"channel", offsetof(t_devobj, channel), devobj_address_setter<&t_devobj::channel, "channel">, "Channel Number", "1", "2", "-1", nullptr,
      "The channel's number on its device; -1 (the default) takes the first channel of the object's kind."},
-    {"hubport", offsetof(t_devobj, hubport), devobj_set_hubport, "Hub Port", "1", "3", "-1", nullptr,
+    {"hubport", offsetof(t_devobj, hubport), devobj_address_setter<&t_devobj::hubport, "hubport">, "Hub Port", "1", "3", "-1", nullptr,
      "The hub port the device is plugged into; -1 (the default) takes any port."},
-    {"ishubport", offsetof(t_devobj, ishubport), devobj_set_ishubport, "Is Hub Port Device", "1", "4", nullptr, "onoff",
+    {"ishubport", offsetof(t_devobj, ishubport), devobj_address_setter<&t_devobj::ishubport, "ishubport">, "Is Hub Port Device", "1", "4", nullptr, "onoff",
      "1 when the channel is the hub port itself, used as a simple input or output, rather than a device plugged into it; 0 by default."},
-    {"remote", offsetof(t_devobj, remote), devobj_set_remote, "Remote", "1", "5", nullptr, "onoff",
+    {"remote", offsetof(t_devobj, remote), devobj_address_setter<&t_devobj::remote, "remote">, "Remote", "1", "5", nullptr, "onoff",
      "1 to open the channel only through a network server; 0 by default. Cannot be 1 together with local."},
-    {"local", offsetof(t_devobj, local), devobj_set_local, "Local", nullptr, "6", nullptr, "onoff",
+    {"local", offsetof(t_devobj, local), devobj_address_setter<&t_devobj::local, "local">, "Local", nullptr, "6", nullptr, "onoff",
      "1 to open the channel only on a device connected to this computer; 0 by default. Cannot be 1 together with remote."},
     {"verbose", offsetof(t_devobj, verbose), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      "Kept for patches that set it; it changes nothing and is not shown in the inspector."},

@@ -345,3 +345,16 @@ inline constexpr const devobj_form* property_set =
 template <auto Handler, short... Types>
 inline constexpr const devobj_form* method_row =
     &devobj_detail::method<Handler, Types...>::row_form;
+
+namespace devobj_detail {
+template <auto Fn, devobj_text Failure> void command(t_devobj* x) {
+    QuorbitReturnCode code = Fn(x->handle);
+    if (code != QUORBIT_OK)
+        devobj_error(x, code, "%s", Failure.text);
+}
+} // namespace devobj_detail
+
+// A row for a command without a value: one library call with the handle, its
+// refusal posted with the failure text.
+template <auto Fn, devobj_text Failure>
+inline constexpr const devobj_form* command_row = method_row<&devobj_detail::command<Fn, Failure>>;

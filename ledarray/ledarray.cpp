@@ -34,17 +34,6 @@ void ledarray_set_animation(t_devobj* x, t_symbol* s, long argc, t_atom* argv);
 
 namespace {
 
-// A row for a command without a value: one library call with the handle.
-template <auto Fn, devobj_text Failure> struct ledarray_command {
-    static void handler(t_devobj* x) {
-        QuorbitReturnCode code = Fn(x->handle);
-        if (code != QUORBIT_OK)
-            devobj_error(x, code, "%s", Failure.text);
-    }
-};
-template <auto Fn, devobj_text Failure>
-inline constexpr auto command_row = method_row<&ledarray_command<Fn, Failure>::handler>;
-
 // The LED array's own messages, in registration order, after the common ones.
 // "stopAnimation" hands its one integer to the library like a setter does,
 // so it is a setter row.
