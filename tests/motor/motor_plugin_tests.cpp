@@ -238,18 +238,9 @@ public:
         std::lock_guard lock(mutex_);
         return positions_[obj];
     }
-    int stray() {
-        std::lock_guard lock(mutex_);
-        return stray_;
-    }
-    int events() {
-        std::lock_guard lock(mutex_);
-        return events_;
-    }
-    int malformed() {
-        std::lock_guard lock(mutex_);
-        return malformed_;
-    }
+    int stray() { return qtest::read_locked(mutex_, stray_); }
+    int events() { return qtest::read_locked(mutex_, events_); }
+    int malformed() { return qtest::read_locked(mutex_, malformed_); }
 
 private:
     std::recursive_mutex mutex_;

@@ -59,18 +59,9 @@ public:
         std::lock_guard lock(mutex_);
         live_.erase(obj);
     }
-    long stray() {
-        std::lock_guard lock(mutex_);
-        return stray_;
-    }
-    long outputs() {
-        std::lock_guard lock(mutex_);
-        return outputs_;
-    }
-    long posts() {
-        std::lock_guard lock(mutex_);
-        return posts_;
-    }
+    long stray() { return qtest::read_locked(mutex_, stray_); }
+    long outputs() { return qtest::read_locked(mutex_, outputs_); }
+    long posts() { return qtest::read_locked(mutex_, posts_); }
 
 private:
     void count(t_object* obj, long& counter) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,12 @@
 namespace qtest {
 
 using Lines = std::vector<std::string>;
+
+// A copy of a value that hooks on other threads change, read under their lock.
+template <class Mutex, class T> T read_locked(Mutex& mutex, const T& value) {
+    std::lock_guard lock(mutex);
+    return value;
+}
 
 // Loads the three plug-in modules of the build (once per process).
 void load_plugins();
