@@ -80,22 +80,6 @@ bool is_symbol(const Token& t) {
     return t.kind == Token::Kind::symbol;
 }
 
-// How --list names an argument type code.
-const char* type_word(short type) {
-    switch (type) {
-    case A_LONG:
-        return "long";
-    case A_FLOAT:
-        return "float";
-    case A_SYM:
-        return "symbol";
-    case A_GIMME:
-        return "list";
-    default:
-        return "?";
-    }
-}
-
 } // namespace
 
 Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
@@ -294,7 +278,8 @@ bool Runner::list_class(const std::string& name) {
         std::string line = "message " + format_symbol(m.name);
         for (short type : m.types) {
             line += ' ';
-            line += type_word(type);
+            const char* word = qhost::type_word(type);
+            line += word ? word : "?";
         }
         print(line);
     }

@@ -54,6 +54,10 @@ struct MethodInfo {
     t_method fn;
 };
 
+// The word for an argument type code of a method: "long", "float", "symbol",
+// or "list" for A_GIMME; NULL for any other code.
+HOST_API const char* type_word(short type);
+
 struct AttrProperty {
     std::string name; // "label", "save", ...
     t_symbol* type;   // the property's type symbol

@@ -1,9 +1,18 @@
 /* Declaration markings for the project's shared libraries and plug-in modules:
- * export and import, and the printf format check. The one header of the
+ * export and import, C linkage, and the printf format check. The one header of the
  * plug-in facing interfaces that knows which compiler and platform it is
  * built for. */
 #ifndef QUORBIT_EXPORT_H
 #define QUORBIT_EXPORT_H
+
+/* A C interface's declarations, with C linkage when read as C++. */
+#ifdef __cplusplus
+#define QUORBIT_BEGIN_C extern "C" {
+#define QUORBIT_END_C   }
+#else
+#define QUORBIT_BEGIN_C
+#define QUORBIT_END_C
+#endif
 
 #if defined(_WIN32)
 #define QUORBIT_EXPORT __declspec(dllexport)

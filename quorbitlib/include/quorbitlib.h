@@ -32,9 +32,7 @@
 #define QUORBIT_API QUORBIT_IMPORT
 #endif
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+QUORBIT_BEGIN_C
 
 typedef struct QuorbitChannel* QuorbitHandle;
 typedef int32_t QuorbitReturnCode;
@@ -226,9 +224,7 @@ QUORBIT_GET(Quorbit, WEFTDeviceSupportsAutoSetSpeed, int32_t)
 QUORBIT_GET(Quorbit, MaxWEFTDeviceSpeed, uint32_t)
 QUORBIT_GET_SET(Quorbit, ChannelPersistence, int32_t)
 
-#ifdef __cplusplus
-}
-#endif
+QUORBIT_END_C
 
 /* The functions of each channel type of their own. */
 #include "quorbitlib_dataadapter.h"

@@ -62,9 +62,7 @@
 
 #include "quorbitlib.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+QUORBIT_BEGIN_C
 
 /* ---- Properties ---------------------------------------------------------- */
 
@@ -122,8 +120,6 @@ QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_i2cComplexTransaction(
     QuorbitHandle ch, int32_t address, const char* packetString, const uint8_t* data, size_t length,
     uint8_t* received, size_t* receivedLength);
 
-#ifdef __cplusplus
-}
-#endif
+QUORBIT_END_C
 
 #endif

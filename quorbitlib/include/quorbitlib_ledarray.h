@@ -13,9 +13,7 @@
 
 #include "quorbitlib.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+QUORBIT_BEGIN_C
 
 /* The colour of one LED: red, green, blue and white levels from 0 to 255, in
  * this order, 4 bytes with no padding. Arrays of colours are contiguous. */
@@ -82,8 +80,6 @@ QUORBIT_API QuorbitReturnCode QuorbitLEDArray_stopAnimation(QuorbitHandle ch, in
  * in step. */
 QUORBIT_API QuorbitReturnCode QuorbitLEDArray_synchronizeAnimations(QuorbitHandle ch);
 
-#ifdef __cplusplus
-}
-#endif
+QUORBIT_END_C
 
 #endif

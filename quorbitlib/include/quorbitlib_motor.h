@@ -26,9 +26,7 @@
 
 #include "quorbitlib.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+QUORBIT_BEGIN_C
 
 /* ---- Properties -------------------------------------------------------- */
 
@@ -111,8 +109,6 @@ QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setOnExpectedPositi
 QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setOnDutyCycleUpdateHandler(
     QuorbitHandle ch, Quorbit_OnValueCallback fn, void* ctx);
 
-#ifdef __cplusplus
-}
-#endif
+QUORBIT_END_C
 
 #endif

@@ -20,11 +20,8 @@
 
 namespace {
 
-using qtest::attached;
-using qtest::channel_kinds;
-using qtest::ChannelKind;
-using qtest::last_error;
-using qtest::open_and_settle;
+// The library fixture's helpers, by their own names.
+using namespace qtest;
 using Names = std::vector<std::string>;
 
 class CallTest : public qtest::LibraryTest {};

@@ -14,11 +14,8 @@
 
 namespace {
 
-using qtest::attached;
-using qtest::channel_kinds;
-using qtest::ChannelKind;
-using qtest::Events;
-using qtest::open_and_settle;
+// The library fixture's helpers, by their own names.
+using namespace qtest;
 using Seen = std::vector<std::string>;
 
 class ChannelTest : public qtest::LibraryTest {};
