@@ -23,14 +23,25 @@ void* dataadapter_alloc(std::size_t size) {
     return sysmem_newptr(size);
 }
 
-// The byte list: one byte per atom, the low 8 bits of what atom_getlong gives
-// for it, whatever the atom's type. NULL when the buffer cannot be allocated.
+// One atom of a byte list: the low 8 bits of what atom_getlong gives for it.
+// A long atom's own value and any atom that is neither long nor float (0)
+// are read here; only a float, whose truncation saturates, asks the host.
+inline uint8_t dataadapter_byte(const t_atom* a) {
+    if (a->a_type == A_LONG)
+        return static_cast<uint8_t>(a->a_w.w_long);
+    if (a->a_type == A_FLOAT)
+        return static_cast<uint8_t>(atom_getlong(a));
+    return 0;
+}
+
+// The byte list: one byte per atom, whatever the atom's type. NULL when the
+// buffer cannot be allocated.
 uint8_t* dataadapter_new_bytes(long argc, const t_atom* argv) {
     auto* bytes = static_cast<uint8_t*>(dataadapter_alloc(static_cast<std::size_t>(argc)));
     if (!bytes)
         return nullptr;
     for (long i = 0; i < argc; i++)
-        bytes[i] = static_cast<uint8_t>(atom_getlong(argv + i));
+        bytes[i] = dataadapter_byte(argv + i);
     return bytes;
 }
 

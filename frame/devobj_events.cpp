@@ -134,9 +134,12 @@ bool devobj_take_latest(devobj_stream& stream, uint32_t epoch, double* value) {
     return true;
 }
 
+// The reply atom is filled in here, as atom_setfloat would, without a call
+// into the host per event.
 void devobj_output_value(t_devobj* x, t_symbol* selector, double value) {
     t_atom a;
-    atom_setfloat(&a, value);
+    a.a_type = A_FLOAT;
+    a.a_w.w_float = value;
     outlet_anything(x->main_outlet, selector, 1, &a);
 }
 

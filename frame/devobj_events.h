@@ -121,6 +121,14 @@ struct devobj_link {
     devobj_link* next_abandoned; // main thread: the links left to the library
 };
 
+// Whether the object whose link is given is started, as the library's
+// threads test it: false too once the record is gone. Inline, so that an
+// event handler of a stopped object costs one load and one test.
+inline bool devobj_link_started(const devobj_link* link) {
+    return (link->flags.load(std::memory_order_relaxed) & (DEVOBJ_STARTED | DEVOBJ_ABANDONED)) ==
+           DEVOBJ_STARTED;
+}
+
 // A link for the record, with its queue element; NULL when memory runs out.
 devobj_link* devobj_link_new(t_devobj* owner);
 // With the handle deleted, so that no callback can run any more: unsets and

@@ -43,11 +43,32 @@ bool callable_types(const std::vector<short>& types) {
     return types[0] == A_LONG || types[0] == A_FLOAT || types[0] == A_SYM || types[0] == A_GIMME;
 }
 
+// Builds the class's method table anew from its methods: at least two
+// slots, and at least twice as many as methods.
+void rebuild_method_table(host_class* c) {
+    std::size_t size = 2;
+    unsigned bits = 1;
+    while (size < 2 * c->methods.size()) {
+        size *= 2;
+        bits++;
+    }
+    host_method_table& table = c->method_table;
+    table.slots.assign(size, host_method_slot{nullptr, 0});
+    table.shift = 64 - bits;
+    for (std::size_t m = 0; m < c->methods.size(); m++) {
+        t_symbol* selector = host::intern(c->methods[m].name);
+        std::size_t i = table.home(selector);
+        while (table.slots[i].selector)
+            i = (i + 1) & (size - 1);
+        table.slots[i] = {selector, m};
+    }
+}
+
 } // namespace
 
 t_class* host::make_internal_class(const char* name, t_max_err (*release)(t_object*)) {
     return add_class(std::unique_ptr<host_class>(
-        new host_class{name, intern(name), nullptr, nullptr, 0, {}, {}, release}));
+        new host_class{name, intern(name), nullptr, nullptr, 0, {}, {}, {}, release}));
 }
 
 extern "C" {
@@ -59,7 +80,7 @@ HOST_API t_class* class_new(const char* name, t_newmethod ctor, t_method dtor, l
     if (!name)
         return nullptr;
     return add_class(std::unique_ptr<host_class>(
-        new host_class{name, gensym(name), ctor, dtor, size, {}, {}, nullptr}));
+        new host_class{name, gensym(name), ctor, dtor, size, {}, {}, {}, nullptr}));
 }
 
 HOST_API t_max_err class_addmethod(t_class* c, t_method m, const char* name, ...) {
@@ -83,6 +104,7 @@ HOST_API t_max_err class_addmethod(t_class* c, t_method m, const char* name, ...
         it->fn = m;
     } else {
         c->methods.push_back({name, std::move(types), m});
+        rebuild_method_table(c);
     }
     return MAX_ERR_NONE;
 }
