@@ -27,7 +27,11 @@ void BM_SendPacket(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SendPacket)->Arg(512);
-BENCHMARK(BM_SendPacket)->Name("BM_SendPacketGrowth")->RangeMultiplier(8)->Range(1, 512)->Complexity();
+BENCHMARK(BM_SendPacket)
+    ->Name("BM_SendPacketGrowth")
+    ->RangeMultiplier(8)
+    ->Range(1, 512)
+    ->Complexity();
 
 void BM_SendPacketPlainLoop(benchmark::State& state) {
     BenchObject b(dataadapter_channel_type());

@@ -28,7 +28,11 @@ void BM_SetLEDs(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_SetLEDs)->Arg(1000)->Arg(10000);
-BENCHMARK(BM_SetLEDs)->Name("BM_SetLEDsGrowth")->RangeMultiplier(10)->Range(10, 10000)->Complexity();
+BENCHMARK(BM_SetLEDs)
+    ->Name("BM_SetLEDsGrowth")
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Complexity();
 
 void BM_SetLEDsPlainLoop(benchmark::State& state) {
     BenchObject b(ledarray_channel_type());
@@ -58,9 +62,8 @@ BENCHMARK(BM_GetterFirstRow);
 void BM_GetterFirstRowDirect(benchmark::State& state) {
     BenchObject b(ledarray_channel_type());
     t_symbol* reply = gensym("powerEnabled");
-    measure(state, [&] {
-        direct_getter<QuorbitLEDArray_getPowerEnabled, signed_value>(b.object, reply);
-    });
+    measure(state,
+            [&] { direct_getter<QuorbitLEDArray_getPowerEnabled, signed_value>(b.object, reply); });
 }
 BENCHMARK(BM_GetterFirstRowDirect);
 
@@ -75,9 +78,8 @@ BENCHMARK(BM_GetterLastRow);
 void BM_GetterLastRowDirect(benchmark::State& state) {
     BenchObject b(ledarray_channel_type());
     t_symbol* reply = gensym("minBrightness");
-    measure(state, [&] {
-        direct_getter<QuorbitLEDArray_getMinBrightness, float_value>(b.object, reply);
-    });
+    measure(state,
+            [&] { direct_getter<QuorbitLEDArray_getMinBrightness, float_value>(b.object, reply); });
 }
 BENCHMARK(BM_GetterLastRowDirect);
 

@@ -125,7 +125,7 @@ void BM_GetterFirstRowDirect(benchmark::State& state) {
     t_symbol* reply = gensym("dataInterval");
     measure(state, [&] {
         direct_getter<QuorbitMotorPositionController_getDataInterval, unsigned_value>(b.object,
-                                                                                     reply);
+                                                                                      reply);
     });
 }
 BENCHMARK(BM_GetterFirstRowDirect);
@@ -142,7 +142,7 @@ void BM_GetterLastRowDirect(benchmark::State& state) {
     t_symbol* reply = gensym("normalizePID");
     measure(state, [&] {
         direct_getter<QuorbitMotorPositionController_getNormalizePID, signed_value>(b.object,
-                                                                                   reply);
+                                                                                    reply);
     });
 }
 BENCHMARK(BM_GetterLastRowDirect);
