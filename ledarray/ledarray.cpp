@@ -146,9 +146,8 @@ uint32_t low_32_bits(t_atom_long v) {
 
 // ---- setLEDs --------------------------------------------------------------------
 
-// Reads k colours of four levels each into colors, one atom at a time;
-// posts the first fault.
-bool ledarray_read_colors_checked(t_devobj* x, const t_atom* values, long k, t_ledcolor* colors) {
+// Reads k colours of four levels each into colors; posts the first fault.
+bool ledarray_read_colors(t_devobj* x, const t_atom* values, long k, t_ledcolor* colors) {
     for (long i = 0; i < k; i++) {
         for (long j = 0; j < 4; j++) {
             const ledarray_component& c = ledarray_components[j];
@@ -164,28 +163,6 @@ bool ledarray_read_colors_checked(t_devobj* x, const t_atom* values, long k, t_l
                 return false;
             }
         }
-    }
-    return true;
-}
-
-// Whether the atom is an integer level from 0 to 255.
-inline bool ledarray_plain_level(const t_atom& a) {
-    return a.a_type == A_LONG && static_cast<uint64_t>(a.a_w.w_long) <= 255u;
-}
-
-// Reads k colours of four levels each into colors; posts the first fault.
-// Colours of four valid levels are read in one pass; the first colour with a
-// fault goes back to the atom-by-atom reading, which names it.
-bool ledarray_read_colors(t_devobj* x, const t_atom* values, long k, t_ledcolor* colors) {
-    for (long i = 0; i < k; i++) {
-        const t_atom* v = values + 4 * i;
-        if (!(ledarray_plain_level(v[0]) && ledarray_plain_level(v[1]) &&
-              ledarray_plain_level(v[2]) && ledarray_plain_level(v[3])))
-            return ledarray_read_colors_checked(x, values, k, colors);
-        colors[i].r = static_cast<uint8_t>(v[0].a_w.w_long);
-        colors[i].g = static_cast<uint8_t>(v[1].a_w.w_long);
-        colors[i].b = static_cast<uint8_t>(v[2].a_w.w_long);
-        colors[i].w = static_cast<uint8_t>(v[3].a_w.w_long);
     }
     return true;
 }

@@ -1,7 +1,6 @@
 // Queue elements: work that any thread asks the host's main thread to run.
 // Set elements wait in one list in the order they were set; the main thread
 // runs them when the host program lets it (hostctl::run_queue).
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -14,10 +13,8 @@ struct host_qelem {
     void* obj;
     t_method fn;
     // The pending list, guarded by the queue's mutex: linked through the
-    // elements themselves, so that setting one never allocates. `set` is
-    // written under the mutex and read without it by qelem_set, so that
-    // setting an element that is already set takes no lock.
-    std::atomic<bool> set;
+    // elements themselves, so that setting one never allocates.
+    bool set;
     host_qelem* prev;
     host_qelem* next;
 };
@@ -41,9 +38,9 @@ Queue& queue() {
 
 // Takes the element out of the pending list; queue mutex held.
 void withdraw(Queue& q, host_qelem* e) {
-    if (!e->set.load(std::memory_order_relaxed))
+    if (!e->set)
         return;
-    e->set.store(false, std::memory_order_relaxed);
+    e->set = false;
     (e->prev ? e->prev->next : q.first) = e->next;
     (e->next ? e->next->prev : q.last) = e->prev;
     e->prev = e->next = nullptr;
@@ -74,20 +71,12 @@ HOST_API t_qelem* qelem_new(void* obj, t_method fn) {
 HOST_API void qelem_set(t_qelem* e) {
     if (!e)
         return;
-    // An element still set will run after this call: its function then sees
-    // whatever the caller did before. The fence pairs with the one run_queue
-    // makes between taking an element out and running it: either this sees
-    // the element unset and sets it again, or that run sees what the caller
-    // wrote.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    if (e->set.load(std::memory_order_relaxed))
-        return;
     Queue& q = queue();
     {
         std::lock_guard<std::mutex> lock(q.mutex);
-        if (e->set.load(std::memory_order_relaxed))
+        if (e->set)
             return;
-        e->set.store(true, std::memory_order_relaxed);
+        e->set = true;
         e->prev = q.last;
         (q.last ? q.last->next : q.first) = e;
         q.last = e;
@@ -123,7 +112,6 @@ long run_queue() {
     // The element is out of the list while its function runs, so that a set
     // meanwhile asks for another run.
     while (host_qelem* e = take_next(q)) {
-        std::atomic_thread_fence(std::memory_order_seq_cst); // see qelem_set
         reinterpret_cast<void (*)(void*)>(e->fn)(e->obj);
         ran++;
     }

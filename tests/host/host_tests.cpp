@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -516,8 +517,11 @@ TEST_F(Host, SendGivesAListMethodTheSelectorAndTheAtomsAsGiven) {
 // does, and a list method gets the caller's own atoms.
 TEST_F(Host, SendBySymbolFindsEveryMethodWhateverTheTableSize) {
     t_class* c = make_class();
-    for (int i = 0; i < 200; i++)
-        class_addmethod(c, M(on_list), ("m" + std::to_string(i)).c_str(), A_GIMME, 0);
+    for (int i = 0; i < 200; i++) {
+        char name[8];
+        std::snprintf(name, sizeof name, "m%d", i);
+        class_addmethod(c, M(on_list), name, A_GIMME, 0);
+    }
     class_addmethod(c, M(on_number), "m199", A_LONG, 0); // replaces the list method
     Probe* x = make(c);
     ASSERT_NE(x, nullptr);
