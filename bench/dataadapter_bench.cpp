@@ -46,6 +46,20 @@ void BM_SendPacketPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_SendPacketPlainLoop)->Arg(512);
 
+// Not a goal's baseline: the plain loop and the library call, which shows how
+// much of the message is the library's own work.
+void BM_SendPacketPlainLoopAndLibrary(benchmark::State& state) {
+    BenchObject b(dataadapter_channel_type());
+    std::vector<t_atom> atoms = packet_atoms(state.range(0));
+    std::vector<uint8_t> bytes(atoms.size());
+    measure(state, [&] {
+        for (std::size_t i = 0; i < atoms.size(); i++)
+            bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
+        QuorbitDataAdapter_sendPacket(b.object->handle, bytes.data(), bytes.size());
+    });
+}
+BENCHMARK(BM_SendPacketPlainLoopAndLibrary)->Arg(512);
+
 void BM_GetterFirstRow(benchmark::State& state) {
     BenchObject b(dataadapter_channel_type());
     t_symbol* selector = gensym("getMaxSendPacketLength");
