@@ -24,11 +24,17 @@ const std::vector<std::string> sim_commands = {
     "fail",  "fail-always", "clear",   "ranges", "set",   "get",  "attach", "detach",
     "error", "event",       "respond", "leds",   "enums", "enum", "rig"};
 
+// The first letters of the command words, and the word of a line that
+// begins with a number.
+constexpr std::string_view command_initials = "nfdwetsr";
+const std::string no_word;
+
 // A UTF-8 byte-order mark, which a script may begin with.
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 std::vector<t_atom> token_atoms(const std::vector<Token>& t, std::size_t from) {
     std::vector<t_atom> atoms;
+    atoms.reserve(t.size() > from ? t.size() - from : 0);
     for (std::size_t i = from; i < t.size(); i++)
         atoms.push_back(token_atom(t[i]));
     return atoms;
@@ -302,8 +308,12 @@ bool Runner::run_line(std::string_view line, long number) {
         const std::vector<Token>& t = lexed.tokens;
         if (t.empty())
             return true;
-        const std::string word = t[0].kind == Token::Kind::symbol ? t[0].text : "";
-        if (word == "new")
+        const std::string& word = t[0].kind == Token::Kind::symbol ? t[0].text : no_word;
+        // Most lines are messages: a first word that begins as no command
+        // does goes to its object at once.
+        if (word.empty() || command_initials.find(word[0]) == std::string_view::npos)
+            ok = command_message(t);
+        else if (word == "new")
             ok = command_new(t);
         else if (word == "free")
             ok = command_free(t);
@@ -718,7 +728,7 @@ bool Runner::command_message(const std::vector<Token>& t) {
     }
     if (t.size() < 2)
         return fail(t[0].text + ": a message needs a selector");
-    std::string selector;
+    std::string_view selector;
     std::vector<t_atom> atoms;
     if (t[1].kind == Token::Kind::symbol) {
         selector = t[1].text;
@@ -728,14 +738,26 @@ bool Runner::command_message(const std::vector<Token>& t) {
         selector = t[1].kind == Token::Kind::integer ? "int" : "float";
         atoms = token_atoms(t, 1);
     }
-    switch (hostctl::send(obj, selector, static_cast<long>(atoms.size()), atoms.data())) {
+    // Scripts send the same selector line after line: its symbol is kept.
+    if (selector != selector_text_) {
+        selector_text_ = selector;
+        selector_symbol_ = hostctl::find_symbol(selector);
+    }
+    const long argc = static_cast<long>(atoms.size());
+    const hostctl::SendResult sent = selector_symbol_
+                                         ? hostctl::send(obj, selector_symbol_, argc, atoms.data())
+                                         : hostctl::send(obj, selector, argc, atoms.data());
+    switch (sent) {
     case hostctl::SendResult::ok:
         break;
     case hostctl::SendResult::not_understood:
-        print("host: " + t[0].text + ": doesn't understand \"" + selector + "\"", true);
+        print("host: " + t[0].text + ": doesn't understand \"" + std::string(selector) + "\"",
+              true);
         break;
     case hostctl::SendResult::bad_arguments:
-        print("host: " + t[0].text + ": bad arguments for message \"" + selector + "\"", true);
+        print("host: " + t[0].text + ": bad arguments for message \"" + std::string(selector) +
+                  "\"",
+              true);
         break;
     }
     return true;

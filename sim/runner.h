@@ -136,6 +136,10 @@ private:
     std::unordered_map<QuorbitHandle, std::string> handle_names_;
     std::map<std::string, QuorbitHandle> name_handles_;
     std::string constructing_; // the NAME of a `new` in progress
+    // The selector of the last message line and its symbol (NULL while no
+    // symbol of that text existed).
+    std::string selector_text_;
+    t_symbol* selector_symbol_ = nullptr;
 };
 
 } // namespace qsimtool

@@ -104,6 +104,9 @@ enum class SendResult {
 HOST_API SendResult send(t_object* obj, t_symbol* selector, long argc, const t_atom* argv);
 // The same, the selector given as text.
 HOST_API SendResult send(t_object* obj, std::string_view selector, long argc, const t_atom* argv);
+// The symbol of the text when one was made (by gensym or a registration), or
+// NULL: looks it up without making one.
+HOST_API t_symbol* find_symbol(std::string_view text);
 
 // The attribute's value read through its getter, or nothing when the class has
 // no such attribute.

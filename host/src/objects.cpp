@@ -257,6 +257,10 @@ SendResult send(t_object* obj, std::string_view selector, long argc, const t_ato
     return set_attribute_from(obj, selector, argc, argv);
 }
 
+t_symbol* find_symbol(std::string_view text) {
+    return host::find_symbol(text);
+}
+
 void object_alloc_fail_next() {
     fail_next_alloc.store(true);
 }
