@@ -52,6 +52,27 @@ void BM_SetLEDsPlainLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_SetLEDsPlainLoop)->Arg(1000)->Arg(10000);
 
+// Not a goal's baseline: the plain loop with the test every level needs (an
+// integer from 0 to 255) written atom by atom, which shows how much of the
+// message the test of its atoms takes.
+void BM_SetLEDsCheckedLoop(benchmark::State& state) {
+    BenchObject b(ledarray_channel_type());
+    std::vector<t_atom> atoms = set_leds_atoms(state.range(0));
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    std::vector<QuorbitLEDArray_Color> colors(n);
+    measure(state, [&] {
+        const t_atom* levels = atoms.data() + 2;
+        auto* out = reinterpret_cast<uint8_t*>(colors.data());
+        for (std::size_t i = 0; i < 4 * n; i++) {
+            if (levels[i].a_type != A_LONG || static_cast<uint64_t>(levels[i].a_w.w_long) > 255)
+                return;
+            out[i] = static_cast<uint8_t>(levels[i].a_w.w_long);
+        }
+        QuorbitLEDArray_setLEDs(b.object->handle, 0, 1023, colors.data(), n, 0);
+    });
+}
+BENCHMARK(BM_SetLEDsCheckedLoop)->Arg(1000)->Arg(10000);
+
 void BM_GetterFirstRow(benchmark::State& state) {
     BenchObject b(ledarray_channel_type());
     t_symbol* selector = gensym("getPowerEnabled");
