@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <new>
 
-#include "sim_core.h"
+#include "common_table.h"
 
 namespace qlib {
 namespace {
@@ -74,17 +74,15 @@ QuorbitReturnCode delete_channel(std::string_view function, QuorbitHandle* ch) {
 template <typename Fn>
 QuorbitReturnCode set_handler(std::string_view function, QuorbitHandle ch,
                               Handler<Fn> QuorbitChannel::*slot, Fn fn, void* ctx) {
-    if (auto rc = enter(function, ch))
-        return rc;
-    ChannelAccess a = access(function, ch, Needs::handle);
+    ChannelAccess a = begin(function, ch, Needs::handle);
     if (a.code)
         return a.code;
     a.handle->*slot = Handler<Fn>{fn, fn ? ctx : nullptr};
     return QUORBIT_OK;
 }
 
-ChannelAccess check_channel(std::string_view function, QuorbitHandle ch, const void* out,
-                            bool has_out, Needs needs) {
+ChannelAccess check_channel(const Call& call, QuorbitHandle ch, const void* out, bool has_out,
+                            Needs needs) {
     ChannelAccess a;
     a.lock = std::unique_lock(library_mutex());
     if (!ch) {
@@ -96,11 +94,11 @@ ChannelAccess check_channel(std::string_view function, QuorbitHandle ch, const v
         a.code = fail(QUORBIT_EINVALID, "the handle is not a live channel handle");
         return a;
     }
-    const ChannelTypeInfo* wanted = channel_type_of_function(function);
-    if (wanted && wanted->type != h->type) {
-        a.code = fail(QUORBIT_EWRONGDEVICE, std::string(function) + " takes a " + wanted->name +
-                                                " handle, not a " +
-                                                channel_type_info(h->type).name + " handle");
+    if (call.type && *call.type != h->type) {
+        a.code =
+            fail(QUORBIT_EWRONGDEVICE, std::string(call.function) + " takes a " +
+                                           channel_type_info(*call.type).name + " handle, not a " +
+                                           channel_type_info(h->type).name + " handle");
         return a;
     }
     if (has_out && !out) {
@@ -117,44 +115,43 @@ ChannelAccess check_channel(std::string_view function, QuorbitHandle ch, const v
     return a;
 }
 
-const FunctionNames channel_functions{
-    "QuorbitMotorPositionController_create",
-    "QuorbitMotorPositionController_delete",
-    "QuorbitLEDArray_create",
-    "QuorbitLEDArray_delete",
-    "QuorbitDataAdapter_create",
-    "QuorbitDataAdapter_delete",
-    "Quorbit_open",
-    "Quorbit_close",
-    "Quorbit_setOnAttachHandler",
-    "Quorbit_setOnDetachHandler",
-    "Quorbit_setOnErrorHandler",
-};
+Call call_of(std::string_view function) {
+    const ChannelTypeInfo* type = channel_type_of_function(function);
+    return {function, type ? std::optional(type->type) : std::nullopt};
+}
 
 } // namespace
 
+ChannelAccess access(const Call& call, QuorbitHandle ch, Needs needs) {
+    return check_channel(call, ch, nullptr, false, needs);
+}
+
+ChannelAccess access(const Call& call, QuorbitHandle ch, const void* out, Needs needs) {
+    return check_channel(call, ch, out, true, needs);
+}
+
 ChannelAccess access(std::string_view function, QuorbitHandle ch, Needs needs) {
-    return check_channel(function, ch, nullptr, false, needs);
+    return check_channel(call_of(function), ch, nullptr, false, needs);
 }
 
 ChannelAccess access(std::string_view function, QuorbitHandle ch, const void* out, Needs needs) {
-    return check_channel(function, ch, out, true, needs);
+    return check_channel(call_of(function), ch, out, true, needs);
 }
 
 bool addressing_matches(const QuorbitChannel& h, const Device& d) {
     if (h.type != d.type)
         return false;
-    auto integer = [&](std::string_view name) { return d.properties.find(name)->second.value.i; };
-    auto agrees = [&](int32_t wanted, std::string_view name) {
-        return wanted == -1 || wanted == integer(name);
+    using enum QuorbitProperty;
+    auto integer = [&](QuorbitProperty property) { return d.value(property).i; };
+    auto agrees = [&](int32_t wanted, QuorbitProperty property) {
+        return wanted == -1 || wanted == integer(property);
     };
     const Addressing& want = h.addressing;
-    return agrees(want.serial_number, "DeviceSerialNumber") && agrees(want.hub_port, "HubPort") &&
-           agrees(want.channel, "Channel") &&
-           (want.is_hub_port_device != 0) == (integer("IsHubPortDevice") != 0) &&
-           (!want.is_local || integer("IsLocal")) && (!want.is_remote || integer("IsRemote")) &&
-           (want.server_name.empty() ||
-            want.server_name == d.properties.find("ServerName")->second.value.text);
+    return agrees(want.serial_number, DeviceSerialNumber) && agrees(want.hub_port, HubPort) &&
+           agrees(want.channel, Channel) &&
+           (want.is_hub_port_device != 0) == (integer(IsHubPortDevice) != 0) &&
+           (!want.is_local || integer(IsLocal)) && (!want.is_remote || integer(IsRemote)) &&
+           (want.server_name.empty() || want.server_name == d.value(ServerName).text);
 }
 
 void match_waiting() {
@@ -265,15 +262,13 @@ void schedule_completion(QuorbitChannel& h, double delay_ms, Quorbit_AsyncCallba
     });
 }
 
-QuorbitReturnCode set_value_handler(std::string_view function, QuorbitHandle ch,
-                                    std::string_view event, Quorbit_OnValueCallback fn, void* ctx) {
-    if (auto rc = enter(function, ch))
-        return rc;
-    ChannelAccess a = access(function, ch, Needs::handle);
+QuorbitReturnCode set_value_handler(const Call& call, QuorbitHandle ch, std::string_view event,
+                                    Quorbit_OnValueCallback fn, void* ctx) {
+    ChannelAccess a = begin(call, ch, Needs::handle);
     if (a.code)
         return a.code;
     const ChannelTypeInfo& type = channel_type_info(a.handle->type);
-    if (std::find(type.events.begin(), type.events.end(), event) == type.events.end())
+    if (!find_event(type, event))
         return fail(QUORBIT_EUNSUPPORTED,
                     std::string(type.name) + " channel has no event " + std::string(event));
     if (fn)
@@ -290,29 +285,27 @@ using qlib::ChannelType;
 
 extern "C" {
 
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_create(QuorbitHandle* ch) {
+QLIB_FUNCTION(QuorbitMotorPositionController_create)(QuorbitHandle* ch) {
     return qlib::create_channel(__func__, ChannelType::motor_position_controller, ch);
 }
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_delete(QuorbitHandle* ch) {
+QLIB_FUNCTION(QuorbitMotorPositionController_delete)(QuorbitHandle* ch) {
     return qlib::delete_channel(__func__, ch);
 }
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_create(QuorbitHandle* ch) {
+QLIB_FUNCTION(QuorbitLEDArray_create)(QuorbitHandle* ch) {
     return qlib::create_channel(__func__, ChannelType::led_array, ch);
 }
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_delete(QuorbitHandle* ch) {
+QLIB_FUNCTION(QuorbitLEDArray_delete)(QuorbitHandle* ch) {
     return qlib::delete_channel(__func__, ch);
 }
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_create(QuorbitHandle* ch) {
+QLIB_FUNCTION(QuorbitDataAdapter_create)(QuorbitHandle* ch) {
     return qlib::create_channel(__func__, ChannelType::data_adapter, ch);
 }
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_delete(QuorbitHandle* ch) {
+QLIB_FUNCTION(QuorbitDataAdapter_delete)(QuorbitHandle* ch) {
     return qlib::delete_channel(__func__, ch);
 }
 
-QUORBIT_API QuorbitReturnCode Quorbit_open(QuorbitHandle ch) {
-    if (auto rc = qlib::enter(__func__, ch))
-        return rc;
-    qlib::ChannelAccess a = qlib::access(__func__, ch, qlib::Needs::handle);
+QLIB_FUNCTION(Quorbit_open)(QuorbitHandle ch) {
+    qlib::ChannelAccess a = qlib::begin(__func__, ch, qlib::Needs::handle);
     if (a.code)
         return a.code;
     if (a.handle->open)
@@ -323,10 +316,8 @@ QUORBIT_API QuorbitReturnCode Quorbit_open(QuorbitHandle ch) {
     return QUORBIT_OK;
 }
 
-QUORBIT_API QuorbitReturnCode Quorbit_close(QuorbitHandle ch) {
-    if (auto rc = qlib::enter(__func__, ch))
-        return rc;
-    qlib::ChannelAccess a = qlib::access(__func__, ch, qlib::Needs::handle);
+QLIB_FUNCTION(Quorbit_close)(QuorbitHandle ch) {
+    qlib::ChannelAccess a = qlib::begin(__func__, ch, qlib::Needs::handle);
     if (a.code)
         return a.code;
     QuorbitChannel& h = *a.handle;
@@ -340,16 +331,15 @@ QUORBIT_API QuorbitReturnCode Quorbit_close(QuorbitHandle ch) {
     return QUORBIT_OK;
 }
 
-QUORBIT_API QuorbitReturnCode Quorbit_setOnAttachHandler(QuorbitHandle ch,
-                                                         Quorbit_OnAttachCallback fn, void* ctx) {
+QLIB_FUNCTION(Quorbit_setOnAttachHandler)
+(QuorbitHandle ch, Quorbit_OnAttachCallback fn, void* ctx) {
     return qlib::set_handler(__func__, ch, &QuorbitChannel::on_attach, fn, ctx);
 }
-QUORBIT_API QuorbitReturnCode Quorbit_setOnDetachHandler(QuorbitHandle ch,
-                                                         Quorbit_OnDetachCallback fn, void* ctx) {
+QLIB_FUNCTION(Quorbit_setOnDetachHandler)
+(QuorbitHandle ch, Quorbit_OnDetachCallback fn, void* ctx) {
     return qlib::set_handler(__func__, ch, &QuorbitChannel::on_detach, fn, ctx);
 }
-QUORBIT_API QuorbitReturnCode Quorbit_setOnErrorHandler(QuorbitHandle ch,
-                                                        Quorbit_OnErrorCallback fn, void* ctx) {
+QLIB_FUNCTION(Quorbit_setOnErrorHandler)(QuorbitHandle ch, Quorbit_OnErrorCallback fn, void* ctx) {
     return qlib::set_handler(__func__, ch, &QuorbitChannel::on_error, fn, ctx);
 }
 

@@ -3,7 +3,7 @@
 // instead of a code, for quorbit-sim to print.
 #include <algorithm>
 
-#include "sim_core.h"
+#include "common_table.h"
 
 namespace qlib {
 namespace {
@@ -56,12 +56,12 @@ ControlTarget control_target(QuorbitHandle h, Needs needs,
 // error explaining, when the device has none. Unlike a library call, a
 // control leaves the last error alone.
 Property* control_property(ControlTarget& t, std::string_view name) {
-    auto it = t.device->properties.find(name);
-    if (it == t.device->properties.end()) {
+    const PropertyRow* row = find_row(t.device->type, name);
+    if (!row) {
         t.error = no_such_property(t.device->type, name);
         return nullptr;
     }
-    return &it->second;
+    return &t.device->properties[row->slot];
 }
 
 } // namespace
@@ -140,8 +140,8 @@ std::vector<std::string> property_names(QuorbitHandle h, bool settable_only) {
     if (!t.handle)
         return names;
     if (const qlib::Device* d = qlib::control_device(*t.handle))
-        for (const auto& [name, property] : d->properties)
-            names.push_back(name);
+        for (const qlib::PropertyRow* row : qlib::layout(d->type))
+            names.emplace_back(row->name);
     names.push_back("ChannelPersistence");
     if (!settable_only)
         for (const char* state : {"Attached", "IsOpen", "IsChannel"})
@@ -194,12 +194,12 @@ std::string fire_event(QuorbitHandle h, std::string_view event, double value) {
     if (!t.error.empty())
         return t.error;
     const qlib::ChannelTypeInfo& type = qlib::channel_type_info(t.handle->type);
-    if (std::find(type.events.begin(), type.events.end(), event) == type.events.end()) {
+    if (!qlib::find_event(type, event)) {
         std::string error = std::string(type.name) + " channels have no event " +
                             std::string(event) + " (their events:";
-        for (std::string_view known : type.events) {
+        for (const qlib::EventRow& known : type.events) {
             error += ' ';
-            error += known;
+            error += known.event;
         }
         return error + (type.events.empty() ? " none)" : ")");
     }
@@ -248,12 +248,13 @@ std::vector<std::string> rig_lines() {
     std::lock_guard lock(qlib::library_mutex());
     std::vector<std::string> lines;
     for (const qlib::Device& d : qlib::rig().devices) {
-        auto integer = [&](std::string_view name) {
-            return std::to_string(d.properties.find(name)->second.value.i);
+        using enum qlib::QuorbitProperty;
+        auto integer = [&](qlib::QuorbitProperty property) {
+            return std::to_string(d.value(property).i);
         };
         lines.push_back(std::string(qlib::channel_type_info(d.type).name) + " serial " +
-                        integer("DeviceSerialNumber") + " hubport " + integer("HubPort") +
-                        " channel " + integer("Channel") + (d.present ? " attached" : " detached"));
+                        integer(DeviceSerialNumber) + " hubport " + integer(HubPort) + " channel " +
+                        integer(Channel) + (d.present ? " attached" : " detached"));
     }
     return lines;
 }

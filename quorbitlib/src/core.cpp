@@ -8,19 +8,28 @@
 #include <memory>
 #include <set>
 
-#include "sim_core.h"
+#include "dataadapter_table.h"
+#include "ledarray_table.h"
+#include "motor_table.h"
 
 namespace qlib {
 namespace {
 
 const std::vector<ChannelTypeInfo>& channel_types() {
     static const std::vector<ChannelTypeInfo> types = {
-        {ChannelType::motor_position_controller,
-         "QuorbitMotorPositionController",
-         CHANNEL_CLASS_MOTOR_POSITION_CONTROLLER,
-         {"PositionChange", "ExpectedPositionChange", "DutyCycleUpdate"}},
-        {ChannelType::led_array, "QuorbitLEDArray", CHANNEL_CLASS_LED_ARRAY, {}},
-        {ChannelType::data_adapter, "QuorbitDataAdapter", CHANNEL_CLASS_DATA_ADAPTER, {}},
+        {ChannelType::motor_position_controller, "QuorbitMotorPositionController",
+         CHANNEL_CLASS_MOTOR_POSITION_CONTROLLER, QuorbitMotorPositionController_rows,
+         QuorbitMotorPositionController_events},
+        {ChannelType::led_array,
+         "QuorbitLEDArray",
+         CHANNEL_CLASS_LED_ARRAY,
+         QuorbitLEDArray_rows,
+         {}},
+        {ChannelType::data_adapter,
+         "QuorbitDataAdapter",
+         CHANNEL_CLASS_DATA_ADAPTER,
+         QuorbitDataAdapter_rows,
+         {}},
     };
     return types;
 }
@@ -78,12 +87,16 @@ struct Injection {
 };
 
 // The gate's state has its own lock: the gate runs before a call takes the
-// library lock, and hooks are called with neither held.
+// library lock, and hooks are called with neither held. A call looks at two
+// flags first and takes the lock only when there is a trace hook or an
+// injected failure, so that a call with neither takes the library lock alone.
 struct Gate {
     std::mutex mutex;
     std::shared_ptr<const qsim::TraceHook> trace_hook;
     std::shared_ptr<const qsim::CreateHook> create_hook;
     std::map<std::string, Injection, std::less<>> injections;
+    std::atomic<bool> tracing{false};
+    std::atomic<bool> injecting{false}; // injections is not empty
 };
 
 Gate& gate() {
@@ -104,6 +117,7 @@ bool inject(std::string_view function, int32_t code, std::optional<std::string> 
     std::lock_guard lock(g.mutex);
     g.injections.insert_or_assign(std::string(function),
                                   Injection{Failure{code, std::move(detail)}, always});
+    g.injecting = true;
     return true;
 }
 
@@ -124,8 +138,15 @@ const ChannelTypeInfo* channel_type_of_function(std::string_view function) {
     return nullptr;
 }
 
-FunctionNames::FunctionNames(std::initializer_list<std::string_view> names) {
-    function_registry().insert(names.begin(), names.end());
+LibraryFunction::LibraryFunction(std::string_view name) {
+    function_registry().insert(name);
+}
+
+const EventRow* find_event(const ChannelTypeInfo& type, std::string_view event) {
+    for (const EventRow& row : type.events)
+        if (row.event == event)
+            return &row;
+    return nullptr;
 }
 
 bool is_library_function(std::string_view function) {
@@ -145,6 +166,8 @@ QuorbitReturnCode fail(int32_t code, std::string detail) {
 
 std::optional<Failure> take_injected_failure(std::string_view function) {
     Gate& g = gate();
+    if (!g.injecting)
+        return std::nullopt;
     std::lock_guard lock(g.mutex);
     auto it = g.injections.find(function);
     if (it == g.injections.end())
@@ -152,6 +175,7 @@ std::optional<Failure> take_injected_failure(std::string_view function) {
     Failure failure = it->second.failure;
     if (!it->second.always)
         g.injections.erase(it);
+    g.injecting = !g.injections.empty();
     return failure;
 }
 
@@ -164,9 +188,7 @@ QuorbitReturnCode apply_injected_failure(std::string_view function) {
 }
 
 bool tracing() {
-    Gate& g = gate();
-    std::lock_guard lock(g.mutex);
-    return g.trace_hook != nullptr;
+    return gate().tracing;
 }
 
 void trace(std::string_view function, std::vector<TraceArg> args) {
@@ -197,6 +219,8 @@ void reset_gate() {
     g.trace_hook.reset();
     g.create_hook.reset();
     g.injections.clear();
+    g.tracing = false;
+    g.injecting = false;
     ++error_epoch;
 }
 
@@ -209,15 +233,11 @@ std::string number_text(double v) {
     return std::string(text, result.ptr);
 }
 
-namespace {
-const FunctionNames library_functions{"Quorbit_getLibraryVersion", "Quorbit_getLastError"};
-} // namespace
-
 } // namespace qlib
 
 extern "C" {
 
-QUORBIT_API QuorbitReturnCode Quorbit_getLibraryVersion(const char** version) {
+QLIB_FUNCTION(Quorbit_getLibraryVersion)(const char** version) {
     if (auto rc = qlib::enter(__func__))
         return rc;
     if (!version)
@@ -226,8 +246,8 @@ QUORBIT_API QuorbitReturnCode Quorbit_getLibraryVersion(const char** version) {
     return QUORBIT_OK;
 }
 
-QUORBIT_API QuorbitReturnCode Quorbit_getLastError(int32_t* code, const char** text, char* buffer,
-                                                   size_t* length) {
+QLIB_FUNCTION(Quorbit_getLastError)
+(int32_t* code, const char** text, char* buffer, size_t* length) {
     if (auto rc = qlib::apply_injected_failure(__func__))
         return rc;
     // Its own refusals leave the last error as it was, so that the caller can
@@ -263,6 +283,7 @@ void set_trace_hook(TraceHook hook) {
     qlib::Gate& g = qlib::gate();
     std::lock_guard lock(g.mutex);
     g.trace_hook = hook ? std::make_shared<const TraceHook>(std::move(hook)) : nullptr;
+    g.tracing = g.trace_hook != nullptr;
 }
 
 void set_create_hook(CreateHook hook) {
@@ -283,6 +304,7 @@ void clear_failures() {
     qlib::Gate& g = qlib::gate();
     std::lock_guard lock(g.mutex);
     g.injections.clear();
+    g.injecting = false;
 }
 
 std::vector<std::string> library_functions() {

@@ -1,72 +1,23 @@
-// The simulated data adapter channel: its properties, the SPI device that
-// answers each packet with its bytes inverted, and the I2C bus with one
-// 256-byte memory at address 0x50 (quorbitlib_dataadapter.h describes both).
+// The simulated data adapter channel's functions: its property table written
+// out, and the packet and I2C calls, whose checks are here and whose effect
+// is the peripherals' model (model_dataadapter.cpp).
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <utility>
 
-#include "sim_core.h"
+#include "dataadapter_table.h"
+
+QLIB_PROPERTY_TABLE(QuorbitDataAdapter, QLIB_DATA_ADAPTER_ROWS)
 
 namespace qlib {
-
-// The I2C memory of a data adapter device channel; made on its first use and
-// dropped with the rig's reset, so every reset starts erased.
-struct DataAdapterState {
-    DataAdapterState() { memory.fill(0xff); }
-
-    std::array<uint8_t, 256> memory;
-    uint8_t pointer = 0; // wraps from 255 to 0 by its type
-};
-
 namespace {
 
-constexpr int32_t memory_address = 0x50;
 constexpr int32_t highest_address = 127;
 // Byte counts of a packet string stop growing here: no channel reads or
 // sends more in one transaction, and the sums cannot overflow.
 constexpr size_t largest_count = 1000000000;
 // The packet string shown in a detail text, at most this many characters.
 constexpr size_t shown_string = 40;
-
-const TypeProperties dataadapter_properties{
-    ChannelType::data_adapter,
-    {
-        {"MaxSendPacketLength", uint32_property(512)},
-        {"MaxReceivePacketLength", uint32_property(512)},
-        {"Frequency", enum_property("DataAdapterFrequency", FREQUENCY_100KHZ)},
-        {"DataBits", uint32_property(8)},
-        {"MinDataBits", uint32_property(4)},
-        {"MaxDataBits", uint32_property(64)},
-        {"SPIMode", enum_property("DataAdapterSPIMode", SPI_MODE_0)},
-        {"SPIChipSelect", enum_property("DataAdapterSPIChipSelect", SPI_CHIP_SELECT_ACTIVE_LOW)},
-        {"Endianness", enum_property("DataAdapterEndianness", ENDIANNESS_MSB_FIRST)},
-        {"DataAdapterVoltage", enum_property("DataAdapterVoltage", DATA_ADAPTER_VOLTAGE_3_3V)},
-    }};
-
-const FunctionNames dataadapter_functions{
-    "QuorbitDataAdapter_getMaxSendPacketLength",
-    "QuorbitDataAdapter_getMaxReceivePacketLength",
-    "QuorbitDataAdapter_getFrequency",
-    "QuorbitDataAdapter_setFrequency",
-    "QuorbitDataAdapter_getDataBits",
-    "QuorbitDataAdapter_setDataBits",
-    "QuorbitDataAdapter_getMinDataBits",
-    "QuorbitDataAdapter_getMaxDataBits",
-    "QuorbitDataAdapter_getSPIMode",
-    "QuorbitDataAdapter_setSPIMode",
-    "QuorbitDataAdapter_getSPIChipSelect",
-    "QuorbitDataAdapter_setSPIChipSelect",
-    "QuorbitDataAdapter_getEndianness",
-    "QuorbitDataAdapter_setEndianness",
-    "QuorbitDataAdapter_getDataAdapterVoltage",
-    "QuorbitDataAdapter_setDataAdapterVoltage",
-    "QuorbitDataAdapter_sendPacket",
-    "QuorbitDataAdapter_sendPacket_async",
-    "QuorbitDataAdapter_sendPacketWaitResponse",
-    "QuorbitDataAdapter_i2cSendReceive",
-    "QuorbitDataAdapter_i2cComplexTransaction",
-};
 
 // ---- Trace arguments ----------------------------------------------------------
 
@@ -107,11 +58,6 @@ QuorbitReturnCode fail_with(const Failure& f) {
     return fail(f.code, f.detail.value_or(std::string()));
 }
 
-uint32_t limit(const Device& d, std::string_view name) {
-    auto it = d.properties.find(name);
-    return it == d.properties.end() ? 0 : static_cast<uint32_t>(it->second.value.i);
-}
-
 // A buffer may be NULL only when it holds nothing; this holds with range
 // checks off too, since the library would otherwise touch no memory.
 Check buffer(const void* p, size_t n, const char* what) {
@@ -128,7 +74,7 @@ Check packet_not_empty(size_t n) {
 }
 
 Check send_length(const Device& d, size_t n, const char* what) {
-    const uint32_t max = limit(d, "MaxSendPacketLength");
+    const uint32_t max = static_cast<uint32_t>(d.value(DataAdapterProperty::MaxSendPacketLength).i);
     if (!rig().ranges || n <= max)
         return std::nullopt;
     return refusal(QUORBIT_EOUTOFRANGE, std::string(what) + " of " + bytes_text(n) +
@@ -138,7 +84,8 @@ Check send_length(const Device& d, size_t n, const char* what) {
 }
 
 Check read_length(const Device& d, size_t n) {
-    const uint32_t max = limit(d, "MaxReceivePacketLength");
+    const uint32_t max =
+        static_cast<uint32_t>(d.value(DataAdapterProperty::MaxReceivePacketLength).i);
     if (!rig().ranges || n <= max)
         return std::nullopt;
     return refusal(QUORBIT_EOUTOFRANGE, "read of " + bytes_text(n) +
@@ -168,79 +115,11 @@ std::string hex_address(int32_t address) {
     return text;
 }
 
-// ---- Peripherals (library_mutex held) ---------------------------------------------
-
-DataAdapterState& memory_of(Device& d) {
-    if (!d.data_adapter)
-        d.data_adapter = std::make_shared<DataAdapterState>();
-    return *d.data_adapter;
-}
-
-// The response "sim respond" left for the next read, taken.
-std::optional<std::vector<uint8_t>> take_response(Device& d) {
-    std::optional<std::vector<uint8_t>> r = std::move(d.response);
-    d.response.reset();
-    return r;
-}
-
-// A read whose length the library reports: all of the response that fits.
-size_t place_response(const std::vector<uint8_t>& r, uint8_t* out, size_t capacity) {
-    const size_t n = std::min(r.size(), capacity);
-    std::copy_n(r.begin(), n, out);
-    return n;
-}
-
-// The over-report a control left for the next reported read, taken.
-size_t take_over_report(Device& d) {
-    return std::exchange(d.over_report, 0);
-}
-
-// A read of a fixed length: the response's first bytes, zeros after its end.
-void place_fixed(const std::vector<uint8_t>& r, uint8_t* out, size_t n) {
-    const size_t taken = std::min(r.size(), n);
-    std::copy_n(r.begin(), taken, out);
-    std::fill(out + taken, out + n, uint8_t{0});
-}
-
-// The SPI device clocks back each byte inverted, as many as fit.
-size_t spi_exchange(const uint8_t* data, size_t n, uint8_t* out, size_t capacity) {
-    const size_t answered = std::min(n, capacity);
-    for (size_t i = 0; i < answered; ++i)
-        out[i] = static_cast<uint8_t>(~data[i]);
-    return answered;
-}
-
-// A write to the memory: the register pointer, then bytes stored from there.
-void memory_write(DataAdapterState& m, const uint8_t* data, size_t n) {
-    if (n == 0)
-        return;
-    m.pointer = data[0];
-    for (size_t i = 1; i < n; ++i)
-        m.memory[m.pointer++] = data[i];
-}
-
-void memory_read(DataAdapterState& m, uint8_t* out, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        out[i] = m.memory[m.pointer++];
-}
-
 Check no_acknowledge(int32_t address) {
     return refusal(QUORBIT_EIO, "no acknowledge from I2C address " + hex_address(address));
 }
 
 // ---- Packet strings -----------------------------------------------------------------
-
-// One transfer of a transaction: consecutive segments of one direction.
-struct Transfer {
-    bool read;
-    size_t count;
-};
-
-struct Transaction {
-    std::vector<Transfer> transfers;
-    size_t sends = 0;
-    size_t reads = 0;
-};
 
 std::string quoted(std::string_view text) {
     if (text.size() <= shown_string)
@@ -317,50 +196,7 @@ Check reads_fit(const char* text, const Transaction& t, size_t capacity) {
                                          std::to_string(capacity));
 }
 
-// Runs a transaction that can run on the bus; the bytes read.
-size_t run_transaction(Device& d, int32_t address, const Transaction& t, const uint8_t* data,
-                       uint8_t* received, size_t capacity, bool answered) {
-    DataAdapterState* memory = address == memory_address ? &memory_of(d) : nullptr;
-    size_t sent = 0;
-    size_t read = 0;
-    for (const Transfer& transfer : t.transfers) {
-        if (!transfer.read) {
-            if (memory)
-                memory_write(*memory, data + sent, transfer.count);
-            sent += transfer.count;
-            continue;
-        }
-        const size_t n = std::min(transfer.count, capacity - read);
-        if (memory && !answered)
-            memory_read(*memory, received + read, n);
-        read += n;
-    }
-    return read;
-}
-
 // ---- Asynchronous sends -----------------------------------------------------------
-
-double frequency_hz(const Device& d) {
-    switch (static_cast<int32_t>(limit(d, "Frequency"))) {
-    case FREQUENCY_10KHZ:
-        return 10e3;
-    case FREQUENCY_100KHZ:
-        return 100e3;
-    case FREQUENCY_400KHZ:
-        return 400e3;
-    case FREQUENCY_4MHZ:
-        return 4e6;
-    case FREQUENCY_8MHZ:
-        return 8e6;
-    default:
-        return 1e6;
-    }
-}
-
-// The time the packet's bits take on the wire.
-double transfer_ms(const Device& d, size_t length) {
-    return static_cast<double>(length) * 8 * 1000 / frequency_hz(d);
-}
 
 // The completion runs after delay_ms with the failure's code, or with success
 // when the channel is still attached then.
@@ -385,75 +221,9 @@ void schedule_send_completion(QuorbitChannel& h, double delay_ms, Quorbit_AsyncC
 
 extern "C" {
 
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getMaxSendPacketLength(QuorbitHandle ch,
-                                                                        uint32_t* length) {
-    return qlib::get_uint32(__func__, ch, length, "MaxSendPacketLength");
-}
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getMaxReceivePacketLength(QuorbitHandle ch,
-                                                                           uint32_t* length) {
-    return qlib::get_uint32(__func__, ch, length, "MaxReceivePacketLength");
-}
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_getFrequency(QuorbitHandle ch, Quorbit_DataAdapterFrequency* frequency) {
-    return qlib::get_enum(__func__, ch, frequency, "Frequency");
-}
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_setFrequency(QuorbitHandle ch, Quorbit_DataAdapterFrequency frequency) {
-    return qlib::set_enum(__func__, ch, frequency, "Frequency");
-}
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getDataBits(QuorbitHandle ch, uint32_t* dataBits) {
-    return qlib::get_uint32(__func__, ch, dataBits, "DataBits");
-}
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_setDataBits(QuorbitHandle ch, uint32_t dataBits) {
-    return qlib::set_uint32(__func__, ch, dataBits, "DataBits", {"MinDataBits", "MaxDataBits"});
-}
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getMinDataBits(QuorbitHandle ch,
-                                                                uint32_t* dataBits) {
-    return qlib::get_uint32(__func__, ch, dataBits, "MinDataBits");
-}
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getMaxDataBits(QuorbitHandle ch,
-                                                                uint32_t* dataBits) {
-    return qlib::get_uint32(__func__, ch, dataBits, "MaxDataBits");
-}
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getSPIMode(QuorbitHandle ch,
-                                                            Quorbit_DataAdapterSPIMode* mode) {
-    return qlib::get_enum(__func__, ch, mode, "SPIMode");
-}
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_setSPIMode(QuorbitHandle ch,
-                                                            Quorbit_DataAdapterSPIMode mode) {
-    return qlib::set_enum(__func__, ch, mode, "SPIMode");
-}
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getSPIChipSelect(
-    QuorbitHandle ch, Quorbit_DataAdapterSPIChipSelect* chipSelect) {
-    return qlib::get_enum(__func__, ch, chipSelect, "SPIChipSelect");
-}
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_setSPIChipSelect(QuorbitHandle ch, Quorbit_DataAdapterSPIChipSelect chipSelect) {
-    return qlib::set_enum(__func__, ch, chipSelect, "SPIChipSelect");
-}
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_getEndianness(QuorbitHandle ch, Quorbit_DataAdapterEndianness* endianness) {
-    return qlib::get_enum(__func__, ch, endianness, "Endianness");
-}
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_setEndianness(QuorbitHandle ch, Quorbit_DataAdapterEndianness endianness) {
-    return qlib::set_enum(__func__, ch, endianness, "Endianness");
-}
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_getDataAdapterVoltage(QuorbitHandle ch, Quorbit_DataAdapterVoltage* voltage) {
-    return qlib::get_enum(__func__, ch, voltage, "DataAdapterVoltage");
-}
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_setDataAdapterVoltage(QuorbitHandle ch, Quorbit_DataAdapterVoltage voltage) {
-    return qlib::set_enum(__func__, ch, voltage, "DataAdapterVoltage");
-}
-
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_sendPacket(QuorbitHandle ch, const uint8_t* data,
-                                                            size_t length) {
+QLIB_FUNCTION(QuorbitDataAdapter_sendPacket)(QuorbitHandle ch, const uint8_t* data, size_t length) {
     using namespace qlib;
-    if (auto rc = enter(__func__, ch, bytes_arg(data, length), size_arg(length)))
-        return rc;
-    ChannelAccess a = access(__func__, ch, Needs::device);
+    ChannelAccess a = begin(__func__, ch, Needs::device, bytes_arg(data, length), size_arg(length));
     if (a.code)
         return a.code;
     if (Check refused = first({buffer(data, length, "packet"), packet_not_empty(length),
@@ -464,8 +234,8 @@ QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_sendPacket(QuorbitHandle ch, co
     return QUORBIT_OK;
 }
 
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_sendPacket_async(
-    QuorbitHandle ch, const uint8_t* data, size_t length, Quorbit_AsyncCallback fn, void* ctx) {
+QLIB_FUNCTION(QuorbitDataAdapter_sendPacket_async)
+(QuorbitHandle ch, const uint8_t* data, size_t length, Quorbit_AsyncCallback fn, void* ctx) {
     using namespace qlib;
     Check outcome = enter_async(__func__, ch, bytes_arg(data, length), size_arg(length));
     ChannelAccess a = access(__func__, ch, Needs::handle);
@@ -490,16 +260,11 @@ QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_sendPacket_async(
     return QUORBIT_OK;
 }
 
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_sendPacketWaitResponse(QuorbitHandle ch,
-                                                                        const uint8_t* data,
-                                                                        size_t length,
-                                                                        uint8_t* received,
-                                                                        size_t* receivedLength) {
+QLIB_FUNCTION(QuorbitDataAdapter_sendPacketWaitResponse)
+(QuorbitHandle ch, const uint8_t* data, size_t length, uint8_t* received, size_t* receivedLength) {
     using namespace qlib;
-    if (auto rc = enter(__func__, ch, bytes_arg(data, length), size_arg(length),
-                        capacity_arg(receivedLength)))
-        return rc;
-    ChannelAccess a = access(__func__, ch, Needs::device);
+    ChannelAccess a = begin(__func__, ch, Needs::device, bytes_arg(data, length), size_arg(length),
+                            capacity_arg(receivedLength));
     if (a.code)
         return a.code;
     if (!receivedLength)
@@ -517,15 +282,12 @@ QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_sendPacketWaitResponse(QuorbitH
     return QUORBIT_OK;
 }
 
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_i2cSendReceive(QuorbitHandle ch, int32_t address,
-                                                                const uint8_t* data, size_t length,
-                                                                uint8_t* received,
-                                                                size_t receiveLength) {
+QLIB_FUNCTION(QuorbitDataAdapter_i2cSendReceive)
+(QuorbitHandle ch, int32_t address, const uint8_t* data, size_t length, uint8_t* received,
+ size_t receiveLength) {
     using namespace qlib;
-    if (auto rc = enter(__func__, ch, address, bytes_arg(data, length), size_arg(length),
-                        size_arg(receiveLength)))
-        return rc;
-    ChannelAccess a = access(__func__, ch, Needs::device);
+    ChannelAccess a = begin(__func__, ch, Needs::device, address, bytes_arg(data, length),
+                            size_arg(length), size_arg(receiveLength));
     if (a.code)
         return a.code;
     Device& d = *a.device;
@@ -538,24 +300,22 @@ QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_i2cSendReceive(QuorbitHandle ch
     if (address != memory_address && !response)
         return fail_with(*no_acknowledge(address));
     if (address == memory_address) {
-        DataAdapterState& memory = memory_of(d);
-        memory_write(memory, data, length);
+        i2c_memory_write(d, data, length);
         if (!response)
-            memory_read(memory, received, receiveLength);
+            i2c_memory_read(d, received, receiveLength);
     }
     if (response)
         place_fixed(*response, received, receiveLength);
     return QUORBIT_OK;
 }
 
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_i2cComplexTransaction(
-    QuorbitHandle ch, int32_t address, const char* packetString, const uint8_t* data, size_t length,
-    uint8_t* received, size_t* receivedLength) {
+QLIB_FUNCTION(QuorbitDataAdapter_i2cComplexTransaction)
+(QuorbitHandle ch, int32_t address, const char* packetString, const uint8_t* data, size_t length,
+ uint8_t* received, size_t* receivedLength) {
     using namespace qlib;
-    if (auto rc = enter(__func__, ch, address, packetString, bytes_arg(data, length),
-                        size_arg(length), capacity_arg(receivedLength)))
-        return rc;
-    ChannelAccess a = access(__func__, ch, Needs::device);
+    ChannelAccess a =
+        begin(__func__, ch, Needs::device, address, packetString, bytes_arg(data, length),
+              size_arg(length), capacity_arg(receivedLength));
     if (a.code)
         return a.code;
     if (!receivedLength)

@@ -93,7 +93,7 @@ const EnumRow enum_rows[] = {
 
 #undef QUORBIT_ENUM_ROW
 
-const EnumRow* find_row(std::string_view name) {
+const EnumRow* find_enum_row(std::string_view name) {
     for (const EnumRow& row : enum_rows)
         if (name == row.name)
             return &row;
@@ -112,7 +112,7 @@ const char* enum_name(std::string_view type, int32_t value) {
 }
 
 std::optional<int32_t> enum_value(std::string_view type, std::string_view name) {
-    const EnumRow* row = find_row(name);
+    const EnumRow* row = find_enum_row(name);
     if (!row || type != row->type)
         return std::nullopt;
     return row->value;
@@ -127,7 +127,7 @@ QUORBIT_API const char* Quorbit_enumString(const char* type, int32_t value) {
 }
 
 QUORBIT_API int32_t Quorbit_enumFromString(const char* name) {
-    const EnumRow* row = name ? find_row(name) : nullptr;
+    const EnumRow* row = name ? find_enum_row(name) : nullptr;
     return row ? row->value : -1;
 }
 

@@ -8,24 +8,9 @@
 namespace qlib {
 namespace {
 
-constexpr int32_t hub_serial_number = 682145;
 constexpr int led_count = 1024;
 
-// One device channel of the rig, in rig order.
-struct DeviceRow {
-    ChannelType type;
-    int32_t hub_port;
-    Quorbit_DeviceID device_id;
-    Quorbit_DeviceClass device_class;
-    const char* device_class_name;
-    Quorbit_ChannelSubclass subclass;
-    const char* sku;
-    const char* device_name;
-    const char* channel_class_name;
-    const char* channel_name;
-    int32_t version;
-};
-
+// The device channels of the rig, in rig order.
 const DeviceRow device_rows[] = {
     {ChannelType::motor_position_controller, 0, DEVICE_ID_QM1100, DEVICE_CLASS_MOTOR_CONTROLLER,
      "Motor Controller", CHANNEL_SUBCLASS_MOTOR_BLDC, "QM1100_0",
@@ -38,49 +23,11 @@ const DeviceRow device_rows[] = {
      101},
 };
 
-std::vector<std::pair<ChannelType, std::vector<std::pair<std::string, Property>>>>&
-type_properties() {
-    static std::vector<std::pair<ChannelType, std::vector<std::pair<std::string, Property>>>>
-        registered;
-    return registered;
-}
-
-PropertyMap default_properties(const DeviceRow& row) {
-    PropertyMap p;
-    p["ChannelClass"] = enum_property("ChannelClass", channel_type_info(row.type).channel_class);
-    p["ChannelClassName"] = text_property(row.channel_class_name);
-    p["ChannelName"] = text_property(row.channel_name);
-    p["ChannelSubclass"] = enum_property("ChannelSubclass", row.subclass);
-    p["DeviceClass"] = enum_property("DeviceClass", row.device_class);
-    p["DeviceClassName"] = text_property(row.device_class_name);
-    p["DeviceID"] = enum_property("DeviceID", row.device_id);
-    p["DeviceLabel"] = text_property("");
-    p["DeviceName"] = text_property(row.device_name);
-    p["DeviceSKU"] = text_property(row.sku);
-    p["DeviceVersion"] = int32_property(row.version);
-    p["DeviceSerialNumber"] = int32_property(hub_serial_number);
-    p["HubPort"] = int32_property(row.hub_port);
-    p["Channel"] = int32_property(0);
-    p["IsHubPortDevice"] = yes_no_property(0);
-    p["IsLocal"] = yes_no_property(1);
-    p["IsRemote"] = yes_no_property(0);
-    p["HubPortCount"] = int32_property(6);
-    p["HubPortSpeed"] = uint32_property(115200);
-    p["MaxHubPortSpeed"] = uint32_property(460800);
-    p["HubPortSupportsSetSpeed"] = int32_property(1);
-    p["HubPortSupportsAutoSetSpeed"] = int32_property(1);
-    p["WEFTDeviceSupportsSetSpeed"] = int32_property(1);
-    p["WEFTDeviceSupportsAutoSetSpeed"] = int32_property(0);
-    p["MaxWEFTDeviceSpeed"] = uint32_property(460800);
-    p["ServerName"] = text_property("quorbit-bench");
-    p["ServerPeerName"] = text_property("127.0.0.1:5661");
-    p["ServerHostname"] = text_property("bench.local");
-    p["ServerUniqueName"] = text_property("quorbit-bench-682145");
-    for (const auto& [type, defaults] : type_properties())
-        if (type == row.type)
-            for (const auto& [name, property] : defaults)
-                p[name] = property;
-    return p;
+std::vector<Property> default_properties(const DeviceRow& row) {
+    std::vector<Property> properties;
+    for (const PropertyRow* property : layout(row.type))
+        properties.push_back(property->initial(row));
+    return properties;
 }
 
 void restore_defaults(Device& d, const DeviceRow& row) {
@@ -145,11 +92,6 @@ Property enum_property(std::string_view type, int32_t value) {
     return p;
 }
 
-TypeProperties::TypeProperties(ChannelType type,
-                               std::vector<std::pair<std::string, Property>> defaults) {
-    type_properties().emplace_back(type, std::move(defaults));
-}
-
 std::mutex& library_mutex() {
     static std::mutex* mutex =
         new std::mutex; // never destroyed: calls at process exit still find it
@@ -185,18 +127,31 @@ QuorbitChannel* live_handle(QuorbitHandle ch) {
     return rig().handles.count(ch) ? ch : nullptr;
 }
 
+const std::vector<const PropertyRow*>& layout(ChannelType type) {
+    static const auto layouts = [] {
+        std::array<std::vector<const PropertyRow*>, std::size(device_rows)> built;
+        for (const DeviceRow& device : device_rows) {
+            auto& rows = built[static_cast<size_t>(device.type)];
+            for (const PropertyRow& row : Quorbit_rows)
+                rows.push_back(&row);
+            for (const PropertyRow& row : channel_type_info(device.type).rows)
+                rows.push_back(&row);
+        }
+        return built;
+    }();
+    return layouts[static_cast<size_t>(type)];
+}
+
+const PropertyRow* find_row(ChannelType type, std::string_view name) {
+    for (const PropertyRow* row : layout(type))
+        if (row->name == name)
+            return row;
+    return nullptr;
+}
+
 std::string no_such_property(ChannelType type, std::string_view name) {
     return std::string(channel_type_info(type).name) + " channel has no property " +
            std::string(name);
-}
-
-Property* find_property(Device& d, std::string_view name) {
-    auto it = d.properties.find(name);
-    if (it == d.properties.end()) {
-        fail(QUORBIT_EUNSUPPORTED, no_such_property(d.type, name));
-        return nullptr;
-    }
-    return &it->second;
 }
 
 std::string assign_input(Property& p, std::string_view name, const qsim::Input& in) {
@@ -229,7 +184,7 @@ std::string assign_input(Property& p, std::string_view name, const qsim::Input& 
         const std::optional<int32_t> value =
             in.symbol ? enum_value(p.enum_type, *in.symbol) : std::nullopt;
         if (!value)
-            return property + " takes a name of the enumeration " + p.enum_type;
+            return property + " takes a name of the enumeration " + std::string(p.enum_type);
         v.i = *value;
         v.text = *in.symbol;
         return {};

@@ -1,27 +1,22 @@
 // Internals of the simulated device library shared by its source files: the
-// channel handle and device channel records, the library lock, the gate every
-// public function passes (trace, injected failure), the checks of channel
-// calls, the dispatcher, and the property helpers that make a public getter
-// or setter one line:
-//
-//     return get_int32(__func__, ch, count, "HubPortCount");
-//
-// A channel type's own functions ("QuorbitLEDArray_setBrightness") use the
-// same helpers; the helpers take the channel type from the function's prefix
-// and refuse a handle of another type.
+// channel types, the handle and device channel records, the library lock, the
+// gate every public function passes (trace, injected failure), the checks of
+// channel calls and the dispatcher. The property rows that write most public
+// functions are in property_rows.h; each channel type's table is in its
+// *_table.h, its device model in its model_*.cpp.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -38,17 +33,43 @@ using qsim::Value;
 
 enum class ChannelType { motor_position_controller, led_array, data_adapter };
 
+// Where a property's value is kept in its device channel: the common table's
+// properties first, then the channel type's own (property_rows.h).
+using Slot = uint16_t;
+
+struct PropertyRow;
+
+// A value event of a channel type and the property whose value it reports.
+struct EventRow {
+    std::string_view event; // "PositionChange"
+    Slot property;          // its slot
+};
+
 struct ChannelTypeInfo {
     ChannelType type;
     const char* name; // the prefix of the type's functions: "QuorbitLEDArray"
     Quorbit_ChannelClass channel_class;
-    std::vector<std::string_view> events; // value events its handles take handlers for
+    std::span<const PropertyRow> rows; // its own properties, after the common ones
+    std::span<const EventRow> events;  // value events its handles take handlers for
 };
 
 const ChannelTypeInfo& channel_type_info(ChannelType type);
 // The channel type whose functions begin with the prefix of function
 // ("QuorbitLEDArray_delete"); none for the common Quorbit_ functions.
 const ChannelTypeInfo* channel_type_of_function(std::string_view function);
+// The channel type whose functions carry the prefix ("QuorbitLEDArray"),
+// known when the function is compiled.
+constexpr std::optional<ChannelType> channel_type_of_prefix(std::string_view prefix) {
+    if (prefix == "QuorbitMotorPositionController")
+        return ChannelType::motor_position_controller;
+    if (prefix == "QuorbitLEDArray")
+        return ChannelType::led_array;
+    if (prefix == "QuorbitDataAdapter")
+        return ChannelType::data_adapter;
+    return std::nullopt;
+}
+// The event of the channel type by name; NULL when it has none.
+const EventRow* find_event(const ChannelTypeInfo& type, std::string_view event);
 
 // ---- Enumerations -------------------------------------------------------------
 
@@ -59,13 +80,22 @@ std::optional<int32_t> enum_value(std::string_view type, std::string_view name);
 
 // ---- Function registry --------------------------------------------------------
 
-// Declares library functions whose calls can be made to fail (fail_next,
-// fail_always). Each source file that defines public functions lists them in
-// one static instance.
-struct FunctionNames {
-    FunctionNames(std::initializer_list<std::string_view> names);
+// Registers a library function whose calls can be made to fail (fail_next,
+// fail_always). Every public function is defined with its entry: a property
+// row's expansion writes both, and QLIB_FUNCTION (property_rows.h) does for a
+// hand-written one.
+struct LibraryFunction {
+    explicit LibraryFunction(std::string_view name);
 };
 bool is_library_function(std::string_view function);
+
+// What a channel call needs to know of the function it serves: its name, for
+// the trace, injected failures and refusals, and the channel type whose
+// handles it takes (none for the common Quorbit_ functions).
+struct Call {
+    std::string_view function;
+    std::optional<ChannelType> type;
+};
 
 // ---- Properties -------------------------------------------------------------
 
@@ -73,12 +103,11 @@ bool is_library_function(std::string_view function);
 // setters check a new value against.
 struct Property {
     Value value;
-    std::string enum_type; // enumeration: the type whose names it takes
-    int64_t min = 0;       // integer: the range of the getter's type
+    std::string_view enum_type; // enumeration: the type whose names it takes
+    int64_t min = 0;            // integer: the range of the getter's type
     int64_t max = 0;
     bool yes_no = false; // a yes-or-no setting: its setter takes 0 or 1 while ranges are on
 };
-using PropertyMap = std::map<std::string, Property, std::less<>>;
 
 Property int32_property(int32_t value);
 Property yes_no_property(int32_t value);
@@ -87,11 +116,18 @@ Property real_property(double value);
 Property text_property(std::string value);
 Property enum_property(std::string_view type, int32_t value);
 
-// Adds default properties to every device channel of a channel type (a
-// channel type's own properties, defined in its file); applied when the rig is
-// built and at every reset.
-struct TypeProperties {
-    TypeProperties(ChannelType type, std::vector<std::pair<std::string, Property>> defaults);
+inline constexpr Slot no_slot = 0xffff;
+template <typename E> inline constexpr Slot slot_base = 0;  // set by each table
+template <typename E> inline constexpr Slot slot_count = 0; // set by each table
+template <typename E> constexpr Slot slot(E property) {
+    return static_cast<Slot>(slot_base<E> + static_cast<Slot>(property));
+}
+
+// The properties whose values bound a setter's value while ranges are on;
+// no_slot: no bound on that side.
+struct Bounds {
+    Slot min = no_slot;
+    Slot max = no_slot;
 };
 
 // Sets the property from a host's value, checking it against the property's
@@ -101,15 +137,15 @@ std::string assign_input(Property& p, std::string_view name, const qsim::Input& 
 // ---- Rig and handles ----------------------------------------------------------
 
 // The simulated state of a channel type beyond its properties, each defined
-// in its channel type's source file; none until that file first needs it, and
+// in its channel type's model file; none until that file first needs it, and
 // dropped when the rig is reset.
-struct MotorState;       // motor.cpp
-struct LEDArrayState;    // ledarray.cpp
-struct DataAdapterState; // dataadapter.cpp
+struct MotorState;       // model_motor.cpp
+struct LEDArrayState;    // model_ledarray.cpp
+struct DataAdapterState; // model_dataadapter.cpp
 
 struct Device {
     ChannelType type;
-    PropertyMap properties;
+    std::vector<Property> properties; // by slot (property_rows.h)
     bool present = true;
     QuorbitChannel* taken_by = nullptr;           // the handle it is matched with
     std::vector<std::array<uint8_t, 4>> leds;     // LED array: levels r g b w
@@ -118,10 +154,33 @@ struct Device {
     std::shared_ptr<MotorState> motor;
     std::shared_ptr<LEDArrayState> led_array;
     std::shared_ptr<DataAdapterState> data_adapter;
+
+    template <typename E> Value& value(E property) { return properties[slot(property)].value; }
+    template <typename E> const Value& value(E property) const {
+        return properties[slot(property)].value;
+    }
+};
+
+// A device channel of the rig, whose values give the common properties'
+// defaults.
+struct DeviceRow {
+    ChannelType type;
+    int32_t hub_port;
+    Quorbit_DeviceID device_id;
+    Quorbit_DeviceClass device_class;
+    const char* device_class_name;
+    Quorbit_ChannelSubclass subclass;
+    const char* sku;
+    const char* device_name;
+    const char* channel_class_name;
+    const char* channel_name;
+    int32_t version;
+
+    Quorbit_ChannelClass channel_class() const { return channel_type_info(type).channel_class; }
 };
 
 // LED array: the levels r g b w that LED index shows at the current simulated
-// time (ledarray.cpp); library_mutex held.
+// time (model_ledarray.cpp); library_mutex held.
 std::array<uint8_t, 4> led_levels(Device& d, size_t index);
 
 template <typename Fn> struct Handler {
@@ -160,7 +219,7 @@ struct QuorbitChannel {
     qlib::Handler<Quorbit_OnDetachCallback> on_detach;
     qlib::Handler<Quorbit_OnErrorCallback> on_error;
     std::map<std::string, qlib::Handler<Quorbit_OnValueCallback>, std::less<>> on_value;
-    std::map<std::string, std::string, std::less<>> texts; // texts handed out, by property
+    std::vector<std::string> texts; // texts handed out, by the property's slot
 };
 
 namespace qlib {
@@ -205,7 +264,8 @@ void match_waiting();
 // The handle gives up its device (no detach) and waiting handles match again.
 void release_device(QuorbitChannel& h);
 // A motor device's motion stops and the controller disengages when its handle
-// lets it go (close, detach, delete): motor.cpp, called by release_device.
+// lets it go (close, detach, delete): model_motor.cpp, called by
+// release_device.
 void stop_motion(QuorbitChannel& h);
 // The device the controls act on for the handle: the one it is attached to or
 // was last matched with, else the first its class and addressing match.
@@ -242,25 +302,23 @@ inline TraceArg trace_arg_of(TraceArg::Kind kind) {
     a.kind = kind;
     return a;
 }
-inline TraceArg trace_arg(QuorbitHandle h) {
-    TraceArg a = trace_arg_of(h ? TraceArg::Kind::handle : TraceArg::Kind::null);
-    a.handle = h;
+template <typename Field, typename V>
+TraceArg trace_value(TraceArg::Kind kind, Field TraceArg::*field, V v) {
+    TraceArg a = trace_arg_of(kind);
+    a.*field = v;
     return a;
+}
+inline TraceArg trace_arg(QuorbitHandle h) {
+    return trace_value(h ? TraceArg::Kind::handle : TraceArg::Kind::null, &TraceArg::handle, h);
 }
 inline TraceArg trace_arg(int32_t v) {
-    TraceArg a = trace_arg_of(TraceArg::Kind::signed_int);
-    a.i = v;
-    return a;
+    return trace_value(TraceArg::Kind::signed_int, &TraceArg::i, v);
 }
 inline TraceArg trace_arg(uint32_t v) {
-    TraceArg a = trace_arg_of(TraceArg::Kind::unsigned_int);
-    a.u = v;
-    return a;
+    return trace_value(TraceArg::Kind::unsigned_int, &TraceArg::u, v);
 }
 inline TraceArg trace_arg(double v) {
-    TraceArg a = trace_arg_of(TraceArg::Kind::real);
-    a.real = v;
-    return a;
+    return trace_value(TraceArg::Kind::real, &TraceArg::real, v);
 }
 inline TraceArg trace_arg(const char* s) {
     TraceArg a = trace_arg_of(s ? TraceArg::Kind::text : TraceArg::Kind::null);
@@ -305,151 +363,95 @@ struct ChannelAccess {
 
 // Takes the lock and checks, in order: a handle, a live handle of the
 // function's channel type, (the out-pointer,) an attached device.
+ChannelAccess access(const Call& call, QuorbitHandle ch, Needs needs);
+ChannelAccess access(const Call& call, QuorbitHandle ch, const void* out, Needs needs);
+// The same for a function known by its name, whose prefix gives its type.
 ChannelAccess access(std::string_view function, QuorbitHandle ch, Needs needs);
 ChannelAccess access(std::string_view function, QuorbitHandle ch, const void* out, Needs needs);
 
-// The property of the device; refuses (EUNSUPPORTED) when it has none.
-Property* find_property(Device& d, std::string_view name);
-std::string no_such_property(ChannelType type, std::string_view name);
-
-// Keeps text on the handle until its next read of the same key and returns it.
-const char* hand_out(QuorbitChannel& h, std::string_view key, std::string text);
-
-// Reads a property of the attached device: deliver(handle, value) runs under
-// the lock.
-template <typename Deliver>
-QuorbitReturnCode read_property(std::string_view function, QuorbitHandle ch, const void* out,
-                                std::string_view name, Deliver deliver) {
-    if (auto rc = enter(function, ch))
-        return rc;
-    ChannelAccess a = access(function, ch, out, Needs::device);
-    if (a.code)
-        return a.code;
-    const Property* p = find_property(*a.device, name);
-    if (!p)
-        return QUORBIT_EUNSUPPORTED;
-    deliver(*a.handle, p->value);
-    return QUORBIT_OK;
+inline std::string_view name_of(std::string_view function) {
+    return function;
+}
+inline std::string_view name_of(const Call& call) {
+    return call.function;
 }
 
-inline QuorbitReturnCode get_int32(std::string_view function, QuorbitHandle ch, int32_t* out,
-                                   std::string_view name) {
-    return read_property(function, ch, out, name, [&](QuorbitChannel&, const Value& v) {
-        *out = static_cast<int32_t>(v.i);
-    });
+// The start of a channel call: the gate (trace line, injected failure) with
+// the handle and args traced, then the checks of access(). A refusal or an
+// injected failure leaves its code in the access's code.
+template <typename Function, typename... Args>
+ChannelAccess begin(const Function& function, QuorbitHandle ch, Needs needs, const Args&... args) {
+    if (QuorbitReturnCode rc = enter(name_of(function), ch, args...)) {
+        ChannelAccess refused;
+        refused.code = rc;
+        return refused;
+    }
+    return access(function, ch, needs);
 }
-inline QuorbitReturnCode get_uint32(std::string_view function, QuorbitHandle ch, uint32_t* out,
-                                    std::string_view name) {
-    return read_property(function, ch, out, name, [&](QuorbitChannel&, const Value& v) {
-        *out = static_cast<uint32_t>(v.i);
-    });
-}
-inline QuorbitReturnCode get_double(std::string_view function, QuorbitHandle ch, double* out,
-                                    std::string_view name) {
-    return read_property(function, ch, out, name,
-                         [&](QuorbitChannel&, const Value& v) { *out = v.real; });
-}
-inline QuorbitReturnCode get_text(std::string_view function, QuorbitHandle ch, const char** out,
-                                  std::string_view name) {
-    return read_property(function, ch, out, name, [&](QuorbitChannel& h, const Value& v) {
-        *out = hand_out(h, name, v.text);
-    });
-}
-template <typename Enum>
-QuorbitReturnCode get_enum(std::string_view function, QuorbitHandle ch, Enum* out,
-                           std::string_view name) {
-    return read_property(function, ch, out, name,
-                         [&](QuorbitChannel&, const Value& v) { *out = static_cast<Enum>(v.i); });
+// The same for a getter, whose out-pointer access() checks too.
+template <typename Function>
+ChannelAccess begin_get(const Function& function, QuorbitHandle ch, const void* out, Needs needs) {
+    if (QuorbitReturnCode rc = enter(name_of(function), ch)) {
+        ChannelAccess refused;
+        refused.code = rc;
+        return refused;
+    }
+    return access(function, ch, out, needs);
 }
 
-// Properties of the device whose values bound a setter's value while ranges
-// are on; empty: no bound on that side.
-struct Limits {
-    std::string_view min;
-    std::string_view max;
+// ---- Property rows and the layout of a device channel's values --------------
+
+using PropertyHook = void (*)(ChannelAccess& a);
+
+// One row of a channel type's property table, as property_rows.h describes
+// it: its name, its slot, its default, its bounds, and what its setter does
+// once the value is stored (or, for an addressing row, the handle's setting).
+struct PropertyRow {
+    std::string_view name;
+    Slot slot;
+    Property (*initial)(const DeviceRow& device);
+    bool yes_no; // its setter takes 0 or 1 while ranges are on
+    Bounds bounds;
+    PropertyHook hook;
+    int32_t Addressing::*setting;
 };
 
+// The common properties' rows (properties.cpp).
+extern const std::span<const PropertyRow> Quorbit_rows;
+
+// Every row of a device channel of the type, by slot.
+const std::vector<const PropertyRow*>& layout(ChannelType type);
+// The channel type's row of the property; NULL when it has none.
+const PropertyRow* find_row(ChannelType type, std::string_view name);
+std::string no_such_property(ChannelType type, std::string_view name);
+
+// Keeps text on the handle until its next read of the property at slot and
+// returns it; the copy reuses the space of the last one, so a repeated read
+// allocates nothing.
+const char* hand_out(QuorbitChannel& h, Slot slot, std::string_view text);
+
 // Refuses, while ranges are on, a value outside the bounds that the device's
-// limit properties give, naming the bound broken, or a value that is not a
+// bound properties give, naming the bound broken, or a value that is not a
 // number where there is a bound.
 QuorbitReturnCode check_limits(Device& d, std::string_view name, const Value& value,
-                               const Limits& limits);
+                               const Bounds& bounds);
 
 // Stores value (kind integer, real, text or enumeration) in the device's
-// property, after checking it against limits and, for an enumeration, its
-// type's names, while ranges are on.
-QuorbitReturnCode store_property(ChannelAccess& a, std::string_view name, const Value& value,
-                                 const Limits& limits = {});
+// property at slot, after checking it against bounds, a yes-or-no setting's
+// 0 or 1 and, for an enumeration, its type's names, while ranges are on.
+QuorbitReturnCode store_property(ChannelAccess& a, Slot slot, const Value& value,
+                                 const Bounds& bounds = {});
 
 Value integer_value(int64_t v);
 Value real_value(double v);
 Value text_value(std::string v);
 
-// What a setter does once it has stored its value: nothing, or what the
-// channel type's model makes of the new value (with the lock still held).
-struct NothingAfter {
-    void operator()(ChannelAccess&) const {}
-};
-
-// A setter past its gate: checks the channel, stores the value, then after.
-template <typename Number, typename After = NothingAfter>
-QuorbitReturnCode store_number(std::string_view function, QuorbitHandle ch, Number v,
-                               std::string_view name, const Limits& limits, After after = {}) {
-    ChannelAccess a = access(function, ch, Needs::device);
-    if (a.code)
-        return a.code;
-    QuorbitReturnCode rc;
-    if constexpr (std::is_floating_point_v<Number>)
-        rc = store_property(a, name, real_value(v), limits);
-    else
-        rc = store_property(a, name, integer_value(v), limits);
-    if (rc == QUORBIT_OK)
-        after(a);
-    return rc;
-}
-
-template <typename Number, typename After = NothingAfter>
-QuorbitReturnCode set_number(std::string_view function, QuorbitHandle ch, Number v,
-                             std::string_view name, const Limits& limits, After after = {}) {
-    if (auto rc = enter(function, ch, v))
-        return rc;
-    return store_number(function, ch, v, name, limits, std::move(after));
-}
-inline QuorbitReturnCode set_int32(std::string_view function, QuorbitHandle ch, int32_t v,
-                                   std::string_view name, const Limits& limits = {}) {
-    return set_number(function, ch, v, name, limits);
-}
-inline QuorbitReturnCode set_uint32(std::string_view function, QuorbitHandle ch, uint32_t v,
-                                    std::string_view name, const Limits& limits = {}) {
-    return set_number(function, ch, v, name, limits);
-}
-inline QuorbitReturnCode set_double(std::string_view function, QuorbitHandle ch, double v,
-                                    std::string_view name, const Limits& limits = {}) {
-    return set_number(function, ch, v, name, limits);
-}
-QuorbitReturnCode set_text(std::string_view function, QuorbitHandle ch, const char* v,
-                           std::string_view name);
-template <typename Enum>
-QuorbitReturnCode set_enum(std::string_view function, QuorbitHandle ch, Enum v,
-                           std::string_view name) {
-    const auto number = static_cast<int32_t>(v);
-    if (auto rc = enter(function, ch, number))
-        return rc;
-    ChannelAccess a = access(function, ch, Needs::device);
-    if (a.code)
-        return a.code;
-    Value value;
-    value.kind = Value::Kind::enumeration;
-    value.i = number;
-    return store_property(a, name, value);
-}
-
 // ---- Callbacks and completions ----------------------------------------------
 
 // Installs (fn NULL: removes) the handle's handler of a value event of its
 // channel type ("PositionChange").
-QuorbitReturnCode set_value_handler(std::string_view function, QuorbitHandle ch,
-                                    std::string_view event, Quorbit_OnValueCallback fn, void* ctx);
+QuorbitReturnCode set_value_handler(const Call& call, QuorbitHandle ch, std::string_view event,
+                                    Quorbit_OnValueCallback fn, void* ctx);
 
 // Work due now on the library thread, each for the handle (library_mutex
 // held): the handler installed when it runs is called, if any.

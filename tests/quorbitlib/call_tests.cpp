@@ -2,9 +2,13 @@
 // error, injected failures, the need of an attached device, range checks,
 // the call trace, the common properties' values and the enumerations.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -197,6 +201,30 @@ TEST_F(CallTest, CreateAndDeleteCanBeMadeToFail) {
         EXPECT_EQ(kind.destroy(&h), QUORBIT_OK);
         EXPECT_EQ(h, nullptr);
     }
+}
+
+// The functions the public headers declare that return a code: the ones
+// fail_next and fail_always must take.
+std::set<std::string> declared_functions() {
+    std::set<std::string> names;
+    const std::regex declaration(R"(QUORBIT_API\s+QuorbitReturnCode\s+(\w+)\s*\()");
+    for (const auto& entry : std::filesystem::directory_iterator(QUORBITLIB_INCLUDE_DIR)) {
+        const std::string file = entry.path().filename().string();
+        if (!file.starts_with("quorbitlib") || entry.path().extension() != ".h")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it)
+            names.insert((*it)[1]);
+    }
+    return names;
+}
+
+TEST_F(CallTest, EveryDeclaredFunctionCanBeMadeToFailAndNoOtherCan) {
+    const std::set<std::string> declared = declared_functions();
+    ASSERT_GT(declared.size(), 150u); // the headers were found and read
+    const Names known = qsim::library_functions();
+    EXPECT_EQ(std::set<std::string>(known.begin(), known.end()), declared);
 }
 
 TEST_F(CallTest, InjectedFailuresHitAnyHandleAndWithoutDetailLeaveNone) {

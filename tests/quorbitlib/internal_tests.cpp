@@ -1,8 +1,8 @@
 // The library's internal helpers that its channel types build on: the
 // dispatcher and its virtual clock, asynchronous completions, value events,
-// and the property helpers with their limits and enumeration checks. The
-// functions below stand for a channel type's own, written the way its file
-// would write them.
+// and the property rows with their bounds and enumeration checks (through
+// rows of the LED array's table). The functions below stand for a channel
+// type's own, written the way its file would write them.
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -12,35 +12,12 @@
 #include <vector>
 
 #include "lib_fixture.h"
-#include "sim_core.h"
+#include "property_rows.h"
 
 namespace {
 
 using qtest::open_and_settle;
 using Lines = std::vector<std::string>;
-
-// Properties of a channel type of the test's own making, on every LED array.
-const qlib::TypeProperties test_properties{
-    qlib::ChannelType::led_array,
-    {
-        {"TestLevel", qlib::real_property(0.5)},
-        {"MinTestLevel", qlib::real_property(0)},
-        {"MaxTestLevel", qlib::real_property(1)},
-        {"TestMode", qlib::enum_property("DeviceClass", DEVICE_CLASS_LED_DRIVER)},
-    }};
-
-QuorbitReturnCode QuorbitLEDArray_getTestLevel(QuorbitHandle ch, double* level) {
-    return qlib::get_double(__func__, ch, level, "TestLevel");
-}
-QuorbitReturnCode QuorbitLEDArray_setTestLevel(QuorbitHandle ch, double level) {
-    return qlib::set_double(__func__, ch, level, "TestLevel", {"MinTestLevel", "MaxTestLevel"});
-}
-QuorbitReturnCode QuorbitLEDArray_getTestMode(QuorbitHandle ch, Quorbit_DeviceClass* mode) {
-    return qlib::get_enum(__func__, ch, mode, "TestMode");
-}
-QuorbitReturnCode QuorbitLEDArray_setTestMode(QuorbitHandle ch, Quorbit_DeviceClass mode) {
-    return qlib::set_enum(__func__, ch, mode, "TestMode");
-}
 
 // An asynchronous motor command whose completion follows delay_ms later.
 QuorbitReturnCode QuorbitMotorPositionController_testAsync(QuorbitHandle ch, double delay_ms,
@@ -57,16 +34,13 @@ QuorbitReturnCode QuorbitMotorPositionController_setOnTestHandler(QuorbitHandle 
                                                                   const char* event,
                                                                   Quorbit_OnValueCallback fn,
                                                                   void* ctx) {
-    return qlib::set_value_handler(__func__, ch, event, fn, ctx);
+    return qlib::set_value_handler({__func__, qlib::ChannelType::motor_position_controller}, ch,
+                                   event, fn, ctx);
 }
 
-const qlib::FunctionNames test_functions{
-    "QuorbitLEDArray_getTestLevel",
-    "QuorbitLEDArray_setTestLevel",
-    "QuorbitLEDArray_getTestMode",
-    "QuorbitLEDArray_setTestMode",
-    "QuorbitMotorPositionController_testAsync",
-    "QuorbitMotorPositionController_setOnTestHandler",
+const qlib::LibraryFunction test_functions[] = {
+    qlib::LibraryFunction("QuorbitMotorPositionController_testAsync"),
+    qlib::LibraryFunction("QuorbitMotorPositionController_setOnTestHandler"),
 };
 
 // What work items and callbacks did, with the simulated time and the thread
@@ -321,76 +295,93 @@ TEST_F(InternalTest, ValueHandlersAreRefusedForEventsTheChannelTypeLacks) {
     EXPECT_FALSE(qsim::fire_event(motor.get(), "Brightness", 1).empty());
 }
 
-TEST_F(InternalTest, ANumberSetterIsBoundedByItsLimitPropertiesWhileRangesAreOn) {
+TEST_F(InternalTest, ANumberSetterIsBoundedByItsBoundPropertiesWhileRangesAreOn) {
     qtest::Channel led = qtest::led_array();
     double level = -1;
-    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 0.25), QUORBIT_ENOTATTACHED);
+    EXPECT_EQ(QuorbitLEDArray_setBrightness(led.get(), 0.25), QUORBIT_ENOTATTACHED);
     open_and_settle(led.get());
-    ASSERT_EQ(QuorbitLEDArray_getTestLevel(led.get(), &level), QUORBIT_OK);
-    EXPECT_EQ(level, 0.5);
+    ASSERT_EQ(QuorbitLEDArray_getBrightness(led.get(), &level), QUORBIT_OK);
+    EXPECT_EQ(level, 1);
 
-    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 1), QUORBIT_OK);
-    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 0), QUORBIT_OK);
-    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 1.5), QUORBIT_EOUTOFRANGE);
-    EXPECT_EQ(qtest::last_error().detail, "TestLevel 1.5 is above the maximum 1 (MaxTestLevel)");
-    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), -0.25), QUORBIT_EOUTOFRANGE);
-    EXPECT_EQ(qtest::last_error().detail, "TestLevel -0.25 is below the minimum 0 (MinTestLevel)");
-    ASSERT_EQ(QuorbitLEDArray_getTestLevel(led.get(), &level), QUORBIT_OK);
+    EXPECT_EQ(QuorbitLEDArray_setBrightness(led.get(), 1), QUORBIT_OK);
+    EXPECT_EQ(QuorbitLEDArray_setBrightness(led.get(), 0), QUORBIT_OK);
+    EXPECT_EQ(QuorbitLEDArray_setBrightness(led.get(), 1.5), QUORBIT_EOUTOFRANGE);
+    EXPECT_EQ(qtest::last_error().detail, "Brightness 1.5 is above the maximum 1 (MaxBrightness)");
+    EXPECT_EQ(QuorbitLEDArray_setBrightness(led.get(), -0.25), QUORBIT_EOUTOFRANGE);
+    EXPECT_EQ(qtest::last_error().detail,
+              "Brightness -0.25 is below the minimum 0 (MinBrightness)");
+    ASSERT_EQ(QuorbitLEDArray_getBrightness(led.get(), &level), QUORBIT_OK);
     EXPECT_EQ(level, 0);
 
-    // The limits are read when the setter runs.
+    // The bounds are read when the setter runs.
     qsim::Input two;
     two.integer = 2;
-    ASSERT_EQ(qsim::set_property(led.get(), "MaxTestLevel", two), "");
-    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 1.5), QUORBIT_OK);
+    ASSERT_EQ(qsim::set_property(led.get(), "MaxBrightness", two), "");
+    EXPECT_EQ(QuorbitLEDArray_setBrightness(led.get(), 1.5), QUORBIT_OK);
 
     qsim::set_ranges(false);
-    EXPECT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 7), QUORBIT_OK);
-    ASSERT_EQ(QuorbitLEDArray_getTestLevel(led.get(), &level), QUORBIT_OK);
+    EXPECT_EQ(QuorbitLEDArray_setBrightness(led.get(), 7), QUORBIT_OK);
+    ASSERT_EQ(QuorbitLEDArray_getBrightness(led.get(), &level), QUORBIT_OK);
     EXPECT_EQ(level, 7);
 }
 
 TEST_F(InternalTest, AnEnumerationSetterTakesOnlyValuesOfItsType) {
     qtest::Channel led = qtest::led_array();
     open_and_settle(led.get());
-    Quorbit_DeviceClass mode{};
+    Quorbit_LEDArrayColorOrder order{};
     qsim::Value shown;
-    EXPECT_EQ(QuorbitLEDArray_setTestMode(led.get(), DEVICE_CLASS_HUB), QUORBIT_OK);
-    ASSERT_EQ(QuorbitLEDArray_getTestMode(led.get(), &mode), QUORBIT_OK);
-    EXPECT_EQ(mode, DEVICE_CLASS_HUB);
-    ASSERT_EQ(qsim::get_property(led.get(), "TestMode", &shown), "");
-    EXPECT_EQ(shown.text, "DEVICE_CLASS_HUB");
+    EXPECT_EQ(QuorbitLEDArray_setColorOrder(led.get(), LED_COLOR_ORDER_RGB), QUORBIT_OK);
+    ASSERT_EQ(QuorbitLEDArray_getColorOrder(led.get(), &order), QUORBIT_OK);
+    EXPECT_EQ(order, LED_COLOR_ORDER_RGB);
+    ASSERT_EQ(qsim::get_property(led.get(), "ColorOrder", &shown), "");
+    EXPECT_EQ(shown.text, "LED_COLOR_ORDER_RGB");
 
-    const auto unknown = static_cast<Quorbit_DeviceClass>(77);
-    EXPECT_EQ(QuorbitLEDArray_setTestMode(led.get(), unknown), QUORBIT_EUNKNOWNVAL);
-    ASSERT_EQ(QuorbitLEDArray_getTestMode(led.get(), &mode), QUORBIT_OK);
-    EXPECT_EQ(mode, DEVICE_CLASS_HUB);
+    const auto unknown = static_cast<Quorbit_LEDArrayColorOrder>(77);
+    EXPECT_EQ(QuorbitLEDArray_setColorOrder(led.get(), unknown), QUORBIT_EUNKNOWNVAL);
+    EXPECT_EQ(qtest::last_error().detail, "77 is no value of LEDArrayColorOrder");
+    ASSERT_EQ(QuorbitLEDArray_getColorOrder(led.get(), &order), QUORBIT_OK);
+    EXPECT_EQ(order, LED_COLOR_ORDER_RGB);
 
     qsim::set_ranges(false);
-    EXPECT_EQ(QuorbitLEDArray_setTestMode(led.get(), unknown), QUORBIT_OK);
-    ASSERT_EQ(QuorbitLEDArray_getTestMode(led.get(), &mode), QUORBIT_OK);
-    EXPECT_EQ(mode, unknown);
-    ASSERT_EQ(qsim::get_property(led.get(), "TestMode", &shown), "");
+    EXPECT_EQ(QuorbitLEDArray_setColorOrder(led.get(), unknown), QUORBIT_OK);
+    ASSERT_EQ(QuorbitLEDArray_getColorOrder(led.get(), &order), QUORBIT_OK);
+    EXPECT_EQ(order, unknown);
+    ASSERT_EQ(qsim::get_property(led.get(), "ColorOrder", &shown), "");
     EXPECT_EQ(shown.text, "77");
 }
 
-TEST_F(InternalTest, TypePropertiesBelongToTheirTypeAndComeBackAtReset) {
+TEST_F(InternalTest, ATypesPropertiesBelongToItAndComeBackAtReset) {
     double level = -1;
     {
         qtest::Channel led = qtest::led_array();
         qtest::Channel motor = qtest::motor();
         qsim::Value v;
-        EXPECT_FALSE(qsim::get_property(motor.get(), "TestLevel", &v).empty());
+        EXPECT_FALSE(qsim::get_property(motor.get(), "Brightness", &v).empty());
         // A channel type's function refuses a handle of another type.
-        EXPECT_EQ(QuorbitLEDArray_getTestLevel(motor.get(), &level), QUORBIT_EWRONGDEVICE);
+        EXPECT_EQ(QuorbitLEDArray_getBrightness(motor.get(), &level), QUORBIT_EWRONGDEVICE);
         open_and_settle(led.get());
-        ASSERT_EQ(QuorbitLEDArray_setTestLevel(led.get(), 0.75), QUORBIT_OK);
+        ASSERT_EQ(QuorbitLEDArray_setBrightness(led.get(), 0.75), QUORBIT_OK);
     }
     qsim::reset();
     qtest::Channel led = qtest::led_array();
     open_and_settle(led.get());
-    ASSERT_EQ(QuorbitLEDArray_getTestLevel(led.get(), &level), QUORBIT_OK);
-    EXPECT_EQ(level, 0.5);
+    ASSERT_EQ(QuorbitLEDArray_getBrightness(led.get(), &level), QUORBIT_OK);
+    EXPECT_EQ(level, 1);
+}
+
+// Every row's slot is its own: the common rows fill the first slots of every
+// layout, and each type's rows follow, each at the index its slot names.
+TEST_F(InternalTest, EveryRowSitsAtItsSlotInTheLayout) {
+    for (qlib::ChannelType type : {qlib::ChannelType::motor_position_controller,
+                                   qlib::ChannelType::led_array, qlib::ChannelType::data_adapter}) {
+        const auto& rows = qlib::layout(type);
+        ASSERT_EQ(rows.size(),
+                  qlib::Quorbit_rows.size() + qlib::channel_type_info(type).rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i]->slot, i) << rows[i]->name;
+            EXPECT_EQ(qlib::find_row(type, rows[i]->name), rows[i]) << rows[i]->name;
+        }
+    }
 }
 
 } // namespace
