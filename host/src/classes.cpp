@@ -43,6 +43,23 @@ bool callable_types(const std::vector<short>& types) {
     return types[0] == A_LONG || types[0] == A_FLOAT || types[0] == A_SYM || types[0] == A_GIMME;
 }
 
+// How send() calls a method with these argument types (callable_types
+// has accepted them).
+host_call call_of(const std::vector<short>& types) {
+    if (types.empty())
+        return host_call::none;
+    switch (types[0]) {
+    case A_LONG:
+        return host_call::long_arg;
+    case A_FLOAT:
+        return host_call::float_arg;
+    case A_SYM:
+        return host_call::symbol_arg;
+    default:
+        return host_call::list;
+    }
+}
+
 // Builds the class's method table anew from its methods: at least two
 // slots, and at least twice as many as methods.
 void rebuild_method_table(host_class* c) {
@@ -53,14 +70,15 @@ void rebuild_method_table(host_class* c) {
         bits++;
     }
     host_method_table& table = c->method_table;
-    table.slots.assign(size, host_method_slot{nullptr, 0});
+    table.slots.assign(size, host_method_slot{nullptr, nullptr, host_call::none});
+    table.mask = size - 1;
     table.shift = 64 - bits;
-    for (std::size_t m = 0; m < c->methods.size(); m++) {
-        t_symbol* selector = host::intern(c->methods[m].name);
+    for (const hostctl::MethodInfo& m : c->methods) {
+        t_symbol* selector = host::intern(m.name);
         std::size_t i = table.home(selector);
         while (table.slots[i].selector)
             i = (i + 1) & (size - 1);
-        table.slots[i] = {selector, m};
+        table.slots[i] = {selector, m.fn, call_of(m.types)};
     }
 }
 
@@ -104,8 +122,8 @@ HOST_API t_max_err class_addmethod(t_class* c, t_method m, const char* name, ...
         it->fn = m;
     } else {
         c->methods.push_back({name, std::move(types), m});
-        rebuild_method_table(c);
     }
+    rebuild_method_table(c);
     return MAX_ERR_NONE;
 }
 

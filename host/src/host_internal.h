@@ -50,15 +50,20 @@ struct host_attribute;
 // The methods of a class by selector symbol: an open-addressing table of
 // slots keyed by the interned symbol's address, at most half full, so that a
 // lookup is a multiplication and a probe or two whatever the number of
-// methods. Rebuilt when a method is registered, which only a plug-in's main
-// does.
+// methods; each slot holds what the call needs. Rebuilt when a method is
+// registered, which only a plug-in's main does.
+// How send() calls a method, from its argument list.
+enum class host_call : unsigned char { none, long_arg, float_arg, symbol_arg, list };
+
 struct host_method_slot {
     t_symbol* selector; // NULL: an empty slot
-    std::size_t index;  // into host_class::methods
+    t_method fn;
+    host_call call;
 };
 
 struct host_method_table {
     std::vector<host_method_slot> slots; // a power of two of them, or none
+    std::size_t mask = 0;                // slots.size() - 1
     unsigned shift = 0;                  // 64 - log2(slots.size())
 
     std::size_t home(const t_symbol* s) const {
@@ -68,17 +73,16 @@ struct host_method_table {
              UINT64_C(0x9E3779B97F4A7C15)) >>
             shift);
     }
-    // The index of the selector's method, or -1.
-    std::ptrdiff_t find(const t_symbol* s) const {
+    // The selector's slot, or NULL.
+    const host_method_slot* find(const t_symbol* s) const {
         if (slots.empty())
-            return -1;
-        const std::size_t mask = slots.size() - 1;
+            return nullptr;
         for (std::size_t i = home(s);; i = (i + 1) & mask) {
             const host_method_slot& slot = slots[i];
             if (slot.selector == s)
-                return static_cast<std::ptrdiff_t>(slot.index);
+                return &slot;
             if (!slot.selector)
-                return -1;
+                return nullptr;
         }
     }
 };

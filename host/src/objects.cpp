@@ -87,35 +87,40 @@ bool is_number(const t_atom& a) {
 }
 
 // Calls the method with the message's atoms as they are: nothing is copied.
-hostctl::SendResult call_method(t_object* obj, const hostctl::MethodInfo& m, t_symbol* selector,
+hostctl::SendResult call_method(t_object* obj, const host_method_slot& m, t_symbol* selector,
                                 long argc, t_atom* argv) {
     using hostctl::SendResult;
-    if (m.types.empty()) {
+    // The commonest call, a message without arguments, is tested first, ahead
+    // of the switch's jump.
+    if (m.call == host_call::none) {
         reinterpret_cast<void (*)(t_object*)>(m.fn)(obj);
         return SendResult::ok;
     }
     const t_atom* first = argc > 0 ? argv : nullptr;
-    switch (m.types[0]) {
-    case A_LONG:
+    switch (m.call) {
+    case host_call::none:
+        break;
+    case host_call::long_arg:
         if (!first || !is_number(*first))
             return SendResult::bad_arguments;
         reinterpret_cast<void (*)(t_object*, t_atom_long)>(m.fn)(obj, atom_getlong(first));
         return SendResult::ok;
-    case A_FLOAT:
+    case host_call::float_arg:
         if (!first || !is_number(*first))
             return SendResult::bad_arguments;
         reinterpret_cast<void (*)(t_object*, double)>(m.fn)(obj, atom_getfloat(first));
         return SendResult::ok;
-    case A_SYM:
+    case host_call::symbol_arg:
         if (!first || first->a_type != A_SYM)
             return SendResult::bad_arguments;
         reinterpret_cast<void (*)(t_object*, t_symbol*)>(m.fn)(obj, first->a_w.w_sym);
         return SendResult::ok;
-    default: // A_GIMME: class_addmethod accepts no other list
+    case host_call::list:
         reinterpret_cast<void (*)(t_object*, t_symbol*, long, t_atom*)>(m.fn)(obj, selector, argc,
                                                                               argv);
         return SendResult::ok;
     }
+    return SendResult::not_understood;
 }
 
 // An attribute set by message: its setter gets atoms of its own.
@@ -238,11 +243,8 @@ SendResult send(t_object* obj, t_symbol* selector, long argc, const t_atom* argv
         return SendResult::not_understood;
     if (argc < 0 || !argv)
         argc = 0;
-    const host_class* c = host_class_of(obj);
-    const std::ptrdiff_t m = c->method_table.find(selector);
-    if (m >= 0)
-        return call_method(obj, c->methods[static_cast<std::size_t>(m)], selector, argc,
-                           const_cast<t_atom*>(argc > 0 ? argv : nullptr));
+    if (const host_method_slot* m = host_class_of(obj)->method_table.find(selector))
+        return call_method(obj, *m, selector, argc, const_cast<t_atom*>(argc > 0 ? argv : nullptr));
     return set_attribute_from(obj, selector->s_name, argc, argv);
 }
 
