@@ -9,6 +9,7 @@
 
 #include "allocation_count.h"
 #include "devobj.h"
+#include "devobj_props.h"
 #include "host_control.h"
 #include "quorbitsim.h"
 
@@ -34,6 +35,37 @@ struct BenchObject {
 
     t_devobj* object;
 };
+
+// A float atom filled in place, as a reply is.
+inline t_atom float_atom(double v) {
+    t_atom a;
+    a.a_type = A_FLOAT;
+    a.a_w.w_float = v;
+    return a;
+}
+inline t_atom long_atom(t_atom_long v) {
+    t_atom a;
+    a.a_type = A_LONG;
+    a.a_w.w_long = v;
+    return a;
+}
+
+// A getter row's work without the host's dispatch: the library getter, the
+// reply atom and the outlet, called directly (the baseline of a getter
+// message).
+template <auto Fn, class Kind> void direct_getter(t_devobj* x, t_symbol* reply) {
+    typename devobj_detail::getter_of<decltype(Fn)>::value value{};
+    if (Fn(x->handle, &value) != 0)
+        return;
+    t_atom a;
+    devobj_detail::set_reply(&a, Kind{}, value);
+    outlet_anything(x->main_outlet, reply, 1, &a);
+}
+
+// A message sent as a message box sends it: its selector symbol made once.
+inline void send_message(t_devobj* x, t_symbol* selector, long argc = 0, t_atom* argv = nullptr) {
+    qhost::send(&x->ob, selector, argc, argv);
+}
 
 // Runs the body once outside the measurement (first-use lookups), then
 // measures it and reports allocations per iteration.
@@ -80,6 +112,39 @@ template <class Event> void measure_library_side(benchmark::State& state, Event 
         }));
         allocations += allocation_count() - before;
         qhost::run_queue();
+    }
+    report_events(state, allocations);
+}
+
+// Both parts, timed together: the callbacks of a batch and the run of the
+// queue element that outputs them.
+template <class Event> void measure_end_to_end(benchmark::State& state, Event event) {
+    event();
+    qhost::run_queue();
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = allocation_count();
+        state.SetIterationTime(timed_seconds([&] {
+            for (int i = 0; i < event_batch; i++)
+                event();
+            qhost::run_queue();
+        }));
+        allocations += allocation_count() - before;
+    }
+    report_events(state, allocations);
+}
+
+// A baseline timed as the event benchmarks are: a batch of calls.
+template <class Call> void measure_batch(benchmark::State& state, Call call) {
+    call();
+    long allocations = 0;
+    for (auto _ : state) {
+        const long before = allocation_count();
+        state.SetIterationTime(timed_seconds([&] {
+            for (int i = 0; i < event_batch; i++)
+                call();
+        }));
+        allocations += allocation_count() - before;
     }
     report_events(state, allocations);
 }

@@ -1,22 +1,34 @@
-// The motor's event path: a position event while the object is started, on
-// the library's thread (the flag test, the cached selector, one queue entry
-// and the queue element set) and on the host's main thread (one atom and one
-// outlet call), and while it is stopped (one flag test). Each benchmark also
-// reports the heap allocations of one event, which must be 0.
+// The motor's paths, each beside its baseline. Events: a position event while
+// the object is started, on the library's thread (the flag test, the cached
+// selector, one queue entry and the queue element set) against a bare outlet
+// call with a prebuilt atom; the same event end to end (queue and main-thread
+// output) against the same; a stopped event (one flag test) against an empty
+// indirect call. Messages: a getter of the first and of the last row of the
+// table through the host's dispatch against the library getter and the outlet
+// called directly. Each benchmark also reports the heap allocations of one
+// event or message.
 #include <array>
+#include <memory>
+#include <vector>
 
+#include "../motor/motor.h"
 #include "../motor/motor_events.h"
 #include "bench_object.h"
 
 namespace {
 
-constexpr std::array<devobj_message, 0> no_messages{};
-const devobj_channel_type bench_type = {"BenchMotor", QuorbitMotorPositionController_create,
-                                        QuorbitMotorPositionController_delete, no_messages,
-                                        motor_after_open};
+// ---- Events -------------------------------------------------------------------
+
+void BM_BareOutlet(benchmark::State& state) {
+    BenchObject b(motor_channel_type());
+    t_symbol* selector = gensym("positionChange");
+    t_atom a = float_atom(0.5);
+    measure_batch(state, [&] { outlet_anything(b.object->main_outlet, selector, 1, &a); });
+}
+BENCHMARK(BM_BareOutlet)->UseManualTime();
 
 void BM_PositionEventLibraryThread(benchmark::State& state) {
-    BenchObject b(bench_type);
+    BenchObject b(motor_channel_type());
     devobj_start(b.object);
     double position = 0;
     measure_library_side(state, [&] {
@@ -26,7 +38,7 @@ void BM_PositionEventLibraryThread(benchmark::State& state) {
 BENCHMARK(BM_PositionEventLibraryThread)->UseManualTime();
 
 void BM_PositionEventMainThread(benchmark::State& state) {
-    BenchObject b(bench_type);
+    BenchObject b(motor_channel_type());
     devobj_start(b.object);
     double position = 0;
     measure_main_side(state, [&] {
@@ -35,21 +47,105 @@ void BM_PositionEventMainThread(benchmark::State& state) {
 }
 BENCHMARK(BM_PositionEventMainThread)->UseManualTime();
 
-void BM_PositionEventStopped(benchmark::State& state) {
-    BenchObject b(bench_type);
+void BM_PositionEventEndToEnd(benchmark::State& state) {
+    BenchObject b(motor_channel_type());
+    devobj_start(b.object);
+    double position = 0;
+    measure_end_to_end(state, [&] {
+        motor_on_position_change(b.object->handle, b.object->link, position += 0.5);
+    });
+}
+BENCHMARK(BM_PositionEventEndToEnd)->UseManualTime();
+
+// The stopped event's baseline: a call through a pointer the compiler cannot
+// see through, to a function that does nothing, with the handler's arguments.
+__attribute__((noinline)) void empty_handler(QuorbitHandle, void*, double) {
+    benchmark::ClobberMemory();
+}
+void (*volatile empty_handler_pointer)(QuorbitHandle, void*, double) = empty_handler;
+
+void BM_EmptyIndirectCall(benchmark::State& state) {
+    BenchObject b(motor_channel_type());
     double position = 0;
     measure(state,
-            [&] { motor_on_position_change(b.object->handle, b.object->link, position += 0.5); });
+            [&] { empty_handler_pointer(b.object->handle, b.object->link, position += 0.5); });
+}
+BENCHMARK(BM_EmptyIndirectCall);
+
+void BM_PositionEventStopped(benchmark::State& state) {
+    BenchObject b(motor_channel_type());
+    double position = 0;
+    void (*volatile handler)(QuorbitHandle, void*, double) = motor_on_position_change;
+    measure(state, [&] { handler(b.object->handle, b.object->link, position += 0.5); });
 }
 BENCHMARK(BM_PositionEventStopped);
 
 void BM_DutyCycleEventLibraryThread(benchmark::State& state) {
-    BenchObject b(bench_type);
+    BenchObject b(motor_channel_type());
     devobj_start(b.object);
     measure_library_side(
         state, [&] { motor_on_duty_cycle_update(b.object->handle, b.object->link, 0.25); });
 }
 BENCHMARK(BM_DutyCycleEventLibraryThread)->UseManualTime();
+
+// Growth: one event for each of N started objects, then the main thread's run
+// that outputs them all; the time should grow linearly with N.
+void BM_EventsToObjects(benchmark::State& state) {
+    BenchObject first(motor_channel_type());
+    std::vector<std::unique_ptr<BenchObject>> more;
+    for (long i = 1; i < state.range(0); i++)
+        more.push_back(std::make_unique<BenchObject>(motor_channel_type()));
+    std::vector<t_devobj*> objects = {first.object};
+    for (const auto& o : more)
+        objects.push_back(o->object);
+    for (t_devobj* x : objects)
+        devobj_start(x);
+    double position = 0;
+    measure(state, [&] {
+        position += 0.5;
+        for (t_devobj* x : objects)
+            motor_on_position_change(x->handle, x->link, position);
+        qhost::run_queue();
+    });
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_EventsToObjects)->RangeMultiplier(10)->Range(1, 100)->Arg(50)->Complexity();
+
+// ---- Getter messages, first and last row of the table ----------------------------
+
+void BM_GetterFirstRow(benchmark::State& state) {
+    BenchObject b(motor_channel_type());
+    t_symbol* selector = gensym("getDataInterval");
+    measure(state, [&] { send_message(b.object, selector); });
+}
+BENCHMARK(BM_GetterFirstRow);
+
+void BM_GetterFirstRowDirect(benchmark::State& state) {
+    BenchObject b(motor_channel_type());
+    t_symbol* reply = gensym("dataInterval");
+    measure(state, [&] {
+        direct_getter<QuorbitMotorPositionController_getDataInterval, unsigned_value>(b.object,
+                                                                                      reply);
+    });
+}
+BENCHMARK(BM_GetterFirstRowDirect);
+
+void BM_GetterLastRow(benchmark::State& state) {
+    BenchObject b(motor_channel_type());
+    t_symbol* selector = gensym("getNormalizePID");
+    measure(state, [&] { send_message(b.object, selector); });
+}
+BENCHMARK(BM_GetterLastRow);
+
+void BM_GetterLastRowDirect(benchmark::State& state) {
+    BenchObject b(motor_channel_type());
+    t_symbol* reply = gensym("normalizePID");
+    measure(state, [&] {
+        direct_getter<QuorbitMotorPositionController_getNormalizePID, signed_value>(b.object,
+                                                                                    reply);
+    });
+}
+BENCHMARK(BM_GetterLastRowDirect);
 
 } // namespace
 

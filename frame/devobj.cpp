@@ -242,11 +242,6 @@ bool devobj_started(const t_devobj* x) {
     return devobj_link_started(x->link);
 }
 
-bool devobj_link_started(const devobj_link* link) {
-    return (link->flags.load(std::memory_order_relaxed) & (DEVOBJ_STARTED | DEVOBJ_ABANDONED)) ==
-           DEVOBJ_STARTED;
-}
-
 void devobj_on_attach(QuorbitHandle, void* context) {
     devobj_queue_event(static_cast<devobj_link*>(context), devobj_event_kind::attach);
 }

@@ -92,10 +92,6 @@ void devobj_start(t_devobj* x);
 void devobj_stop(t_devobj* x);
 bool devobj_started(const t_devobj* x);
 
-// Whether the object whose link is given is started, as the library's
-// threads test it: false too once the record is gone.
-bool devobj_link_started(const devobj_link* link);
-
 // The device event callbacks, on library threads, with the link as context:
 // each queues its event for the main thread.
 void devobj_on_attach(QuorbitHandle handle, void* context);

@@ -15,46 +15,75 @@ std::atomic<t_symbol*> errorevent_symbol{nullptr};
 // Links whose handle the library kept: still reachable, never reused.
 devobj_link* abandoned_links = nullptr;
 
-// Appends the entry; false when the ring is full. A bounded ring after the
+// The tail word: twice the position of the next entry to fill, plus
+// DEVOBJ_IDLE while the main thread has emptied the ring and no run of the
+// queue element is due. The push that finds the ring idle clears the mark in
+// the same exchange that claims its cell and so learns, at no extra cost,
+// that it must set the element; every other push knows that a run is due or
+// under way, which takes its entry.
+constexpr std::size_t DEVOBJ_IDLE = 1;
+
+std::size_t tail_position(std::size_t word) {
+    return word >> 1;
+}
+
+enum class push_result { full, queued, wake };
+
+// Appends an entry that fill writes into its cell. A bounded ring after the
 // usual per-cell sequence scheme: a cell whose sequence equals the position
 // is free for that position, one whose sequence is the position plus one
-// holds its entry.
-bool devobj_push(devobj_link* link, const devobj_event& event) {
-    std::size_t position = link->tail.load(std::memory_order_relaxed);
+// holds its entry. `wake` when the ring was idle: the caller sets the
+// element.
+template <class Fill> push_result devobj_push_with(devobj_link* link, Fill fill) {
+    std::size_t word = link->tail.load(std::memory_order_relaxed);
+    std::size_t position;
     devobj_cell* cell;
     for (;;) {
+        position = tail_position(word);
         cell = &link->cells[position % DEVOBJ_QUEUE_SIZE];
         const std::size_t sequence = cell->sequence.load(std::memory_order_acquire);
         const auto lag = static_cast<std::ptrdiff_t>(sequence - position);
         if (lag == 0) {
-            if (link->tail.compare_exchange_weak(position, position + 1, std::memory_order_relaxed))
+            if (link->tail.compare_exchange_weak(word, (position + 1) << 1,
+                                                 std::memory_order_relaxed))
                 break;
         } else if (lag < 0) {
-            return false;
+            return push_result::full;
         } else {
-            position = link->tail.load(std::memory_order_relaxed);
+            word = link->tail.load(std::memory_order_relaxed);
         }
     }
-    cell->event = event;
+    fill(cell->event);
     cell->sequence.store(position + 1, std::memory_order_release);
-    return true;
+    return (word & DEVOBJ_IDLE) ? push_result::wake : push_result::queued;
 }
 
-// Takes the next entry, main thread only; false when there is none (or the
-// next one is still being written: its writer sets the element once done).
-bool devobj_pop(devobj_link* link, devobj_event* event) {
+push_result devobj_push(devobj_link* link, const devobj_event& event) {
+    return devobj_push_with(link, [&event](devobj_event& cell) { cell = event; });
+}
+
+// The next entry, left in its cell, main thread only; NULL when there is
+// none (or the next one is still being written: its writer sets the element
+// once done, or the run that found it busy does).
+devobj_event* devobj_front(devobj_link* link) {
     const std::size_t position = link->head.load(std::memory_order_relaxed);
     devobj_cell& cell = link->cells[position % DEVOBJ_QUEUE_SIZE];
     if (cell.sequence.load(std::memory_order_acquire) != position + 1)
-        return false;
-    *event = cell.event;
+        return nullptr;
+    return &cell.event;
+}
+
+// Frees the next entry's cell for the producers.
+void devobj_advance(devobj_link* link) {
+    const std::size_t position = link->head.load(std::memory_order_relaxed);
+    devobj_cell& cell = link->cells[position % DEVOBJ_QUEUE_SIZE];
     cell.sequence.store(position + DEVOBJ_QUEUE_SIZE, std::memory_order_release);
     link->head.store(position + 1, std::memory_order_relaxed);
-    return true;
 }
 
 std::size_t devobj_queued(const devobj_link* link) {
-    return link->tail.load(std::memory_order_relaxed) - link->head.load(std::memory_order_relaxed);
+    return tail_position(link->tail.load(std::memory_order_relaxed)) -
+           link->head.load(std::memory_order_relaxed);
 }
 
 bool devobj_abandoned(const devobj_link* link) {
@@ -62,21 +91,29 @@ bool devobj_abandoned(const devobj_link* link) {
 }
 
 // Queues an entry, counting it as lost when it finds no room; false then.
+// Sets the element when the ring was idle, and after a loss, so that the
+// loss is posted.
 bool devobj_queue(devobj_link* link, const devobj_event& event) {
-    if (devobj_push(link, event))
+    switch (devobj_push(link, event)) {
+    case push_result::queued:
         return true;
+    case push_result::wake:
+        qelem_set(link->qelem);
+        return true;
+    case push_result::full:
+        break;
+    }
     link->lost.fetch_add(1, std::memory_order_relaxed);
+    qelem_set(link->qelem);
     return false;
 }
 
-// Queues an attach, detach, error or completion entry and asks for its
-// delivery; false when it found no room. Coalesced entries queued from now
-// on belong to a new epoch.
+// Queues an attach, detach, error or completion entry; false when it found
+// no room. Coalesced entries queued from now on belong to a new epoch.
 bool devobj_queue_report(devobj_link* link, const devobj_event& event) {
     const bool queued = devobj_queue(link, event);
     if (queued)
         link->epoch.fetch_add(1, std::memory_order_release);
-    qelem_set(link->qelem);
     return queued;
 }
 
@@ -114,6 +151,23 @@ void devobj_coalesce(devobj_link* link, std::size_t index, t_symbol* selector, d
         stream.queued.store(queued, std::memory_order_relaxed);
 }
 
+// With every entry taken: marks the ring idle, so that the next push sets the
+// element; false when entries came meanwhile.
+bool devobj_mark_idle(devobj_link* link) {
+    std::size_t word = link->tail.load(std::memory_order_relaxed);
+    if (tail_position(word) != link->head.load(std::memory_order_relaxed))
+        return false;
+    return (word & DEVOBJ_IDLE) ||
+           link->tail.compare_exchange_strong(word, word | DEVOBJ_IDLE, std::memory_order_relaxed);
+}
+
+// Whether the next entry has been written in full.
+bool devobj_next_ready(const devobj_link* link) {
+    const std::size_t position = link->head.load(std::memory_order_relaxed);
+    return link->cells[position % DEVOBJ_QUEUE_SIZE].sequence.load(std::memory_order_acquire) ==
+           position + 1;
+}
+
 // The latest value of the stream, if it was written in the epoch and not
 // output yet; main thread.
 bool devobj_take_latest(devobj_stream& stream, uint32_t epoch, double* value) {
@@ -134,9 +188,12 @@ bool devobj_take_latest(devobj_stream& stream, uint32_t epoch, double* value) {
     return true;
 }
 
+// The reply atom is filled in here, as atom_setfloat would, without a call
+// into the host per event.
 void devobj_output_value(t_devobj* x, t_symbol* selector, double value) {
     t_atom a;
-    atom_setfloat(&a, value);
+    a.a_type = A_FLOAT;
+    a.a_w.w_float = value;
     outlet_anything(x->main_outlet, selector, 1, &a);
 }
 
@@ -184,11 +241,14 @@ void devobj_output(devobj_link* link, devobj_event& event) {
 
 // Drops every queued entry, releasing what they hold.
 void devobj_drop_queued(devobj_link* link) {
-    devobj_event event;
-    while (devobj_pop(link, &event)) {
-        if (event.kind == devobj_event_kind::failure)
-            devobj_release_failure(&event.completion.failure);
-    }
+    do {
+        // An entry still being written is waited for: it is a few stores away.
+        while (devobj_event* event = devobj_front(link)) {
+            if (event->kind == devobj_event_kind::failure)
+                devobj_release_failure(&event->completion.failure);
+            devobj_advance(link);
+        }
+    } while (!devobj_mark_idle(link));
 }
 
 } // namespace
@@ -199,6 +259,7 @@ devobj_link* devobj_link_new(t_devobj* owner) {
         return nullptr;
     for (std::size_t i = 0; i < DEVOBJ_QUEUE_SIZE; i++)
         link->cells[i].sequence.store(i, std::memory_order_relaxed);
+    link->tail.store(DEVOBJ_IDLE, std::memory_order_relaxed);
     link->qelem = qelem_new(link, reinterpret_cast<t_method>(devobj_deliver));
     if (!link->qelem) {
         delete link;
@@ -228,9 +289,21 @@ void devobj_link_abandon(devobj_link* link) {
 }
 
 void devobj_deliver(devobj_link* link) {
-    devobj_event event;
-    while (devobj_pop(link, &event))
-        devobj_output(link, event);
+    for (;;) {
+        // Each entry is output from its cell, which is freed after it.
+        while (devobj_event* event = devobj_front(link)) {
+            devobj_output(link, *event);
+            devobj_advance(link);
+        }
+        if (devobj_mark_idle(link))
+            break;
+        if (devobj_next_ready(link))
+            continue;
+        // Its writer found the ring busy and leaves the element to this run:
+        // the next run takes the entry once it is written.
+        qelem_set(link->qelem);
+        break;
+    }
     const uint32_t lost = link->lost.load(std::memory_order_relaxed);
     if (lost != 0 && !link->loss_reported && link->owner) {
         link->loss_reported = true;
@@ -268,15 +341,27 @@ void devobj_queue_value(devobj_link* link, std::size_t stream, t_symbol* selecto
     // so that none of them overtakes it.
     const bool waiting =
         s.taken.load(std::memory_order_seq_cst) != s.queued.load(std::memory_order_relaxed);
-    devobj_event event{};
-    event.kind = devobj_event_kind::value;
-    event.stream = static_cast<uint8_t>(stream);
-    event.value.selector = selector;
-    event.value.value = value;
-    if (waiting || devobj_queued(link) >= DEVOBJ_QUEUE_SIZE - DEVOBJ_QUEUE_RESERVE ||
-        !devobj_push(link, event))
+    if (waiting || devobj_queued(link) >= DEVOBJ_QUEUE_SIZE - DEVOBJ_QUEUE_RESERVE) {
         devobj_coalesce(link, stream, selector, value);
-    qelem_set(link->qelem);
+        return;
+    }
+    // The value's fields are written into the cell itself.
+    const auto fill = [&](devobj_event& event) {
+        event.kind = devobj_event_kind::value;
+        event.stream = static_cast<uint8_t>(stream);
+        event.value.selector = selector;
+        event.value.value = value;
+    };
+    switch (devobj_push_with(link, fill)) {
+    case push_result::queued:
+        return;
+    case push_result::wake:
+        qelem_set(link->qelem);
+        return;
+    case push_result::full:
+        devobj_coalesce(link, stream, selector, value);
+        return;
+    }
 }
 
 void devobj_queue_failure(devobj_link* link, const char* message, int32_t code) {

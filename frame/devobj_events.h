@@ -107,7 +107,7 @@ struct devobj_stream {
 
 struct devobj_link {
     std::atomic<uint32_t> flags;   // DEVOBJ_STARTED, DEVOBJ_ABANDONED
-    std::atomic<std::size_t> tail; // the next entry to fill (library threads)
+    std::atomic<std::size_t> tail; // the next entry to fill, and an idle mark (library threads)
     std::atomic<std::size_t> head; // the next entry to deliver (main thread)
     devobj_cell cells[DEVOBJ_QUEUE_SIZE];
     // Counts the attach, detach, error and completion entries queued: a
@@ -120,6 +120,14 @@ struct devobj_link {
     t_devobj* owner;             // main thread; NULL once the record is gone
     devobj_link* next_abandoned; // main thread: the links left to the library
 };
+
+// Whether the object whose link is given is started, as the library's
+// threads test it: false too once the record is gone. Inline, so that an
+// event handler of a stopped object costs one load and one test.
+inline bool devobj_link_started(const devobj_link* link) {
+    return (link->flags.load(std::memory_order_relaxed) & (DEVOBJ_STARTED | DEVOBJ_ABANDONED)) ==
+           DEVOBJ_STARTED;
+}
 
 // A link for the record, with its queue element; NULL when memory runs out.
 devobj_link* devobj_link_new(t_devobj* owner);

@@ -156,14 +156,19 @@ template <devobj_text T> struct reply_type_of<enum_value<T>> {
 
 inline constexpr short no_arguments[] = {A_NOTHING};
 
+// Numeric replies are filled in place, as atom_setfloat and atom_setlong
+// would, without a call into the host per message.
 inline void set_reply(t_atom* a, float_value, double v) {
-    atom_setfloat(a, v);
+    a->a_type = A_FLOAT;
+    a->a_w.w_float = v;
 }
 inline void set_reply(t_atom* a, signed_value, int32_t v) {
-    atom_setlong(a, v);
+    a->a_type = A_LONG;
+    a->a_w.w_long = v;
 }
 inline void set_reply(t_atom* a, unsigned_value, uint32_t v) {
-    atom_setlong(a, v);
+    a->a_type = A_LONG;
+    a->a_w.w_long = v;
 }
 inline void set_reply(t_atom* a, text_value, const char* v) {
     atom_setsym(a, gensym(v ? v : ""));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -23,11 +24,17 @@ const std::vector<std::string> sim_commands = {
     "fail",  "fail-always", "clear",   "ranges", "set",   "get",  "attach", "detach",
     "error", "event",       "respond", "leds",   "enums", "enum", "rig"};
 
+// The first letters of the command words, and the word of a line that
+// begins with a number.
+constexpr std::string_view command_initials = "nfdwetsr";
+const std::string no_word;
+
 // A UTF-8 byte-order mark, which a script may begin with.
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 std::vector<t_atom> token_atoms(const std::vector<Token>& t, std::size_t from) {
     std::vector<t_atom> atoms;
+    atoms.reserve(t.size() > from ? t.size() - from : 0);
     for (std::size_t i = from; i < t.size(); i++)
         atoms.push_back(token_atom(t[i]));
     return atoms;
@@ -80,7 +87,49 @@ bool is_symbol(const Token& t) {
     return t.kind == Token::Kind::symbol;
 }
 
+// The output a crash flushes, and the signals that are crashes. Sanitizer
+// builds keep the sanitizer's own handlers, which report the fault.
+std::atomic<std::FILE*> crash_out{nullptr};
+constexpr int crash_signals[] = {SIGSEGV, SIGFPE, SIGILL, SIGABRT};
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool keep_crash_handlers = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool keep_crash_handlers = true;
+#else
+constexpr bool keep_crash_handlers = false;
+#endif
+#else
+constexpr bool keep_crash_handlers = false;
+#endif
+
+extern "C" void flush_on_crash(int sig) {
+    // The process is ending: the lines printed so far are written out, then
+    // the signal ends it as it would have.
+    if (std::FILE* out = crash_out.exchange(nullptr))
+        std::fflush(out);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
 } // namespace
+
+void install_crash_flush(std::FILE* out) {
+    if (keep_crash_handlers)
+        return;
+    crash_out = out;
+    for (int sig : crash_signals)
+        std::signal(sig, flush_on_crash);
+}
+
+void uninstall_crash_flush() {
+    if (keep_crash_handlers)
+        return;
+    crash_out = nullptr;
+    for (int sig : crash_signals)
+        std::signal(sig, SIG_DFL);
+}
 
 Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
     : options_(std::move(options)), out_(out), hints_(hints) {
@@ -99,11 +148,18 @@ Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
     // instant settles.
     qlib::set_settle_hook([] { qhost::run_queue(); });
     qlib::set_realtime(options_.realtime);
+    // In real time library threads print while the wall clock runs, so each
+    // line goes out at once; otherwise output is flushed at the end, before
+    // a hint, at a prompt and when a crash ends the process.
+    flush_each_line_ = options_.realtime;
+    install_crash_flush(out_);
 }
 
 Runner::~Runner() {
     release_all();
     qlib::set_settle_hook(nullptr);
+    flush();
+    uninstall_crash_flush();
     if (long stray = qhost::off_main_thread_outputs())
         std::fprintf(stderr, "quorbit-sim: %ld outlet calls or posts came off the main thread\n",
                      stray);
@@ -125,6 +181,12 @@ void Runner::print(const std::string& line, bool error) {
         printed_errors_ = true;
     std::fputs(shown.c_str(), out_);
     std::fputc('\n', out_);
+    if (flush_each_line_)
+        std::fflush(out_);
+}
+
+void Runner::flush() {
+    std::lock_guard<std::mutex> lock(print_mutex_);
     std::fflush(out_);
 }
 
@@ -135,6 +197,9 @@ void Runner::hint(const std::string& line) {
     std::lock_guard<std::mutex> lock(print_mutex_);
     if (!hints_)
         return;
+    // What the output holds so far goes first, so that both streams sent to
+    // one file keep their order.
+    std::fflush(out_);
     std::fputs(shown.c_str(), hints_);
     std::fputc('\n', hints_);
     std::fflush(hints_);
@@ -160,7 +225,8 @@ bool Runner::fail(std::string reason) {
     if (quiet_)
         return false;
     std::fputs((shown + "\n").c_str(), out_);
-    std::fflush(out_);
+    if (flush_each_line_ || failure_ends_run_)
+        std::fflush(out_);
     if (failure_ends_run_)
         quiet_ = true;
     return false;
@@ -170,6 +236,17 @@ bool Runner::run_stream(std::istream& in, bool interactive) {
     std::string line;
     long number = 0;
     bool all_ran = true;
+    // A person at a terminal sees each answer as its line runs.
+    const bool flushed_before = flush_each_line_;
+    flush_each_line_ = flushed_before || interactive;
+    struct Restore {
+        Runner* runner;
+        bool flushed;
+        ~Restore() {
+            runner->flush_each_line_ = flushed;
+            runner->flush();
+        }
+    } restore{this, flushed_before};
     for (;;) {
         if (interactive) {
             std::lock_guard<std::mutex> lock(print_mutex_);
@@ -202,19 +279,25 @@ bool Runner::run_line(std::string_view line, long number) {
 
     // A dict line's JSON text is not split into atoms: take the command word
     // and the name, and hand the rest over as it stands.
-    LexResult head = lex_line(line.substr(0, std::min(line.size(), line.find_first_of("{["))));
+    // A line without a brace or bracket is its own head: it is lexed once.
+    const std::size_t json_start = line.find_first_of("{[");
+    LexResult head = lex_line(line.substr(0, std::min(line.size(), json_start)));
     bool ok;
     if (!head.tokens.empty() && head.tokens[0].text == "dict" && !head.tokens[0].quoted) {
         ok = command_dict(line, head.tokens);
     } else {
-        LexResult lexed = lex_line(line);
+        LexResult lexed = json_start == std::string_view::npos ? std::move(head) : lex_line(line);
         if (!lexed.error.empty())
             return fail(lexed.error);
         const std::vector<Token>& t = lexed.tokens;
         if (t.empty())
             return true;
-        const std::string word = t[0].kind == Token::Kind::symbol ? t[0].text : "";
-        if (word == "new")
+        const std::string& word = t[0].kind == Token::Kind::symbol ? t[0].text : no_word;
+        // Most lines are messages: a first word that begins as no command
+        // does goes to its object at once.
+        if (word.empty() || command_initials.find(word[0]) == std::string_view::npos)
+            ok = command_message(t);
+        else if (word == "new")
             ok = command_new(t);
         else if (word == "free")
             ok = command_free(t);
@@ -630,7 +713,7 @@ bool Runner::command_message(const std::vector<Token>& t) {
     }
     if (t.size() < 2)
         return fail(t[0].text + ": a message needs a selector");
-    std::string selector;
+    std::string_view selector;
     std::vector<t_atom> atoms;
     if (t[1].kind == Token::Kind::symbol) {
         selector = t[1].text;
@@ -640,14 +723,26 @@ bool Runner::command_message(const std::vector<Token>& t) {
         selector = t[1].kind == Token::Kind::integer ? "int" : "float";
         atoms = token_atoms(t, 1);
     }
-    switch (qhost::send(obj, selector, static_cast<long>(atoms.size()), atoms.data())) {
+    // Scripts send the same selector line after line: its symbol is kept.
+    if (selector != selector_text_) {
+        selector_text_ = selector;
+        selector_symbol_ = qhost::find_symbol(selector);
+    }
+    const long argc = static_cast<long>(atoms.size());
+    const qhost::SendResult sent = selector_symbol_
+                                       ? qhost::send(obj, selector_symbol_, argc, atoms.data())
+                                       : qhost::send(obj, selector, argc, atoms.data());
+    switch (sent) {
     case qhost::SendResult::ok:
         break;
     case qhost::SendResult::not_understood:
-        print("host: " + t[0].text + ": doesn't understand \"" + selector + "\"", true);
+        print("host: " + t[0].text + ": doesn't understand \"" + std::string(selector) + "\"",
+              true);
         break;
     case qhost::SendResult::bad_arguments:
-        print("host: " + t[0].text + ": bad arguments for message \"" + selector + "\"", true);
+        print("host: " + t[0].text + ": bad arguments for message \"" + std::string(selector) +
+                  "\"",
+              true);
         break;
     }
     return true;

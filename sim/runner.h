@@ -20,6 +20,11 @@
 
 namespace qsim {
 
+// While a runner lives, a crash (a fault or an abort) flushes its output
+// before the process ends, so that the lines printed before it are kept.
+void install_crash_flush(std::FILE* out);
+void uninstall_crash_flush();
+
 struct Options {
     std::string plugin_dir;
     bool trace = false;
@@ -68,6 +73,12 @@ public:
     // nothing.
     void release_all();
 
+    // Writes out what the output holds. Output lines are flushed each at
+    // once only at a prompt or in real time; otherwise at the end of a
+    // script, before a hint, when the runner goes and when a crash ends the
+    // process.
+    void flush();
+
 private:
     struct LineError {
         std::string reason;
@@ -112,6 +123,7 @@ private:
 
     std::mutex print_mutex_;
     bool quiet_ = false;               // guarded by print_mutex_
+    bool flush_each_line_ = false;     // interactive or real time
     bool failure_ends_run_ = false;    // a failing line ends a script run from a file
     std::atomic<bool> tracing_{false}; // read by trace calls on any thread
 
@@ -124,6 +136,10 @@ private:
     std::unordered_map<QuorbitHandle, std::string> handle_names_;
     std::map<std::string, QuorbitHandle> name_handles_;
     std::string constructing_; // the NAME of a `new` in progress
+    // The selector of the last message line and its symbol (NULL while no
+    // symbol of that text existed).
+    std::string selector_text_;
+    t_symbol* selector_symbol_ = nullptr;
 };
 
 } // namespace qsim

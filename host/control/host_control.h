@@ -102,8 +102,15 @@ enum class SendResult {
 // argument or a symbol for a number or a number for a symbol is bad_arguments;
 // further atoms are ignored; an A_GIMME method gets the atoms as given).
 // Otherwise an attribute of that name is set from the atoms through its
-// setter, an empty list included.
+// setter, an empty list included. The atoms reach a method as they are, not
+// copied: a method must not change them. The selector is found in a table
+// keyed by its symbol, in the same time whatever the number of methods.
+HOST_API SendResult send(t_object* obj, t_symbol* selector, long argc, const t_atom* argv);
+// The same, the selector given as text.
 HOST_API SendResult send(t_object* obj, std::string_view selector, long argc, const t_atom* argv);
+// The symbol of the text when one was made (by gensym or a registration), or
+// NULL: looks it up without making one.
+HOST_API t_symbol* find_symbol(std::string_view text);
 
 // The attribute's value read through its getter, or nothing when the class has
 // no such attribute.

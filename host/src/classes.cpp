@@ -43,11 +43,50 @@ bool callable_types(const std::vector<short>& types) {
     return types[0] == A_LONG || types[0] == A_FLOAT || types[0] == A_SYM || types[0] == A_GIMME;
 }
 
+// How send() calls a method with these argument types (callable_types
+// has accepted them).
+host_call call_of(const std::vector<short>& types) {
+    if (types.empty())
+        return host_call::none;
+    switch (types[0]) {
+    case A_LONG:
+        return host_call::long_arg;
+    case A_FLOAT:
+        return host_call::float_arg;
+    case A_SYM:
+        return host_call::symbol_arg;
+    default:
+        return host_call::list;
+    }
+}
+
+// Builds the class's method table anew from its methods: at least two
+// slots, and at least twice as many as methods.
+void rebuild_method_table(host_class* c) {
+    std::size_t size = 2;
+    unsigned bits = 1;
+    while (size < 2 * c->methods.size()) {
+        size *= 2;
+        bits++;
+    }
+    host_method_table& table = c->method_table;
+    table.slots.assign(size, host_method_slot{nullptr, nullptr, host_call::none});
+    table.mask = size - 1;
+    table.shift = 64 - bits;
+    for (const qhost::MethodInfo& m : c->methods) {
+        t_symbol* selector = qhost::intern(m.name);
+        std::size_t i = table.home(selector);
+        while (table.slots[i].selector)
+            i = (i + 1) & (size - 1);
+        table.slots[i] = {selector, m.fn, call_of(m.types)};
+    }
+}
+
 } // namespace
 
 t_class* qhost::make_internal_class(const char* name, t_max_err (*release)(t_object*)) {
     return add_class(std::unique_ptr<host_class>(
-        new host_class{name, intern(name), nullptr, nullptr, 0, {}, {}, release}));
+        new host_class{name, intern(name), nullptr, nullptr, 0, {}, {}, {}, release}));
 }
 
 extern "C" {
@@ -59,7 +98,7 @@ HOST_API t_class* class_new(const char* name, t_newmethod ctor, t_method dtor, l
     if (!name)
         return nullptr;
     return add_class(std::unique_ptr<host_class>(
-        new host_class{name, gensym(name), ctor, dtor, size, {}, {}, nullptr}));
+        new host_class{name, gensym(name), ctor, dtor, size, {}, {}, {}, nullptr}));
 }
 
 HOST_API t_max_err class_addmethod(t_class* c, t_method m, const char* name, ...) {
@@ -84,6 +123,7 @@ HOST_API t_max_err class_addmethod(t_class* c, t_method m, const char* name, ...
     } else {
         c->methods.push_back({name, std::move(types), m});
     }
+    rebuild_method_table(c);
     return MAX_ERR_NONE;
 }
 

@@ -86,35 +86,54 @@ bool is_number(const t_atom& a) {
     return a.a_type == A_LONG || a.a_type == A_FLOAT;
 }
 
-qhost::SendResult call_method(t_object* obj, const qhost::MethodInfo& m, std::string_view selector,
-                              std::vector<t_atom>& atoms) {
+// Calls the method with the message's atoms as they are: nothing is copied.
+qhost::SendResult call_method(t_object* obj, const host_method_slot& m, t_symbol* selector,
+                              long argc, t_atom* argv) {
     using qhost::SendResult;
-    if (m.types.empty()) {
+    // The commonest call, a message without arguments, is tested first, ahead
+    // of the switch's jump.
+    if (m.call == host_call::none) {
         reinterpret_cast<void (*)(t_object*)>(m.fn)(obj);
         return SendResult::ok;
     }
-    const t_atom* first = atoms.empty() ? nullptr : &atoms[0];
-    switch (m.types[0]) {
-    case A_LONG:
+    const t_atom* first = argc > 0 ? argv : nullptr;
+    switch (m.call) {
+    case host_call::none:
+        break;
+    case host_call::long_arg:
         if (!first || !is_number(*first))
             return SendResult::bad_arguments;
         reinterpret_cast<void (*)(t_object*, t_atom_long)>(m.fn)(obj, atom_getlong(first));
         return SendResult::ok;
-    case A_FLOAT:
+    case host_call::float_arg:
         if (!first || !is_number(*first))
             return SendResult::bad_arguments;
         reinterpret_cast<void (*)(t_object*, double)>(m.fn)(obj, atom_getfloat(first));
         return SendResult::ok;
-    case A_SYM:
+    case host_call::symbol_arg:
         if (!first || first->a_type != A_SYM)
             return SendResult::bad_arguments;
         reinterpret_cast<void (*)(t_object*, t_symbol*)>(m.fn)(obj, first->a_w.w_sym);
         return SendResult::ok;
-    default: // A_GIMME: class_addmethod accepts no other list
-        reinterpret_cast<void (*)(t_object*, t_symbol*, long, t_atom*)>(m.fn)(
-            obj, qhost::intern(selector), static_cast<long>(atoms.size()), atoms.data());
+    case host_call::list:
+        reinterpret_cast<void (*)(t_object*, t_symbol*, long, t_atom*)>(m.fn)(obj, selector, argc,
+                                                                              argv);
         return SendResult::ok;
     }
+    return SendResult::not_understood;
+}
+
+// An attribute set by message: its setter gets atoms of its own.
+qhost::SendResult set_attribute_from(t_object* obj, std::string_view name, long argc,
+                                     const t_atom* argv) {
+    host_attribute* attr = qhost::find_attr(host_class_of(obj), name);
+    if (!attr)
+        return qhost::SendResult::not_understood;
+    std::vector<t_atom> atoms;
+    if (argc > 0 && argv)
+        atoms.assign(argv, argv + argc);
+    qhost::set_attribute(obj, attr, static_cast<long>(atoms.size()), atoms.data());
+    return qhost::SendResult::ok;
 }
 
 } // namespace
@@ -219,22 +238,25 @@ const std::string& object_label(const t_object* obj) {
     return obj && host_data_of(obj) ? host_data_of(obj)->label : empty_label();
 }
 
+SendResult send(t_object* obj, t_symbol* selector, long argc, const t_atom* argv) {
+    if (!obj || !host_class_of(obj) || !selector)
+        return SendResult::not_understood;
+    if (argc < 0 || !argv)
+        argc = 0;
+    if (const host_method_slot* m = host_class_of(obj)->method_table.find(selector))
+        return call_method(obj, *m, selector, argc, const_cast<t_atom*>(argc > 0 ? argv : nullptr));
+    return set_attribute_from(obj, selector->s_name, argc, argv);
+}
+
 SendResult send(t_object* obj, std::string_view selector, long argc, const t_atom* argv) {
     if (!obj || !host_class_of(obj))
         return SendResult::not_understood;
-    std::vector<t_atom> atoms;
-    if (argc > 0 && argv)
-        atoms.assign(argv, argv + argc);
-    const std::vector<MethodInfo>& methods = host_class_of(obj)->methods;
-    auto m = std::find_if(methods.begin(), methods.end(),
-                          [selector](const MethodInfo& info) { return info.name == selector; });
-    if (m != methods.end())
-        return call_method(obj, *m, selector, atoms);
-    if (host_attribute* attr = qhost::find_attr(host_class_of(obj), selector)) {
-        qhost::set_attribute(obj, attr, static_cast<long>(atoms.size()), atoms.data());
-        return SendResult::ok;
-    }
-    return SendResult::not_understood;
+    // A text no symbol was made for names no method: no symbol is made for it.
+    if (t_symbol* s = qhost::find_symbol(selector))
+        return send(obj, s, argc, argv);
+    if (argc < 0 || !argv)
+        argc = 0;
+    return set_attribute_from(obj, selector, argc, argv);
 }
 
 void object_alloc_fail_next() {

@@ -61,6 +61,13 @@ t_symbol* qhost::intern(std::string_view text) {
     return &it->second;
 }
 
+t_symbol* qhost::find_symbol(std::string_view text) {
+    SymbolTable& table = symbol_table();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    auto it = table.symbols.find(text);
+    return it == table.symbols.end() ? nullptr : &it->second;
+}
+
 extern "C" {
 
 HOST_API t_symbol* gensym(const char* text) {

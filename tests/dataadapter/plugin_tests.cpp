@@ -154,6 +154,12 @@ TEST_F(DataAdapterTest, ByteListsTakeTheLowEightBitsOfEachAtom) {
     Adapter a(true);
     EXPECT_EQ(a.s.run("a sendPacket 1 255 256 -1 300 foo 2.7 -2.7"),
               (Lines{"lib QuorbitDataAdapter_sendPacket a [01 ff 00 ff 2c 00 02 fe] 8"}));
+    // Longs are read four at a time: a float among them, floats out of range
+    // (saturated) and a list whose length is no multiple of four.
+    EXPECT_EQ(a.s.run("a sendPacket 7 8 9 10 11 1e30 -1e30 12 13"),
+              (Lines{"lib QuorbitDataAdapter_sendPacket a [07 08 09 0a 0b ff 00 0c 0d] 9"}));
+    EXPECT_EQ(a.s.run("a sendPacket 1.9 2 3 4 5"),
+              (Lines{"lib QuorbitDataAdapter_sendPacket a [01 02 03 04 05] 5"}));
     EXPECT_EQ(
         a.s.run("a i2cComplexTransaction 336 s2 -256 511"),
         (Lines{"lib QuorbitDataAdapter_getMaxReceivePacketLength a",

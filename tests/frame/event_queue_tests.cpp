@@ -211,3 +211,36 @@ TEST_F(EventQueueTest, ReportsBeyondTheQueueAreCountedAndTheLossPostedOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// The ring tells a library thread whether the host must be asked to run the
+// queue: only the entry that finds it idle sets the element. An entry queued
+// while the main thread delivers comes out in that same run; once the run has
+// emptied the ring, the next entry sets the element again; and so on over
+// many rounds.
+TEST_F(EventQueueTest, OnlyAnEntryThatFindsTheQueueIdleSetsTheElementAndNoneIsLeftBehind) {
+    Lines seen;
+    int reentries = 0;
+    qhost::set_outlet_hook([&](t_object*, int, t_symbol* selector, short, const t_atom*) {
+        seen.push_back(selector->s_name);
+        // A report made while the run delivers: it finds the ring busy.
+        if (seen.back() == "attach" && reentries++ < 1)
+            devobj_on_detach(x->handle, x->link);
+    });
+    for (int round = 0; round < 3; round++) {
+        seen.clear();
+        reentries = 0;
+        EXPECT_EQ(qhost::queue_pending(), 0) << "round " << round;
+        devobj_on_attach(x->handle, x->link);
+        EXPECT_EQ(qhost::queue_pending(), 1) << "the first entry did not set the element";
+        devobj_on_error(x->handle, x->link, 3, "busy");
+        EXPECT_EQ(qhost::queue_pending(), 1);
+        qhost::run_queue();
+        EXPECT_EQ(seen, (Lines{"attach", "errorevent", "detach"})) << "round " << round;
+        EXPECT_EQ(qhost::queue_pending(), 0);
+    }
+    qhost::set_outlet_hook({});
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -114,13 +115,14 @@ struct Call {
     t_symbol* selector;
     std::string atoms;
     t_object* attr;
+    const t_atom* argv = nullptr; // the atoms' address as the method got them
 };
 std::vector<Call> calls;
 bool ctor_refuses = false;
 
 void record(std::string what, t_object* x, t_symbol* s, long argc, const t_atom* argv,
             t_object* attr = nullptr) {
-    calls.push_back({std::move(what), x, s, show(argc, argv), attr});
+    calls.push_back({std::move(what), x, s, show(argc, argv), attr, argv});
 }
 
 void* probe_new(t_symbol* name, long argc, t_atom* argv) {
@@ -507,6 +509,55 @@ TEST_F(Host, SendGivesAListMethodTheSelectorAndTheAtomsAsGiven) {
         EXPECT_EQ(calls[0].selector, gensym("list"));
         EXPECT_EQ(calls[0].atoms, show(atoms));
     }
+}
+
+// The method table keyed by symbol: with many methods registered (the table
+// grows several times), the first and the last registered, a re-registered
+// one, an attribute and a selector that is no method answer as the text form
+// does, and a list method gets the caller's own atoms.
+TEST_F(Host, SendBySymbolFindsEveryMethodWhateverTheTableSize) {
+    t_class* c = make_class();
+    for (int i = 0; i < 200; i++) {
+        char name[8];
+        std::snprintf(name, sizeof name, "m%d", i);
+        class_addmethod(c, M(on_list), name, A_GIMME, 0);
+    }
+    class_addmethod(c, M(on_number), "m199", A_LONG, 0); // replaces the list method
+    Probe* x = make(c);
+    ASSERT_NE(x, nullptr);
+    std::vector<t_atom> atoms = {L(4), S("b")};
+    struct Case {
+        const char* selector;
+        SendResult result;
+        const char* what; // the call recorded, or NULL
+    };
+    const Case cases[] = {
+        {"bang", SendResult::ok, "bang"},   {"m0", SendResult::ok, "list"},
+        {"m100", SendResult::ok, "list"},   {"m199", SendResult::ok, "number"},
+        {"value", SendResult::ok, nullptr}, {"m200", SendResult::not_understood, nullptr}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.selector);
+        for (bool by_symbol : {true, false}) {
+            calls.clear();
+            const SendResult r = by_symbol
+                                     ? qhost::send(&x->ob, gensym(k.selector), 2, atoms.data())
+                                     : qhost::send(&x->ob, k.selector, 2, atoms.data());
+            EXPECT_EQ(r, k.result);
+            if (!k.what) {
+                EXPECT_TRUE(calls.empty());
+                continue;
+            }
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(calls[0].what, k.what);
+        }
+    }
+    EXPECT_EQ(x->number, 4) << "the attribute was not set";
+    // A list method is handed the caller's atoms themselves.
+    calls.clear();
+    qhost::send(&x->ob, gensym("m0"), 2, atoms.data());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].selector, gensym("m0"));
+    EXPECT_EQ(calls[0].argv, atoms.data());
 }
 
 TEST_F(Host, SendOfAnAttributeNameSetsTheAttributeThroughItsSetter) {

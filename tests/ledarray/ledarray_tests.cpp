@@ -204,6 +204,15 @@ TEST_F(LEDArrayTest, SetLEDsAllocatesOnceAndCallsOnce) {
          {"error l: setLEDs: Color data must be in groups of 4 (r g b w), optionally followed by "
           "fadeTime."}},
         {"l setLEDs 0 9 1 2 3 4 5 6 7 x", 1, {"error l: setLEDs: Color 1 'w' must be an integer."}},
+        {"l setLEDs 0 9 1 2 3 4 5 6 7 8 9 10 256 12",
+         1,
+         {"error l: setLEDs: Color 2 'b' must be between 0 and 255."}},
+        {"l setLEDs 0 9 1 2 3 4 -1 6 7 8",
+         1,
+         {"error l: setLEDs: Color 1 'r' must be between 0 and 255."}},
+        {"l setLEDs 0 9 1 2 3 4 5 6.5 7 8",
+         1,
+         {"error l: setLEDs: Color 1 'g' must be an integer."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.substr(0, 40));

@@ -1,0 +1,100 @@
+// The data adapter's paths, each beside its baseline: "sendPacket" with 512
+// bytes through the host's dispatch against a plain loop that converts the
+// same atoms, over 1 to 512 bytes for the growth; getters of the first and
+// the last row of the table against the library getter and the outlet called
+// directly.
+#include <vector>
+
+#include "../dataadapter/dataadapter.h"
+#include "bench_object.h"
+
+namespace {
+
+std::vector<t_atom> packet_atoms(long n) {
+    std::vector<t_atom> atoms;
+    for (long i = 0; i < n; i++)
+        atoms.push_back(long_atom(i % 256));
+    return atoms;
+}
+
+void BM_SendPacket(benchmark::State& state) {
+    BenchObject b(dataadapter_channel_type());
+    std::vector<t_atom> atoms = packet_atoms(state.range(0));
+    t_symbol* selector = gensym("sendPacket");
+    measure(state, [&] {
+        send_message(b.object, selector, static_cast<long>(atoms.size()), atoms.data());
+    });
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SendPacket)->Arg(512);
+BENCHMARK(BM_SendPacket)
+    ->Name("BM_SendPacketGrowth")
+    ->RangeMultiplier(8)
+    ->Range(1, 512)
+    ->Complexity();
+
+void BM_SendPacketPlainLoop(benchmark::State& state) {
+    BenchObject b(dataadapter_channel_type());
+    std::vector<t_atom> atoms = packet_atoms(state.range(0));
+    std::vector<uint8_t> bytes(atoms.size());
+    measure(state, [&] {
+        for (std::size_t i = 0; i < atoms.size(); i++)
+            bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
+        benchmark::DoNotOptimize(bytes.data());
+        benchmark::ClobberMemory();
+    });
+}
+BENCHMARK(BM_SendPacketPlainLoop)->Arg(512);
+
+// Not a goal's baseline: the plain loop and the library call, which shows how
+// much of the message is the library's own work.
+void BM_SendPacketPlainLoopAndLibrary(benchmark::State& state) {
+    BenchObject b(dataadapter_channel_type());
+    std::vector<t_atom> atoms = packet_atoms(state.range(0));
+    std::vector<uint8_t> bytes(atoms.size());
+    measure(state, [&] {
+        for (std::size_t i = 0; i < atoms.size(); i++)
+            bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
+        QuorbitDataAdapter_sendPacket(b.object->handle, bytes.data(), bytes.size());
+    });
+}
+BENCHMARK(BM_SendPacketPlainLoopAndLibrary)->Arg(512);
+
+void BM_GetterFirstRow(benchmark::State& state) {
+    BenchObject b(dataadapter_channel_type());
+    t_symbol* selector = gensym("getMaxSendPacketLength");
+    measure(state, [&] { send_message(b.object, selector); });
+}
+BENCHMARK(BM_GetterFirstRow);
+
+void BM_GetterFirstRowDirect(benchmark::State& state) {
+    BenchObject b(dataadapter_channel_type());
+    t_symbol* reply = gensym("maxSendPacketLength");
+    measure(state, [&] {
+        direct_getter<QuorbitDataAdapter_getMaxSendPacketLength, unsigned_value>(b.object, reply);
+    });
+}
+BENCHMARK(BM_GetterFirstRowDirect);
+
+// The last getter row, an enumeration replied as its name; the rows after it
+// are list messages.
+void BM_GetterLastRow(benchmark::State& state) {
+    BenchObject b(dataadapter_channel_type());
+    t_symbol* selector = gensym("getDataAdapterVoltage");
+    measure(state, [&] { send_message(b.object, selector); });
+}
+BENCHMARK(BM_GetterLastRow);
+
+void BM_GetterLastRowDirect(benchmark::State& state) {
+    BenchObject b(dataadapter_channel_type());
+    t_symbol* reply = gensym("dataAdapterVoltage");
+    measure(state, [&] {
+        direct_getter<QuorbitDataAdapter_getDataAdapterVoltage, enum_value<"DataAdapterVoltage">>(
+            b.object, reply);
+    });
+}
+BENCHMARK(BM_GetterLastRowDirect);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,109 @@
+// The LED array's paths, each beside its baseline: "setLEDs" with 1,000 and
+// 10,000 colours through the host's dispatch against a plain loop that
+// converts the same atoms and calls the library once, over 10 to 10,000
+// colours for the growth; getters of the first and the last row of the table
+// against the library getter and the outlet called directly.
+#include <vector>
+
+#include "../ledarray/ledarray.h"
+#include "bench_object.h"
+
+namespace {
+
+// "setLEDs 0 1023 r g b w ...": n colours over the whole array.
+std::vector<t_atom> set_leds_atoms(long n) {
+    std::vector<t_atom> atoms = {long_atom(0), long_atom(1023)};
+    for (long i = 0; i < 4 * n; i++)
+        atoms.push_back(long_atom(i % 256));
+    return atoms;
+}
+
+void BM_SetLEDs(benchmark::State& state) {
+    BenchObject b(ledarray_channel_type());
+    std::vector<t_atom> atoms = set_leds_atoms(state.range(0));
+    t_symbol* selector = gensym("setLEDs");
+    measure(state, [&] {
+        send_message(b.object, selector, static_cast<long>(atoms.size()), atoms.data());
+    });
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_SetLEDs)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_SetLEDs)
+    ->Name("BM_SetLEDsGrowth")
+    ->RangeMultiplier(10)
+    ->Range(10, 10000)
+    ->Complexity();
+
+void BM_SetLEDsPlainLoop(benchmark::State& state) {
+    BenchObject b(ledarray_channel_type());
+    std::vector<t_atom> atoms = set_leds_atoms(state.range(0));
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    std::vector<QuorbitLEDArray_Color> colors(n);
+    measure(state, [&] {
+        const t_atom* levels = atoms.data() + 2;
+        for (std::size_t i = 0; i < n; i++) {
+            colors[i].r = static_cast<uint8_t>(levels[4 * i].a_w.w_long);
+            colors[i].g = static_cast<uint8_t>(levels[4 * i + 1].a_w.w_long);
+            colors[i].b = static_cast<uint8_t>(levels[4 * i + 2].a_w.w_long);
+            colors[i].w = static_cast<uint8_t>(levels[4 * i + 3].a_w.w_long);
+        }
+        QuorbitLEDArray_setLEDs(b.object->handle, 0, 1023, colors.data(), n, 0);
+    });
+}
+BENCHMARK(BM_SetLEDsPlainLoop)->Arg(1000)->Arg(10000);
+
+// Not a goal's baseline: the plain loop with the test every level needs (an
+// integer from 0 to 255) written atom by atom, which shows how much of the
+// message the test of its atoms takes.
+void BM_SetLEDsCheckedLoop(benchmark::State& state) {
+    BenchObject b(ledarray_channel_type());
+    std::vector<t_atom> atoms = set_leds_atoms(state.range(0));
+    const std::size_t n = static_cast<std::size_t>(state.range(0));
+    std::vector<QuorbitLEDArray_Color> colors(n);
+    measure(state, [&] {
+        const t_atom* levels = atoms.data() + 2;
+        auto* out = reinterpret_cast<uint8_t*>(colors.data());
+        for (std::size_t i = 0; i < 4 * n; i++) {
+            if (levels[i].a_type != A_LONG || static_cast<uint64_t>(levels[i].a_w.w_long) > 255)
+                return;
+            out[i] = static_cast<uint8_t>(levels[i].a_w.w_long);
+        }
+        QuorbitLEDArray_setLEDs(b.object->handle, 0, 1023, colors.data(), n, 0);
+    });
+}
+BENCHMARK(BM_SetLEDsCheckedLoop)->Arg(1000)->Arg(10000);
+
+void BM_GetterFirstRow(benchmark::State& state) {
+    BenchObject b(ledarray_channel_type());
+    t_symbol* selector = gensym("getPowerEnabled");
+    measure(state, [&] { send_message(b.object, selector); });
+}
+BENCHMARK(BM_GetterFirstRow);
+
+void BM_GetterFirstRowDirect(benchmark::State& state) {
+    BenchObject b(ledarray_channel_type());
+    t_symbol* reply = gensym("powerEnabled");
+    measure(state,
+            [&] { direct_getter<QuorbitLEDArray_getPowerEnabled, signed_value>(b.object, reply); });
+}
+BENCHMARK(BM_GetterFirstRowDirect);
+
+// The last getter row; the rows after it are list messages.
+void BM_GetterLastRow(benchmark::State& state) {
+    BenchObject b(ledarray_channel_type());
+    t_symbol* selector = gensym("getMinBrightness");
+    measure(state, [&] { send_message(b.object, selector); });
+}
+BENCHMARK(BM_GetterLastRow);
+
+void BM_GetterLastRowDirect(benchmark::State& state) {
+    BenchObject b(ledarray_channel_type());
+    t_symbol* reply = gensym("minBrightness");
+    measure(state,
+            [&] { direct_getter<QuorbitLEDArray_getMinBrightness, float_value>(b.object, reply); });
+}
+BENCHMARK(BM_GetterLastRowDirect);
+
+} // namespace
+
+BENCHMARK_MAIN();

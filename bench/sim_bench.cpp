@@ -1,0 +1,73 @@
+// quorbit-sim's script path beside its baseline: a script of N getter lines,
+// trace off, run by the script runner, against the same messages sent from
+// C++ through the host with the same output printed (the runner's own outlet
+// hook), 1,000 to 100,000 lines for the growth. Output goes to the null
+// device.
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "bench_object.h"
+#include "runner.h"
+
+namespace {
+
+struct Session {
+    Session() : out(std::fopen("/dev/null", "w")) {
+        qsim::Options options;
+        options.plugin_dir = QUORBIT_BENCH_PLUGINS;
+        runner = new qsim::Runner(options, out, nullptr);
+        runner->run_line("new m QuorbitMotorPositionController serialnumber=682145 @hubport 0", 1);
+        object = runner->object("m");
+    }
+    std::FILE* out;
+    qsim::Runner* runner;
+    t_object* object;
+};
+
+// One session for the program: one runner may live at a time.
+Session& session() {
+    static Session& s = *new Session;
+    return s;
+}
+
+std::string script(long lines) {
+    std::string text;
+    for (long i = 0; i < lines; i++)
+        text += "m getPosition\n";
+    return text;
+}
+
+void BM_ScriptLines(benchmark::State& state) {
+    Session& s = session();
+    const std::string text = script(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::istringstream in(text);
+        state.ResumeTiming();
+        s.runner->run_stream(in, false);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ScriptLines)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void BM_ScriptLinesFromCpp(benchmark::State& state) {
+    Session& s = session();
+    t_symbol* selector = gensym("getPosition");
+    for (auto _ : state) {
+        for (long i = 0; i < state.range(0); i++)
+            qhost::send(s.object, selector, 0, nullptr);
+        s.runner->flush();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ScriptLinesFromCpp)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
