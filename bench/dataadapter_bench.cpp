@@ -5,8 +5,8 @@
 // directly.
 #include <vector>
 
-#include "../dataadapter/dataadapter.h"
 #include "bench_object.h"
+#include "dataadapter.h"
 
 namespace {
 

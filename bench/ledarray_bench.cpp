@@ -5,8 +5,8 @@
 // against the library getter and the outlet called directly.
 #include <vector>
 
-#include "../ledarray/ledarray.h"
 #include "bench_object.h"
+#include "ledarray.h"
 
 namespace {
 

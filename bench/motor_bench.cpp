@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "../motor/motor.h"
-#include "../motor/motor_events.h"
 #include "bench_object.h"
+#include "motor.h"
+#include "motor_events.h"
 
 namespace {
 

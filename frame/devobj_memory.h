@@ -1,7 +1,8 @@
 // Host memory a message handler needs for one call: a buffer of count
 // elements that frees itself when the handler leaves its scope, on every
 // path. No exceptions: a failed allocation leaves the buffer empty, and the
-// handler tests it before use.
+// handler tests it before use. And the byte-list reader that fills one from
+// a message's atoms.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,9 @@ public:
     }
     devobj_buffer(const devobj_buffer&) = delete;
     devobj_buffer& operator=(const devobj_buffer&) = delete;
+    // Handed on, as from the function that filled it: the source keeps none.
+    devobj_buffer(devobj_buffer&& from) : data_(from.data_) { from.data_ = nullptr; }
+    devobj_buffer& operator=(devobj_buffer&&) = delete;
 
     T* get() const { return data_; }
     explicit operator bool() const { return data_ != nullptr; }
@@ -34,3 +38,8 @@ public:
 private:
     T* data_ = nullptr;
 };
+
+// A message's byte list in host memory: one byte per atom, the low 8 bits of
+// what atom_getlong gives for it, whatever the atom's type. Empty when the
+// buffer cannot be allocated.
+devobj_buffer<uint8_t> devobj_byte_list(long argc, const t_atom* argv);

@@ -1,7 +1,7 @@
 // QuorbitMotorPositionController: one motor position controller channel. The
 // messages below are the motor's own, after the common ones; each row is one
 // library call, except "setTargetPositionAsync", whose outcome arrives in its
-// completion (motor_events.h).
+// completion (motor_events.cpp).
 #include <iterator>
 
 #include "devobj_props.h"
