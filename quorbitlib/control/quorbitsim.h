@@ -86,6 +86,13 @@ QUORBIT_API void set_trace_hook(TraceHook hook);
 using CreateHook = std::function<void(QuorbitHandle handle)>;
 QUORBIT_API void set_create_hook(CreateHook hook);
 
+// Called with the handle a delete function was called for, from inside it,
+// after its trace line and before the library acts on it (an injected
+// failure or a refusal may still keep the handle), so that a host can let
+// go of its name.
+using DeleteHook = std::function<void(QuorbitHandle handle)>;
+QUORBIT_API void set_delete_hook(DeleteHook hook);
+
 // ---- Failures and ranges ----------------------------------------------------
 
 // The next call of the function (by any handle) fails with code; the calling

@@ -294,6 +294,7 @@ bool tracing();
 void trace(std::string_view function, std::vector<TraceArg> args);
 // Calls the create hook, if any, with a new handle; no lock held.
 void run_create_hook(QuorbitHandle h);
+void run_delete_hook(QuorbitHandle h);
 // Hooks and injected failures gone, every thread's last error cleared.
 void reset_gate();
 
