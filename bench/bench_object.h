@@ -99,21 +99,34 @@ inline void report_events(benchmark::State& state, long allocations) {
     state.counters["allocations"] = static_cast<double>(allocations) / events;
 }
 
+// The loop of the batch benchmarks: each iteration runs `before`, times
+// `timed` and counts its allocations, then runs `after`; the other thread's
+// part goes before or after, outside the timing.
+inline constexpr auto no_part = [] {};
+template <class Before, class Timed, class After>
+void measure_batches(benchmark::State& state, Before before, Timed timed, After after) {
+    long allocations = 0;
+    for (auto _ : state) {
+        before();
+        const long allocated = allocation_count();
+        state.SetIterationTime(timed_seconds(timed));
+        allocations += allocation_count() - allocated;
+        after();
+    }
+    report_events(state, allocations);
+}
+
+template <class Call> void batch_of(Call& call) {
+    for (int i = 0; i < event_batch; i++)
+        call();
+}
+
 // The library thread's part: the callback.
 template <class Event> void measure_library_side(benchmark::State& state, Event event) {
     event();
     qhost::run_queue();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = allocation_count();
-        state.SetIterationTime(timed_seconds([&] {
-            for (int i = 0; i < event_batch; i++)
-                event();
-        }));
-        allocations += allocation_count() - before;
-        qhost::run_queue();
-    }
-    report_events(state, allocations);
+    measure_batches(
+        state, no_part, [&] { batch_of(event); }, [] { qhost::run_queue(); });
 }
 
 // Both parts, timed together: the callbacks of a batch and the run of the
@@ -121,45 +134,26 @@ template <class Event> void measure_library_side(benchmark::State& state, Event 
 template <class Event> void measure_end_to_end(benchmark::State& state, Event event) {
     event();
     qhost::run_queue();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = allocation_count();
-        state.SetIterationTime(timed_seconds([&] {
-            for (int i = 0; i < event_batch; i++)
-                event();
+    measure_batches(
+        state, no_part,
+        [&] {
+            batch_of(event);
             qhost::run_queue();
-        }));
-        allocations += allocation_count() - before;
-    }
-    report_events(state, allocations);
+        },
+        no_part);
 }
 
 // A baseline timed as the event benchmarks are: a batch of calls.
 template <class Call> void measure_batch(benchmark::State& state, Call call) {
     call();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = allocation_count();
-        state.SetIterationTime(timed_seconds([&] {
-            for (int i = 0; i < event_batch; i++)
-                call();
-        }));
-        allocations += allocation_count() - before;
-    }
-    report_events(state, allocations);
+    measure_batches(
+        state, no_part, [&] { batch_of(call); }, no_part);
 }
 
 // The main thread's part: running the queue element that outputs the events.
 template <class Event> void measure_main_side(benchmark::State& state, Event event) {
     event();
     qhost::run_queue();
-    long allocations = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < event_batch; i++)
-            event();
-        const long before = allocation_count();
-        state.SetIterationTime(timed_seconds([] { qhost::run_queue(); }));
-        allocations += allocation_count() - before;
-    }
-    report_events(state, allocations);
+    measure_batches(
+        state, [&] { batch_of(event); }, [] { qhost::run_queue(); }, no_part);
 }
