@@ -90,6 +90,10 @@ void run_worker() {
 
 void settle_locked(std::unique_lock<std::mutex>& lock) {
     Dispatcher& d = dispatcher();
+    // Nothing running and nothing due: the worker need not be woken, which
+    // is most of what a settle after a plain message would cost.
+    if (!d.busy && !work_due(d))
+        return;
     ++d.settling;
     d.work_ready.notify_all();
     d.work_done.wait(lock, [&] { return d.stopping || (!d.busy && !work_due(d)); });

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <random>
+#include <system_error>
+#include <utility>
+
 #include "build_plugins.h"
 #include "host_control.h"
 #include "quorbitsim.h"
@@ -51,8 +56,32 @@ void expect_own_messages(const char* class_name, std::span<const RegisteredMessa
     }
 }
 
+namespace {
+
+// A scratch file of its own for what a session prints, removed when the
+// session ends. Named files rather than std::tmpfile: the Windows C runtime's
+// tmpfile fails now and then when test programs run side by side, and a
+// session without its file would crash on its first line of output.
+std::FILE* open_scratch_file(std::filesystem::path& path) {
+    static std::atomic<unsigned> count{0};
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; attempt++) {
+        path = std::filesystem::temp_directory_path() /
+               ("qtest-" + std::to_string(random()) + "-" + std::to_string(count++) + ".txt");
+        if (std::filesystem::exists(path))
+            continue;
+        if (std::FILE* f = std::fopen(path.string().c_str(), "w+b"))
+            return f;
+    }
+    ADD_FAILURE() << "no scratch file could be opened in "
+                  << std::filesystem::temp_directory_path();
+    return nullptr;
+}
+
+} // namespace
+
 Session::Session(bool trace, std::string plugin_dir)
-    : file_(std::tmpfile()), hints_file_(std::tmpfile()) {
+    : file_(open_scratch_file(file_path_)), hints_file_(open_scratch_file(hints_path_)) {
     qsim::Options options;
     options.plugin_dir = plugin_dir.empty() ? QUORBIT_TEST_PLUGIN_DIR : std::move(plugin_dir);
     options.trace = trace;
@@ -61,8 +90,14 @@ Session::Session(bool trace, std::string plugin_dir)
 
 Session::~Session() {
     runner_.reset();
-    std::fclose(file_);
-    std::fclose(hints_file_);
+    for (auto [file, path] :
+         {std::pair{file_, &file_path_}, std::pair{hints_file_, &hints_path_}}) {
+        if (!file)
+            continue;
+        std::fclose(file);
+        std::error_code ignored;
+        std::filesystem::remove(*path, ignored);
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -74,6 +75,8 @@ public:
 private:
     Lines take_output();
 
+    std::filesystem::path file_path_;
+    std::filesystem::path hints_path_;
     std::FILE* file_;
     std::FILE* hints_file_;
     std::unique_ptr<qsim::Runner> runner_;
