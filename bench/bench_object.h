@@ -157,3 +157,19 @@ template <class Event> void measure_main_side(benchmark::State& state, Event eve
     measure_batches(
         state, [&] { batch_of(event); }, [] { qhost::run_queue(); }, no_part);
 }
+
+// A getter message of an object of the class, sent through the host's
+// dispatch, and the same getter's work called directly, its baseline.
+inline void measure_getter_message(benchmark::State& state, const devobj_channel_type& type,
+                                   const char* selector) {
+    BenchObject b(type);
+    t_symbol* s = gensym(selector);
+    measure(state, [&] { send_message(b.object, s); });
+}
+template <auto Fn, class Kind>
+void measure_direct_getter(benchmark::State& state, const devobj_channel_type& type,
+                           const char* reply) {
+    BenchObject b(type);
+    t_symbol* r = gensym(reply);
+    measure(state, [&] { direct_getter<Fn, Kind>(b.object, r); });
+}

@@ -61,37 +61,27 @@ void BM_SendPacketPlainLoopAndLibrary(benchmark::State& state) {
 BENCHMARK(BM_SendPacketPlainLoopAndLibrary)->Arg(512);
 
 void BM_GetterFirstRow(benchmark::State& state) {
-    BenchObject b(dataadapter_channel_type());
-    t_symbol* selector = gensym("getMaxSendPacketLength");
-    measure(state, [&] { send_message(b.object, selector); });
+    measure_getter_message(state, dataadapter_channel_type(), "getMaxSendPacketLength");
 }
 BENCHMARK(BM_GetterFirstRow);
 
 void BM_GetterFirstRowDirect(benchmark::State& state) {
-    BenchObject b(dataadapter_channel_type());
-    t_symbol* reply = gensym("maxSendPacketLength");
-    measure(state, [&] {
-        direct_getter<QuorbitDataAdapter_getMaxSendPacketLength, unsigned_value>(b.object, reply);
-    });
+    measure_direct_getter<QuorbitDataAdapter_getMaxSendPacketLength, unsigned_value>(
+        state, dataadapter_channel_type(), "maxSendPacketLength");
 }
 BENCHMARK(BM_GetterFirstRowDirect);
 
 // The last getter row, an enumeration replied as its name; the rows after it
 // are list messages.
 void BM_GetterLastRow(benchmark::State& state) {
-    BenchObject b(dataadapter_channel_type());
-    t_symbol* selector = gensym("getDataAdapterVoltage");
-    measure(state, [&] { send_message(b.object, selector); });
+    measure_getter_message(state, dataadapter_channel_type(), "getDataAdapterVoltage");
 }
 BENCHMARK(BM_GetterLastRow);
 
 void BM_GetterLastRowDirect(benchmark::State& state) {
-    BenchObject b(dataadapter_channel_type());
-    t_symbol* reply = gensym("dataAdapterVoltage");
-    measure(state, [&] {
-        direct_getter<QuorbitDataAdapter_getDataAdapterVoltage, enum_value<"DataAdapterVoltage">>(
-            b.object, reply);
-    });
+    measure_direct_getter<QuorbitDataAdapter_getDataAdapterVoltage,
+                          enum_value<"DataAdapterVoltage">>(state, dataadapter_channel_type(),
+                                                            "dataAdapterVoltage");
 }
 BENCHMARK(BM_GetterLastRowDirect);
 
