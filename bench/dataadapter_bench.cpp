@@ -33,13 +33,18 @@ BENCHMARK(BM_SendPacket)
     ->Range(1, 512)
     ->Complexity();
 
+// The baselines' conversion: a plain loop over atoms known to be longs.
+void plain_bytes(const std::vector<t_atom>& atoms, std::vector<uint8_t>& bytes) {
+    for (std::size_t i = 0; i < atoms.size(); i++)
+        bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
+}
+
 void BM_SendPacketPlainLoop(benchmark::State& state) {
     BenchObject b(dataadapter_channel_type());
     std::vector<t_atom> atoms = packet_atoms(state.range(0));
     std::vector<uint8_t> bytes(atoms.size());
     measure(state, [&] {
-        for (std::size_t i = 0; i < atoms.size(); i++)
-            bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
+        plain_bytes(atoms, bytes);
         benchmark::DoNotOptimize(bytes.data());
         benchmark::ClobberMemory();
     });
@@ -53,8 +58,7 @@ void BM_SendPacketPlainLoopAndLibrary(benchmark::State& state) {
     std::vector<t_atom> atoms = packet_atoms(state.range(0));
     std::vector<uint8_t> bytes(atoms.size());
     measure(state, [&] {
-        for (std::size_t i = 0; i < atoms.size(); i++)
-            bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
+        plain_bytes(atoms, bytes);
         QuorbitDataAdapter_sendPacket(b.object->handle, bytes.data(), bytes.size());
     });
 }
