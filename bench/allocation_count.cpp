@@ -46,7 +46,7 @@ constexpr bool malloc_counted = false;
 long allocation_count() {
     // Where malloc cannot be counted, host memory requests stand in for the
     // blocks the host hands out.
-    const long host = malloc_counted ? 0 : hostctl::sysmem_allocations();
+    const long host = malloc_counted ? 0 : qhost::sysmem_allocations();
     return heap_calls.load(std::memory_order_relaxed) + host;
 }
 

@@ -17,17 +17,17 @@
 // object), attached, with outlets that go nowhere.
 struct BenchObject {
     explicit BenchObject(const devobj_channel_type& type) {
-        if (!hostctl::find_class(type.class_name))
+        if (!qhost::find_class(type.class_name))
             devobj_main(&type);
-        qsim::reset();
-        hostctl::set_outlet_hook({});
-        hostctl::set_console_hook({});
+        qlib::reset();
+        qhost::set_outlet_hook({});
+        qhost::set_console_hook({});
         object = reinterpret_cast<t_devobj*>(
-            hostctl::new_object(hostctl::find_class(type.class_name), "bench", 0, nullptr));
-        qsim::settle();
+            qhost::new_object(qhost::find_class(type.class_name), "bench", 0, nullptr));
+        qlib::settle();
     }
     ~BenchObject() {
-        hostctl::run_queue();
+        qhost::run_queue();
         object_free(object);
     }
     BenchObject(const BenchObject&) = delete;
@@ -64,7 +64,7 @@ template <auto Fn, class Kind> void direct_getter(t_devobj* x, t_symbol* reply) 
 
 // A message sent as a message box sends it: its selector symbol made once.
 inline void send_message(t_devobj* x, t_symbol* selector, long argc = 0, t_atom* argv = nullptr) {
-    hostctl::send(&x->ob, selector, argc, argv);
+    qhost::send(&x->ob, selector, argc, argv);
 }
 
 // Runs the body once outside the measurement (first-use lookups), then
@@ -99,67 +99,77 @@ inline void report_events(benchmark::State& state, long allocations) {
     state.counters["allocations"] = static_cast<double>(allocations) / events;
 }
 
+// The loop of the batch benchmarks: each iteration runs `before`, times
+// `timed` and counts its allocations, then runs `after`; the other thread's
+// part goes before or after, outside the timing.
+inline constexpr auto no_part = [] {};
+template <class Before, class Timed, class After>
+void measure_batches(benchmark::State& state, Before before, Timed timed, After after) {
+    long allocations = 0;
+    for (auto _ : state) {
+        before();
+        const long allocated = allocation_count();
+        state.SetIterationTime(timed_seconds(timed));
+        allocations += allocation_count() - allocated;
+        after();
+    }
+    report_events(state, allocations);
+}
+
+template <class Call> void batch_of(Call& call) {
+    for (int i = 0; i < event_batch; i++)
+        call();
+}
+
 // The library thread's part: the callback.
 template <class Event> void measure_library_side(benchmark::State& state, Event event) {
     event();
-    hostctl::run_queue();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = allocation_count();
-        state.SetIterationTime(timed_seconds([&] {
-            for (int i = 0; i < event_batch; i++)
-                event();
-        }));
-        allocations += allocation_count() - before;
-        hostctl::run_queue();
-    }
-    report_events(state, allocations);
+    qhost::run_queue();
+    measure_batches(
+        state, no_part, [&] { batch_of(event); }, [] { qhost::run_queue(); });
 }
 
 // Both parts, timed together: the callbacks of a batch and the run of the
 // queue element that outputs them.
 template <class Event> void measure_end_to_end(benchmark::State& state, Event event) {
     event();
-    hostctl::run_queue();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = allocation_count();
-        state.SetIterationTime(timed_seconds([&] {
-            for (int i = 0; i < event_batch; i++)
-                event();
-            hostctl::run_queue();
-        }));
-        allocations += allocation_count() - before;
-    }
-    report_events(state, allocations);
+    qhost::run_queue();
+    measure_batches(
+        state, no_part,
+        [&] {
+            batch_of(event);
+            qhost::run_queue();
+        },
+        no_part);
 }
 
 // A baseline timed as the event benchmarks are: a batch of calls.
 template <class Call> void measure_batch(benchmark::State& state, Call call) {
     call();
-    long allocations = 0;
-    for (auto _ : state) {
-        const long before = allocation_count();
-        state.SetIterationTime(timed_seconds([&] {
-            for (int i = 0; i < event_batch; i++)
-                call();
-        }));
-        allocations += allocation_count() - before;
-    }
-    report_events(state, allocations);
+    measure_batches(
+        state, no_part, [&] { batch_of(call); }, no_part);
 }
 
 // The main thread's part: running the queue element that outputs the events.
 template <class Event> void measure_main_side(benchmark::State& state, Event event) {
     event();
-    hostctl::run_queue();
-    long allocations = 0;
-    for (auto _ : state) {
-        for (int i = 0; i < event_batch; i++)
-            event();
-        const long before = allocation_count();
-        state.SetIterationTime(timed_seconds([] { hostctl::run_queue(); }));
-        allocations += allocation_count() - before;
-    }
-    report_events(state, allocations);
+    qhost::run_queue();
+    measure_batches(
+        state, [&] { batch_of(event); }, [] { qhost::run_queue(); }, no_part);
+}
+
+// A getter message of an object of the class, sent through the host's
+// dispatch, and the same getter's work called directly, its baseline.
+inline void measure_getter_message(benchmark::State& state, const devobj_channel_type& type,
+                                   const char* selector) {
+    BenchObject b(type);
+    t_symbol* s = gensym(selector);
+    measure(state, [&] { send_message(b.object, s); });
+}
+template <auto Fn, class Kind>
+void measure_direct_getter(benchmark::State& state, const devobj_channel_type& type,
+                           const char* reply) {
+    BenchObject b(type);
+    t_symbol* r = gensym(reply);
+    measure(state, [&] { direct_getter<Fn, Kind>(b.object, r); });
 }

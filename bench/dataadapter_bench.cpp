@@ -5,8 +5,8 @@
 // directly.
 #include <vector>
 
-#include "../dataadapter/dataadapter.h"
 #include "bench_object.h"
+#include "dataadapter.h"
 
 namespace {
 
@@ -33,13 +33,18 @@ BENCHMARK(BM_SendPacket)
     ->Range(1, 512)
     ->Complexity();
 
+// The baselines' conversion: a plain loop over atoms known to be longs.
+void plain_bytes(const std::vector<t_atom>& atoms, std::vector<uint8_t>& bytes) {
+    for (std::size_t i = 0; i < atoms.size(); i++)
+        bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
+}
+
 void BM_SendPacketPlainLoop(benchmark::State& state) {
     BenchObject b(dataadapter_channel_type());
     std::vector<t_atom> atoms = packet_atoms(state.range(0));
     std::vector<uint8_t> bytes(atoms.size());
     measure(state, [&] {
-        for (std::size_t i = 0; i < atoms.size(); i++)
-            bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
+        plain_bytes(atoms, bytes);
         benchmark::DoNotOptimize(bytes.data());
         benchmark::ClobberMemory();
     });
@@ -53,45 +58,34 @@ void BM_SendPacketPlainLoopAndLibrary(benchmark::State& state) {
     std::vector<t_atom> atoms = packet_atoms(state.range(0));
     std::vector<uint8_t> bytes(atoms.size());
     measure(state, [&] {
-        for (std::size_t i = 0; i < atoms.size(); i++)
-            bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
+        plain_bytes(atoms, bytes);
         QuorbitDataAdapter_sendPacket(b.object->handle, bytes.data(), bytes.size());
     });
 }
 BENCHMARK(BM_SendPacketPlainLoopAndLibrary)->Arg(512);
 
 void BM_GetterFirstRow(benchmark::State& state) {
-    BenchObject b(dataadapter_channel_type());
-    t_symbol* selector = gensym("getMaxSendPacketLength");
-    measure(state, [&] { send_message(b.object, selector); });
+    measure_getter_message(state, dataadapter_channel_type(), "getMaxSendPacketLength");
 }
 BENCHMARK(BM_GetterFirstRow);
 
 void BM_GetterFirstRowDirect(benchmark::State& state) {
-    BenchObject b(dataadapter_channel_type());
-    t_symbol* reply = gensym("maxSendPacketLength");
-    measure(state, [&] {
-        direct_getter<QuorbitDataAdapter_getMaxSendPacketLength, unsigned_value>(b.object, reply);
-    });
+    measure_direct_getter<QuorbitDataAdapter_getMaxSendPacketLength, unsigned_value>(
+        state, dataadapter_channel_type(), "maxSendPacketLength");
 }
 BENCHMARK(BM_GetterFirstRowDirect);
 
 // The last getter row, an enumeration replied as its name; the rows after it
 // are list messages.
 void BM_GetterLastRow(benchmark::State& state) {
-    BenchObject b(dataadapter_channel_type());
-    t_symbol* selector = gensym("getDataAdapterVoltage");
-    measure(state, [&] { send_message(b.object, selector); });
+    measure_getter_message(state, dataadapter_channel_type(), "getDataAdapterVoltage");
 }
 BENCHMARK(BM_GetterLastRow);
 
 void BM_GetterLastRowDirect(benchmark::State& state) {
-    BenchObject b(dataadapter_channel_type());
-    t_symbol* reply = gensym("dataAdapterVoltage");
-    measure(state, [&] {
-        direct_getter<QuorbitDataAdapter_getDataAdapterVoltage, enum_value<"DataAdapterVoltage">>(
-            b.object, reply);
-    });
+    measure_direct_getter<QuorbitDataAdapter_getDataAdapterVoltage,
+                          enum_value<"DataAdapterVoltage">>(state, dataadapter_channel_type(),
+                                                            "dataAdapterVoltage");
 }
 BENCHMARK(BM_GetterLastRowDirect);
 

@@ -15,7 +15,7 @@ const devobj_channel_type bench_type = {"BenchChannel", QuorbitLEDArray_create,
 
 void BM_GetterMessage(benchmark::State& state) {
     BenchObject b(bench_type);
-    measure(state, [&] { hostctl::send(&b.object->ob, "getHubPortCount", 0, nullptr); });
+    measure(state, [&] { qhost::send(&b.object->ob, "getHubPortCount", 0, nullptr); });
 }
 BENCHMARK(BM_GetterMessage);
 
@@ -23,7 +23,7 @@ void BM_SetterMessage(benchmark::State& state) {
     BenchObject b(bench_type);
     t_atom speed;
     atom_setlong(&speed, 230400);
-    measure(state, [&] { hostctl::send(&b.object->ob, "setHubPortSpeed", 1, &speed); });
+    measure(state, [&] { qhost::send(&b.object->ob, "setHubPortSpeed", 1, &speed); });
 }
 BENCHMARK(BM_SetterMessage);
 

@@ -5,8 +5,8 @@
 // against the library getter and the outlet called directly.
 #include <vector>
 
-#include "../ledarray/ledarray.h"
 #include "bench_object.h"
+#include "ledarray.h"
 
 namespace {
 
@@ -74,33 +74,25 @@ void BM_SetLEDsCheckedLoop(benchmark::State& state) {
 BENCHMARK(BM_SetLEDsCheckedLoop)->Arg(1000)->Arg(10000);
 
 void BM_GetterFirstRow(benchmark::State& state) {
-    BenchObject b(ledarray_channel_type());
-    t_symbol* selector = gensym("getPowerEnabled");
-    measure(state, [&] { send_message(b.object, selector); });
+    measure_getter_message(state, ledarray_channel_type(), "getPowerEnabled");
 }
 BENCHMARK(BM_GetterFirstRow);
 
 void BM_GetterFirstRowDirect(benchmark::State& state) {
-    BenchObject b(ledarray_channel_type());
-    t_symbol* reply = gensym("powerEnabled");
-    measure(state,
-            [&] { direct_getter<QuorbitLEDArray_getPowerEnabled, signed_value>(b.object, reply); });
+    measure_direct_getter<QuorbitLEDArray_getPowerEnabled, signed_value>(
+        state, ledarray_channel_type(), "powerEnabled");
 }
 BENCHMARK(BM_GetterFirstRowDirect);
 
 // The last getter row; the rows after it are list messages.
 void BM_GetterLastRow(benchmark::State& state) {
-    BenchObject b(ledarray_channel_type());
-    t_symbol* selector = gensym("getMinBrightness");
-    measure(state, [&] { send_message(b.object, selector); });
+    measure_getter_message(state, ledarray_channel_type(), "getMinBrightness");
 }
 BENCHMARK(BM_GetterLastRow);
 
 void BM_GetterLastRowDirect(benchmark::State& state) {
-    BenchObject b(ledarray_channel_type());
-    t_symbol* reply = gensym("minBrightness");
-    measure(state,
-            [&] { direct_getter<QuorbitLEDArray_getMinBrightness, float_value>(b.object, reply); });
+    measure_direct_getter<QuorbitLEDArray_getMinBrightness, float_value>(
+        state, ledarray_channel_type(), "minBrightness");
 }
 BENCHMARK(BM_GetterLastRowDirect);
 

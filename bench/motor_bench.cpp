@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "../motor/motor.h"
-#include "../motor/motor_events.h"
 #include "bench_object.h"
+#include "motor.h"
+#include "motor_events.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ void BM_EventsToObjects(benchmark::State& state) {
         position += 0.5;
         for (t_devobj* x : objects)
             motor_on_position_change(x->handle, x->link, position);
-        hostctl::run_queue();
+        qhost::run_queue();
     });
     state.SetComplexityN(state.range(0));
 }
@@ -114,36 +114,24 @@ BENCHMARK(BM_EventsToObjects)->RangeMultiplier(10)->Range(1, 100)->Arg(50)->Comp
 // ---- Getter messages, first and last row of the table ----------------------------
 
 void BM_GetterFirstRow(benchmark::State& state) {
-    BenchObject b(motor_channel_type());
-    t_symbol* selector = gensym("getDataInterval");
-    measure(state, [&] { send_message(b.object, selector); });
+    measure_getter_message(state, motor_channel_type(), "getDataInterval");
 }
 BENCHMARK(BM_GetterFirstRow);
 
 void BM_GetterFirstRowDirect(benchmark::State& state) {
-    BenchObject b(motor_channel_type());
-    t_symbol* reply = gensym("dataInterval");
-    measure(state, [&] {
-        direct_getter<QuorbitMotorPositionController_getDataInterval, unsigned_value>(b.object,
-                                                                                      reply);
-    });
+    measure_direct_getter<QuorbitMotorPositionController_getDataInterval, unsigned_value>(
+        state, motor_channel_type(), "dataInterval");
 }
 BENCHMARK(BM_GetterFirstRowDirect);
 
 void BM_GetterLastRow(benchmark::State& state) {
-    BenchObject b(motor_channel_type());
-    t_symbol* selector = gensym("getNormalizePID");
-    measure(state, [&] { send_message(b.object, selector); });
+    measure_getter_message(state, motor_channel_type(), "getNormalizePID");
 }
 BENCHMARK(BM_GetterLastRow);
 
 void BM_GetterLastRowDirect(benchmark::State& state) {
-    BenchObject b(motor_channel_type());
-    t_symbol* reply = gensym("normalizePID");
-    measure(state, [&] {
-        direct_getter<QuorbitMotorPositionController_getNormalizePID, signed_value>(b.object,
-                                                                                    reply);
-    });
+    measure_direct_getter<QuorbitMotorPositionController_getNormalizePID, signed_value>(
+        state, motor_channel_type(), "normalizePID");
 }
 BENCHMARK(BM_GetterLastRowDirect);
 

@@ -15,10 +15,10 @@ class Attached {
 public:
     using Function = QuorbitReturnCode (*)(QuorbitHandle*);
     Attached(Function create, Function destroy) : destroy_(destroy) {
-        qsim::reset();
+        qlib::reset();
         create(&handle_);
         Quorbit_open(handle_);
-        qsim::settle();
+        qlib::settle();
     }
     ~Attached() { destroy_(&handle_); }
     Attached(const Attached&) = delete;

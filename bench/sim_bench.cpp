@@ -14,14 +14,14 @@ namespace {
 
 struct Session {
     Session() : out(std::fopen("/dev/null", "w")) {
-        qsimtool::Options options;
+        qsim::Options options;
         options.plugin_dir = QUORBIT_BENCH_PLUGINS;
-        runner = new qsimtool::Runner(options, out, nullptr);
+        runner = new qsim::Runner(options, out, nullptr);
         runner->run_line("new m QuorbitMotorPositionController serialnumber=682145 @hubport 0", 1);
         object = runner->object("m");
     }
     std::FILE* out;
-    qsimtool::Runner* runner;
+    qsim::Runner* runner;
     t_object* object;
 };
 
@@ -61,7 +61,7 @@ void BM_ScriptLinesFromCpp(benchmark::State& state) {
     t_symbol* selector = gensym("getPosition");
     for (auto _ : state) {
         for (long i = 0; i < state.range(0); i++)
-            hostctl::send(s.object, selector, 0, nullptr);
+            qhost::send(s.object, selector, 0, nullptr);
         s.runner->flush();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

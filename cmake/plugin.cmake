@@ -5,14 +5,9 @@ set(QUORBIT_PLUGIN_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/plugin_exports.map)
 function(quorbit_add_plugin class)
   add_library(${class} MODULE ${ARGN})
   target_link_libraries(${class} PRIVATE devobj_frame MaxAPI quorbitlib)
-  if(WIN32)
-    set(suffix ".mxe64")
-  else()
-    set(suffix ".so")
-  endif()
   set_target_properties(${class} PROPERTIES
     PREFIX ""
-    SUFFIX ${suffix}
+    SUFFIX ${QUORBIT_PLUGIN_SUFFIX}
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   if(NOT WIN32 AND NOT APPLE)

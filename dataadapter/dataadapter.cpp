@@ -8,6 +8,7 @@
 
 #include "dataadapter.h"
 #include "devobj_events.h"
+#include "devobj_memory.h"
 #include "devobj_props.h"
 
 namespace {
@@ -17,54 +18,6 @@ namespace {
 constexpr std::size_t max_reply_atoms = 32767;
 
 std::atomic<t_symbol*> recv_data_symbol{nullptr};
-
-// Host memory for one buffer of a message.
-void* dataadapter_alloc(std::size_t size) {
-    return sysmem_newptr(size);
-}
-
-// One atom of a byte list: the low 8 bits of what atom_getlong gives for it.
-// A long atom's own value and any atom that is neither long nor float (0)
-// are read here; only a float, whose truncation saturates, asks the host.
-uint8_t dataadapter_byte(const t_atom* a) {
-    if (a->a_type == A_LONG)
-        return static_cast<uint8_t>(a->a_w.w_long);
-    if (a->a_type == A_FLOAT)
-        return static_cast<uint8_t>(atom_getlong(a));
-    return 0;
-}
-
-// Converts a byte list, four atoms at a time while all four are longs (one
-// test for the four, then four plain copies), atom by atom otherwise.
-void dataadapter_convert_bytes(long argc, const t_atom* argv, uint8_t* bytes) {
-    const long whole = argc - argc % 4;
-    long i = 0;
-    for (; i < whole; i += 4) {
-        const t_atom* a = argv + i;
-        if ((a[0].a_type == A_LONG) & (a[1].a_type == A_LONG) & (a[2].a_type == A_LONG) &
-            (a[3].a_type == A_LONG)) {
-            bytes[i] = static_cast<uint8_t>(a[0].a_w.w_long);
-            bytes[i + 1] = static_cast<uint8_t>(a[1].a_w.w_long);
-            bytes[i + 2] = static_cast<uint8_t>(a[2].a_w.w_long);
-            bytes[i + 3] = static_cast<uint8_t>(a[3].a_w.w_long);
-        } else {
-            for (long j = 0; j < 4; j++)
-                bytes[i + j] = dataadapter_byte(a + j);
-        }
-    }
-    for (; i < argc; i++)
-        bytes[i] = dataadapter_byte(argv + i);
-}
-
-// The byte list: one byte per atom, whatever the atom's type. NULL when the
-// buffer cannot be allocated.
-uint8_t* dataadapter_new_bytes(long argc, const t_atom* argv) {
-    auto* bytes = static_cast<uint8_t*>(dataadapter_alloc(static_cast<std::size_t>(argc)));
-    if (!bytes)
-        return nullptr;
-    dataadapter_convert_bytes(argc, argv, bytes);
-    return bytes;
-}
 
 // The "recvData" reply: one long from 0 to 255 per received byte, nothing when
 // none was received. A response that one message cannot carry is reported
@@ -79,17 +32,14 @@ void dataadapter_output_received(t_devobj* x, const char* message, const uint8_t
                      message, count, max_reply_atoms);
         return;
     }
-    t_atom* atoms = count > SIZE_MAX / sizeof(t_atom)
-                        ? nullptr
-                        : static_cast<t_atom*>(dataadapter_alloc(count * sizeof(t_atom)));
+    devobj_buffer<t_atom> atoms(count);
     if (!atoms) {
         object_error(&x->ob, "%s: output buffer allocation failed", message);
         return;
     }
     for (std::size_t i = 0; i < count; i++)
-        atom_setlong(atoms + i, bytes[i]);
-    outlet_anything(x->main_outlet, selector, static_cast<short>(count), atoms);
-    sysmem_freeptr(atoms);
+        atom_setlong(&atoms[i], bytes[i]);
+    outlet_anything(x->main_outlet, selector, static_cast<short>(count), atoms.get());
 }
 
 // The count of bytes the library reports it placed in a receive buffer of
@@ -117,7 +67,7 @@ bool dataadapter_has_packet(t_devobj* x, const char* message, long argc) {
 // false (the failure posted) when the library refuses.
 bool dataadapter_max_receive_length(t_devobj* x, const char* message, uint32_t* length) {
     QuorbitReturnCode code = QuorbitDataAdapter_getMaxReceivePacketLength(x->handle, length);
-    if (code != 0) {
+    if (code != QUORBIT_OK) {
         devobj_error(x, code, "%s: failed to get max receive packet length", message);
         return false;
     }
@@ -128,7 +78,7 @@ bool dataadapter_max_receive_length(t_devobj* x, const char* message, uint32_t* 
 // link as context: a failure is queued with this thread's last error and
 // posted on the main thread.
 void dataadapter_on_packet_sent(QuorbitHandle, void* context, int32_t code) {
-    if (code != 0)
+    if (code != QUORBIT_OK)
         devobj_queue_failure(static_cast<devobj_link*>(context), "sendPacketAsyncAsync failed",
                              code);
 }
@@ -136,31 +86,29 @@ void dataadapter_on_packet_sent(QuorbitHandle, void* context, int32_t code) {
 void dataadapter_send_packet(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
     if (!dataadapter_has_packet(x, "sendPacket", argc))
         return;
-    uint8_t* packet = dataadapter_new_bytes(argc, argv);
+    const devobj_buffer<uint8_t> packet = devobj_byte_list(argc, argv);
     if (!packet) {
         object_error(&x->ob, "sendPacket: memory allocation failed");
         return;
     }
     QuorbitReturnCode code =
-        QuorbitDataAdapter_sendPacket(x->handle, packet, static_cast<std::size_t>(argc));
-    sysmem_freeptr(packet);
-    if (code != 0)
+        QuorbitDataAdapter_sendPacket(x->handle, packet.get(), static_cast<std::size_t>(argc));
+    if (code != QUORBIT_OK)
         devobj_error(x, code, "sendPacket failed");
 }
 
 void dataadapter_send_packet_async(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
     if (!dataadapter_has_packet(x, "sendPacketAsync", argc))
         return;
-    uint8_t* packet = dataadapter_new_bytes(argc, argv);
+    const devobj_buffer<uint8_t> packet = devobj_byte_list(argc, argv);
     if (!packet) {
         object_error(&x->ob, "sendPacketAsync: memory allocation failed");
         return;
     }
     // The library copies the packet and reports every outcome, a refusal
     // included, through the completion.
-    QuorbitDataAdapter_sendPacket_async(x->handle, packet, static_cast<std::size_t>(argc),
+    QuorbitDataAdapter_sendPacket_async(x->handle, packet.get(), static_cast<std::size_t>(argc),
                                         dataadapter_on_packet_sent, x->link);
-    sysmem_freeptr(packet);
 }
 
 void dataadapter_send_packet_wait_response(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
@@ -169,28 +117,25 @@ void dataadapter_send_packet_wait_response(t_devobj* x, t_symbol*, long argc, t_
     uint32_t max_length = 0;
     if (!dataadapter_max_receive_length(x, "sendPacketWaitResponse", &max_length))
         return;
-    auto* received = static_cast<uint8_t*>(dataadapter_alloc(max_length));
+    const devobj_buffer<uint8_t> received(max_length);
     if (!received) {
         object_error(&x->ob, "sendPacketWaitResponse: receive buffer allocation failed");
         return;
     }
-    uint8_t* packet = dataadapter_new_bytes(argc, argv);
+    const devobj_buffer<uint8_t> packet = devobj_byte_list(argc, argv);
     if (!packet) {
         object_error(&x->ob, "sendPacketWaitResponse: send buffer allocation failed");
-        sysmem_freeptr(received);
         return;
     }
     std::size_t received_length = max_length;
     QuorbitReturnCode code = QuorbitDataAdapter_sendPacketWaitResponse(
-        x->handle, packet, static_cast<std::size_t>(argc), received, &received_length);
-    sysmem_freeptr(packet);
-    if (code != 0)
+        x->handle, packet.get(), static_cast<std::size_t>(argc), received.get(), &received_length);
+    if (code != QUORBIT_OK)
         devobj_error(x, code, "sendPacketWaitResponse failed");
     else
         dataadapter_output_received(
-            x, "sendPacketWaitResponse", received,
+            x, "sendPacketWaitResponse", received.get(),
             dataadapter_received_count(x, "sendPacketWaitResponse", received_length, max_length));
-    sysmem_freeptr(received);
 }
 
 // Arguments: address, bytes to send (zero or more), receive length.
@@ -213,32 +158,26 @@ void dataadapter_i2c_send_receive(t_devobj* x, t_symbol*, long argc, t_atom* arg
         return;
     }
     const long send_count = argc - 2;
-    uint8_t* send = nullptr;
-    if (send_count > 0) {
-        send = dataadapter_new_bytes(send_count, argv + 1);
-        if (!send) {
-            object_error(&x->ob, "i2cSendReceive: send buffer allocation failed");
-            return;
-        }
+    const devobj_buffer<uint8_t> send =
+        send_count > 0 ? devobj_byte_list(send_count, argv + 1) : devobj_buffer<uint8_t>();
+    if (send_count > 0 && !send) {
+        object_error(&x->ob, "i2cSendReceive: send buffer allocation failed");
+        return;
     }
     // A negative length, as an unsigned size, is too large to allocate.
     const auto receive_length = static_cast<std::size_t>(requested);
-    auto* received = static_cast<uint8_t*>(dataadapter_alloc(receive_length));
+    const devobj_buffer<uint8_t> received(receive_length);
     if (!received) {
         object_error(&x->ob, "i2cSendReceive: receive buffer allocation failed");
-        if (send)
-            sysmem_freeptr(send);
         return;
     }
-    QuorbitReturnCode code = QuorbitDataAdapter_i2cSendReceive(
-        x->handle, address, send, static_cast<std::size_t>(send_count), received, receive_length);
-    if (send)
-        sysmem_freeptr(send);
-    if (code != 0)
+    QuorbitReturnCode code = QuorbitDataAdapter_i2cSendReceive(x->handle, address, send.get(),
+                                                               static_cast<std::size_t>(send_count),
+                                                               received.get(), receive_length);
+    if (code != QUORBIT_OK)
         devobj_error(x, code, "i2cSendReceive failed");
     else
-        dataadapter_output_received(x, "i2cSendReceive", received, receive_length);
-    sysmem_freeptr(received);
+        dataadapter_output_received(x, "i2cSendReceive", received.get(), receive_length);
 }
 
 // Arguments: address, packet string, bytes to send (zero or more).
@@ -252,56 +191,44 @@ void dataadapter_i2c_complex_transaction(t_devobj* x, t_symbol*, long argc, t_at
     uint32_t max_length = 0;
     if (!dataadapter_max_receive_length(x, "i2cComplexTransaction", &max_length))
         return;
-    auto* received = static_cast<uint8_t*>(dataadapter_alloc(max_length));
+    const devobj_buffer<uint8_t> received(max_length);
     if (!received) {
         object_error(&x->ob, "i2cComplexTransaction: receive buffer allocation failed");
         return;
     }
     const long send_count = argc - 2;
-    uint8_t* send = nullptr;
-    if (send_count > 0) {
-        send = dataadapter_new_bytes(send_count, argv + 2);
-        if (!send) {
-            object_error(&x->ob, "i2cComplexTransaction: send buffer allocation failed");
-            sysmem_freeptr(received);
-            return;
-        }
+    const devobj_buffer<uint8_t> send =
+        send_count > 0 ? devobj_byte_list(send_count, argv + 2) : devobj_buffer<uint8_t>();
+    if (send_count > 0 && !send) {
+        object_error(&x->ob, "i2cComplexTransaction: send buffer allocation failed");
+        return;
     }
     std::size_t received_length = max_length;
     QuorbitReturnCode code = QuorbitDataAdapter_i2cComplexTransaction(
-        x->handle, address, packet_string, send, static_cast<std::size_t>(send_count), received,
-        &received_length);
-    if (send)
-        sysmem_freeptr(send);
-    if (code != 0)
+        x->handle, address, packet_string, send.get(), static_cast<std::size_t>(send_count),
+        received.get(), &received_length);
+    if (code != QUORBIT_OK)
         devobj_error(x, code, "i2cComplexTransaction failed");
     else
         dataadapter_output_received(
-            x, "i2cComplexTransaction", received,
+            x, "i2cComplexTransaction", received.get(),
             dataadapter_received_count(x, "i2cComplexTransaction", received_length, max_length));
-    sysmem_freeptr(received);
 }
 
 // The data adapter's own messages, in registration order, after the common
 // ones.
 // clang-format off
 constexpr devobj_message dataadapter_messages[] = {
-    {"getMaxSendPacketLength", property_get<QuorbitDataAdapter_getMaxSendPacketLength, unsigned_value, "maxSendPacketLength", "getMaxSendPacketLength failed">, "Replies maxSendPacketLength with the most bytes one packet may send (512 here)."},
-    {"getMaxReceivePacketLength", property_get<QuorbitDataAdapter_getMaxReceivePacketLength, unsigned_value, "maxReceivePacketLength", "getMaxReceivePacketLength failed">, "Replies maxReceivePacketLength with the most bytes one read may return (512 here)."},
-    {"getFrequency", property_get<QuorbitDataAdapter_getFrequency, enum_value<"DataAdapterFrequency">, "frequency", "getFrequency failed">, "Replies frequency with the bus clock, a DataAdapterFrequency name."},
-    {"setFrequency", property_set<QuorbitDataAdapter_setFrequency, enum_arg, "setFrequency failed">, "Sets the bus clock by a DataAdapterFrequency name, from 10 kHz to 8 MHz."},
-    {"getDataBits", property_get<QuorbitDataAdapter_getDataBits, unsigned_value, "dataBits", "getDataBits failed">, "Replies dataBits with the number of bits in one SPI transfer."},
-    {"setDataBits", property_set<QuorbitDataAdapter_setDataBits, unsigned_arg, "setDataBits failed">, "Sets the number of bits in one SPI transfer (4 to 64 here; see getMinDataBits and getMaxDataBits)."},
-    {"getMinDataBits", property_get<QuorbitDataAdapter_getMinDataBits, unsigned_value, "minDataBits", "getMinDataBits failed">, "Replies minDataBits with the fewest data bits."},
-    {"getMaxDataBits", property_get<QuorbitDataAdapter_getMaxDataBits, unsigned_value, "maxDataBits", "getMaxDataBits failed">, "Replies maxDataBits with the most data bits."},
-    {"getSPIMode", property_get<QuorbitDataAdapter_getSPIMode, enum_value<"DataAdapterSPIMode">, "SPIMode", "getSPIMode failed">, "Replies SPIMode with the SPI clock polarity and phase, a DataAdapterSPIMode name."},
-    {"setSPIMode", property_set<QuorbitDataAdapter_setSPIMode, enum_arg, "setSPIMode failed">, "Sets the SPI clock polarity and phase by a DataAdapterSPIMode name, SPI_MODE_0 to SPI_MODE_3."},
-    {"getSPIChipSelect", property_get<QuorbitDataAdapter_getSPIChipSelect, enum_value<"DataAdapterSPIChipSelect">, "SPIChipSelect", "getSPIChipSelect failed">, "Replies SPIChipSelect with how the chip select line behaves, a DataAdapterSPIChipSelect name."},
-    {"setSPIChipSelect", property_set<QuorbitDataAdapter_setSPIChipSelect, enum_arg, "setSPIChipSelect failed">, "Sets how the chip select line behaves by a DataAdapterSPIChipSelect name: active low or high during a packet, or held low or high."},
-    {"getEndianness", property_get<QuorbitDataAdapter_getEndianness, enum_value<"DataAdapterEndianness">, "endianness", "getEndianness failed">, "Replies endianness with the bit order on the bus, a DataAdapterEndianness name."},
-    {"setEndianness", property_set<QuorbitDataAdapter_setEndianness, enum_arg, "setEndianness failed">, "Sets the bit order on the bus by a DataAdapterEndianness name: most or least significant bit first."},
-    {"getDataAdapterVoltage", property_get<QuorbitDataAdapter_getDataAdapterVoltage, enum_value<"DataAdapterVoltage">, "dataAdapterVoltage", "getDataAdapterVoltage failed">, "Replies dataAdapterVoltage with the logic level of the bus, a DataAdapterVoltage name."},
-    {"setDataAdapterVoltage", property_set<QuorbitDataAdapter_setDataAdapterVoltage, enum_arg, "setDataAdapterVoltage failed">, "Sets the logic level of the bus by a DataAdapterVoltage name, from 1.8 V to 5 V, or the level of an external supply."},
+    DEVOBJ_GET(QuorbitDataAdapter, MaxSendPacketLength, unsigned_value, "Replies maxSendPacketLength with the most bytes one packet may send (512 here)."),
+    DEVOBJ_GET(QuorbitDataAdapter, MaxReceivePacketLength, unsigned_value, "Replies maxReceivePacketLength with the most bytes one read may return (512 here)."),
+    DEVOBJ_GET_SET(QuorbitDataAdapter, Frequency, enum_value<"DataAdapterFrequency">, enum_arg, "Replies frequency with the bus clock, a DataAdapterFrequency name.", "Sets the bus clock by a DataAdapterFrequency name, from 10 kHz to 8 MHz."),
+    DEVOBJ_GET_SET(QuorbitDataAdapter, DataBits, unsigned_value, unsigned_arg, "Replies dataBits with the number of bits in one SPI transfer.", "Sets the number of bits in one SPI transfer (4 to 64 here; see getMinDataBits and getMaxDataBits)."),
+    DEVOBJ_GET(QuorbitDataAdapter, MinDataBits, unsigned_value, "Replies minDataBits with the fewest data bits."),
+    DEVOBJ_GET(QuorbitDataAdapter, MaxDataBits, unsigned_value, "Replies maxDataBits with the most data bits."),
+    DEVOBJ_GET_SET(QuorbitDataAdapter, SPIMode, enum_value<"DataAdapterSPIMode">, enum_arg, "Replies SPIMode with the SPI clock polarity and phase, a DataAdapterSPIMode name.", "Sets the SPI clock polarity and phase by a DataAdapterSPIMode name, SPI_MODE_0 to SPI_MODE_3."),
+    DEVOBJ_GET_SET(QuorbitDataAdapter, SPIChipSelect, enum_value<"DataAdapterSPIChipSelect">, enum_arg, "Replies SPIChipSelect with how the chip select line behaves, a DataAdapterSPIChipSelect name.", "Sets how the chip select line behaves by a DataAdapterSPIChipSelect name: active low or high during a packet, or held low or high."),
+    DEVOBJ_GET_SET(QuorbitDataAdapter, Endianness, enum_value<"DataAdapterEndianness">, enum_arg, "Replies endianness with the bit order on the bus, a DataAdapterEndianness name.", "Sets the bit order on the bus by a DataAdapterEndianness name: most or least significant bit first."),
+    DEVOBJ_GET_SET(QuorbitDataAdapter, DataAdapterVoltage, enum_value<"DataAdapterVoltage">, enum_arg, "Replies dataAdapterVoltage with the logic level of the bus, a DataAdapterVoltage name.", "Sets the logic level of the bus by a DataAdapterVoltage name, from 1.8 V to 5 V, or the level of an external supply."),
     {"i2cComplexTransaction", method_row<dataadapter_i2c_complex_transaction, A_GIMME>, "Runs one I2C transaction with the device at address as the packet string describes it: segments sN send the next N of the bytes given and rN read N bytes, each change of direction a repeated start. Replies recvData with the bytes read, one long from 0 to 255 each.", "address packetString [byte ...]"},
     {"i2cSendReceive", method_row<dataadapter_i2c_send_receive, A_GIMME>, "Sends the bytes given (0 to 255 each, none for a pure read) to the I2C device at address, then reads length bytes. Replies recvData with them, one long from 0 to 255 each; a length beyond 32767, the most one reply can carry, is refused before anything is sent.", "address [byte ...] length"},
     {"sendPacket", method_row<dataadapter_send_packet, A_GIMME>, "Sends the bytes given (at least one, 0 to 255 each, at most 512 here) over SPI and waits until the device has sent them.", "byte ..."},

@@ -187,23 +187,23 @@ void* devobj_new(t_symbol*, long argc, t_atom* argv) {
     // the callbacks and opens the channel once, so no attach can come before
     // the callbacks are there to report it.
     QuorbitHandle handle = nullptr;
-    if (channel_type->create(&handle) != 0)
+    if (channel_type->create(&handle) != QUORBIT_OK)
         return devobj_abandon(x);
 
     attr_args_process(x, count, argv);
     x->handle = handle;
 
-    if (devobj_apply_addressing(x) != 0) {
-        // 21 is this frame's own code: the library's last error has nothing
+    if (const QuorbitReturnCode refused = devobj_apply_addressing(x); refused != QUORBIT_OK) {
+        // The code is this frame's own: the library's last error has nothing
         // to do with it.
-        object_error(&x->ob, "failed to process arguments: 0x%02x", 21u);
+        object_error(&x->ob, "failed to process arguments: 0x%02x", static_cast<unsigned>(refused));
         return devobj_abandon(x);
     }
 
     devobj_install_callbacks(x);
 
     QuorbitReturnCode code = Quorbit_open(x->handle);
-    if (code != 0) {
+    if (code != QUORBIT_OK) {
         devobj_error(x, code, "open failed");
         return devobj_abandon(x);
     }
@@ -216,7 +216,7 @@ void* devobj_new(t_symbol*, long argc, t_atom* argv) {
 void devobj_free(t_devobj* x) {
     if (x->handle) {
         const QuorbitReturnCode code = channel_type->destroy(&x->handle);
-        if (code != 0) {
+        if (code != QUORBIT_OK) {
             // The library keeps the handle, and with it the link as the
             // context of its callbacks and of completions still to come:
             // the link stays behind, cut off from the record the host frees.
@@ -261,7 +261,7 @@ void devobj_error(t_devobj* x, int32_t code, const char* format, ...) {
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
 
-    if (code == 0) {
+    if (code == QUORBIT_OK) {
         object_error(&x->ob, "%s", message);
         return;
     }
@@ -279,7 +279,7 @@ void devobj_read_failure(int32_t code, devobj_failure* failure) {
     int32_t last_code = 0;
     const char* last_text = nullptr;
     std::size_t length = 0;
-    if (Quorbit_getLastError(&last_code, &last_text, nullptr, &length) != 0 || length == 0)
+    if (Quorbit_getLastError(&last_code, &last_text, nullptr, &length) != QUORBIT_OK || length == 0)
         return;
     const std::size_t capacity = length;
     char* detail = static_cast<char*>(sysmem_newptr(capacity));
@@ -289,7 +289,7 @@ void devobj_read_failure(int32_t code, devobj_failure* failure) {
                       last_text ? last_text : "");
         return;
     }
-    if (Quorbit_getLastError(&last_code, &last_text, detail, &length) != 0) {
+    if (Quorbit_getLastError(&last_code, &last_text, detail, &length) != QUORBIT_OK) {
         sysmem_freeptr(detail);
         return;
     }

@@ -109,16 +109,10 @@ void devobj_error(t_devobj* x, int32_t code, const char* format, ...) QUORBIT_PR
 void devobj_add_common_methods();
 // The seven addressing attributes.
 void devobj_add_addressing_attrs(t_class* c);
-// The setters of the six addressing attributes that reopen the channel.
-t_max_err devobj_set_serialnumber(t_devobj* x, t_object* attr, long argc, t_atom* argv);
-t_max_err devobj_set_channel(t_devobj* x, t_object* attr, long argc, t_atom* argv);
-t_max_err devobj_set_hubport(t_devobj* x, t_object* attr, long argc, t_atom* argv);
-t_max_err devobj_set_ishubport(t_devobj* x, t_object* attr, long argc, t_atom* argv);
-t_max_err devobj_set_remote(t_devobj* x, t_object* attr, long argc, t_atom* argv);
-t_max_err devobj_set_local(t_devobj* x, t_object* attr, long argc, t_atom* argv);
-// Hands the record's addressing to the library: 0, or 21 when remote and
-// local are both set (posted, and nothing handed over).
-int32_t devobj_apply_addressing(t_devobj* x);
+// Hands the record's addressing to the library: QUORBIT_OK, or
+// QUORBIT_EINVALID when remote and local are both set (posted, and nothing
+// handed over).
+QuorbitReturnCode devobj_apply_addressing(t_devobj* x);
 
 // The value of the enumeration type (named as Quorbit_enumString takes it)
 // that the name names: false when the name is no value of that type.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "devobj_memory.h"
 #include "devobj_props.h"
 #include "ledarray.h"
 
@@ -28,63 +29,7 @@ static_assert(offsetof(t_ledanimation, startAddress) == 0 &&
               offsetof(t_ledanimation, animationType) == 12);
 static_assert(sizeof(t_ledanimation::animationType) == 4);
 
-void ledarray_set_led(t_devobj* x, t_symbol* s, long argc, t_atom* argv);
-void ledarray_set_leds(t_devobj* x, t_symbol* s, long argc, t_atom* argv);
-void ledarray_set_animation(t_devobj* x, t_symbol* s, long argc, t_atom* argv);
-
 namespace {
-
-// A row for a command without a value: one library call with the handle.
-template <auto Fn, devobj_text Failure> struct ledarray_command {
-    static void handler(t_devobj* x) {
-        QuorbitReturnCode code = Fn(x->handle);
-        if (code != 0)
-            devobj_error(x, code, "%s", Failure.text);
-    }
-};
-template <auto Fn, devobj_text Failure>
-inline constexpr auto command_row = method_row<&ledarray_command<Fn, Failure>::handler>;
-
-// The LED array's own messages, in registration order, after the common ones.
-// "stopAnimation" hands its one integer to the library like a setter does,
-// so it is a setter row.
-// clang-format off
-constexpr devobj_message ledarray_messages[] = {
-    {"getPowerEnabled", property_get<QuorbitLEDArray_getPowerEnabled, signed_value, "powerEnabled", "getPowerEnabled failed">, "Replies powerEnabled 1 while the LED supply is switched on, 0 otherwise."},
-    {"setPowerEnabled", property_set<QuorbitLEDArray_setPowerEnabled, long_arg, "setPowerEnabled failed">, "1 switches the LED supply on, 0 off."},
-    {"getMaxLEDCount", property_get<QuorbitLEDArray_getMaxLEDCount, unsigned_value, "maxLEDCount", "getMaxLEDCount failed">, "Replies maxLEDCount with the most LEDs the array drives."},
-    {"getMinLEDCount", property_get<QuorbitLEDArray_getMinLEDCount, unsigned_value, "minLEDCount", "getMinLEDCount failed">, "Replies minLEDCount with the fewest LEDs the array drives."},
-    {"getMaxAddress", property_get<QuorbitLEDArray_getMaxAddress, unsigned_value, "maxAddress", "getMaxAddress failed">, "Replies maxAddress with the highest LED address."},
-    {"getMinAddress", property_get<QuorbitLEDArray_getMinAddress, unsigned_value, "minAddress", "getMinAddress failed">, "Replies minAddress with the lowest LED address."},
-    {"getMaxAnimationPatternCount", property_get<QuorbitLEDArray_getMaxAnimationPatternCount, unsigned_value, "maxAnimationPatternCount", "getMaxAnimationPatternCount failed">, "Replies maxAnimationPatternCount with the most colours an animation's pattern may have."},
-    {"getMinAnimationPatternCount", property_get<QuorbitLEDArray_getMinAnimationPatternCount, unsigned_value, "minAnimationPatternCount", "getMinAnimationPatternCount failed">, "Replies minAnimationPatternCount with the fewest colours an animation's pattern may have."},
-    {"getMaxAnimationID", property_get<QuorbitLEDArray_getMaxAnimationID, signed_value, "maxAnimationID", "getMaxAnimationID failed">, "Replies maxAnimationID with the highest animation number."},
-    {"getMinAnimationID", property_get<QuorbitLEDArray_getMinAnimationID, signed_value, "minAnimationID", "getMinAnimationID failed">, "Replies minAnimationID with the lowest animation number."},
-    {"getMaxFadeTime", property_get<QuorbitLEDArray_getMaxFadeTime, unsigned_value, "maxFadeTime", "getMaxFadeTime failed">, "Replies maxFadeTime with the longest fade time, in milliseconds."},
-    {"getMinFadeTime", property_get<QuorbitLEDArray_getMinFadeTime, unsigned_value, "minFadeTime", "getMinFadeTime failed">, "Replies minFadeTime with the shortest fade time, in milliseconds."},
-    {"getColorOrder", property_get<QuorbitLEDArray_getColorOrder, enum_value<"LEDArrayColorOrder">, "colorOrder", "getColorOrder failed">, "Replies colorOrder with the order in which the LEDs take their colour levels, a LEDArrayColorOrder name."},
-    {"setColorOrder", property_set<QuorbitLEDArray_setColorOrder, enum_arg, "setColorOrder failed">, "Sets the order in which the LEDs take their colour levels by a LEDArrayColorOrder name, to match the LED strip in use."},
-    {"getGamma", property_get<QuorbitLEDArray_getGamma, float_value, "gamma", "getGamma failed">, "Replies gamma with the gamma correction applied to every level."},
-    {"setGamma", property_set<QuorbitLEDArray_setGamma, float_arg, "setGamma failed">, "Sets the gamma correction applied to every level (1 to 5 here; 1 is none)."},
-    {"getMaxGamma", property_get<QuorbitLEDArray_getMaxGamma, unsigned_value, "maxGamma", "getMaxGamma failed">, "Replies maxGamma with the highest gamma."},
-    {"getMinGamma", property_get<QuorbitLEDArray_getMinGamma, unsigned_value, "minGamma", "getMinGamma failed">, "Replies minGamma with the lowest gamma."},
-    {"getBrightness", property_get<QuorbitLEDArray_getBrightness, float_value, "brightness", "getBrightness failed">, "Replies brightness with the factor applied to every level, 0 to 1."},
-    {"setBrightness", property_set<QuorbitLEDArray_setBrightness, float_arg, "setBrightness failed">, "Sets the factor applied to every level, 0 (dark) to 1 (full)."},
-    {"getMaxBrightness", property_get<QuorbitLEDArray_getMaxBrightness, float_value, "maxBrightness", "getMaxBrightness failed">, "Replies maxBrightness with the highest brightness."},
-    {"getMinBrightness", property_get<QuorbitLEDArray_getMinBrightness, float_value, "minBrightness", "getMinBrightness failed">, "Replies minBrightness with the lowest brightness."},
-    {"setAnimation", method_row<ledarray_set_animation, A_GIMME>, "Starts animation animationID (0 to 7 here) from the host dictionary registered as dictname: pattern, an array of colour dictionaries with r, g, b and w from 0 to 255 (1 to 256 of them here; a missing level is 0); startAddress and endAddress, the LEDs it covers; time, the milliseconds per step; animationType, a LEDArrayAnimationType name. A running animation of that number is replaced.", "animationID [dictionary] dictname"},
-    {"setLED", method_row<ledarray_set_led, A_GIMME>, "Sets the LED at address (0 to 1023 here) to the levels r, g, b and w, each 0 to 255 (w 0 when left out). With fadeTime, in milliseconds (0 to 10000 here), the LED fades from what it showed; the sixth atom is always the fade time, so give w to give a fade.", "address r g b [w] [fadeTime]"},
-    {"setLEDs", method_row<ledarray_set_leds, A_GIMME>, "Sets the LEDs from startAddress to endAddress to the colours given, four levels r g b w (0 to 255) each, repeated over the range; a last atom after whole colours is the fade time, in milliseconds.", "startAddress endAddress r g b w ... [fadeTime]"},
-    {"clearLEDs", command_row<QuorbitLEDArray_clearLEDs, "clearLEDs failed">, "Turns every LED off at once."},
-    {"stopAnimation", property_set<QuorbitLEDArray_stopAnimation, long_arg, "stopAnimation failed">, "Stops animation animationID (0 to 7 here); the LEDs show their written levels again.", "animationID"},
-    {"synchronizeAnimations", command_row<QuorbitLEDArray_synchronizeAnimations, "synchronizeAnimations failed">, "Restarts every running animation together, so that animations of the same time step in step."},
-};
-// clang-format on
-
-static_assert(std::size(ledarray_messages) == 28);
-
-const devobj_channel_type ledarray_type = {"QuorbitLEDArray", QuorbitLEDArray_create,
-                                           QuorbitLEDArray_delete, ledarray_messages, nullptr};
 
 // ---- Colour levels ------------------------------------------------------------
 
@@ -273,24 +218,22 @@ void ledarray_send_animation(t_devobj* x, int32_t animation, t_dictionary* d) {
     }
     // count atoms are in memory, 16 bytes each, so 4 bytes for each cannot
     // overflow a pointer-wide size.
-    auto* pattern = static_cast<t_ledcolor*>(
-        sysmem_newptr(static_cast<t_ptr_size>(count) * sizeof(t_ledcolor)));
+    const devobj_buffer<t_ledcolor> pattern(static_cast<std::size_t>(count));
     if (!pattern) {
         object_error(&x->ob, "setAnimation: Memory allocation failed for pattern array.");
         return;
     }
     t_ledanimation record{};
-    if (ledarray_read_pattern(x, elements, count, pattern) &&
+    if (ledarray_read_pattern(x, elements, count, pattern.get()) &&
         ledarray_read_animation(x, d, &record)) {
-        QuorbitReturnCode code = QuorbitLEDArray_setAnimation(x->handle, animation, pattern,
+        QuorbitReturnCode code = QuorbitLEDArray_setAnimation(x->handle, animation, pattern.get(),
                                                               static_cast<size_t>(count), &record);
-        if (code != 0)
+        if (code != QUORBIT_OK)
             devobj_error(x, code, "setAnimation failed");
     }
-    sysmem_freeptr(pattern);
 }
 
-} // namespace
+// ---- Handlers -----------------------------------------------------------------
 
 // "setLED" address r g b [w] [fadeTime]: the count of atoms alone decides
 // what the optional atoms are, so a fifth atom is always white.
@@ -329,7 +272,7 @@ void ledarray_set_led(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
         fade_time = low_32_bits(argv[5].a_w.w_long);
     }
     QuorbitReturnCode code = QuorbitLEDArray_setLED(x->handle, address, &color, fade_time);
-    if (code != 0)
+    if (code != QUORBIT_OK)
         devobj_error(x, code, "setLED failed");
 }
 
@@ -364,19 +307,17 @@ void ledarray_set_leds(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
         return;
     }
     const long k = values / 4; // 4 bytes per colour: the array is never larger than argc bytes
-    auto* colors =
-        static_cast<t_ledcolor*>(sysmem_newptr(static_cast<t_ptr_size>(k) * sizeof(t_ledcolor)));
+    const devobj_buffer<t_ledcolor> colors(static_cast<std::size_t>(k));
     if (!colors) {
         object_error(&x->ob, "setLEDs: Memory allocation failed for color array.");
         return;
     }
-    if (ledarray_read_colors(x, &argv[2], k, colors)) {
-        QuorbitReturnCode code = QuorbitLEDArray_setLEDs(x->handle, start, end, colors,
+    if (ledarray_read_colors(x, &argv[2], k, colors.get())) {
+        QuorbitReturnCode code = QuorbitLEDArray_setLEDs(x->handle, start, end, colors.get(),
                                                          static_cast<size_t>(k), fade_time);
-        if (code != 0)
+        if (code != QUORBIT_OK)
             devobj_error(x, code, "setLEDs failed");
     }
-    sysmem_freeptr(colors);
 }
 
 // "setAnimation" animationID [dictionary] dictname: the animation described
@@ -421,6 +362,47 @@ void ledarray_set_animation(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
     ledarray_send_animation(x, animation, d);
     dictobj_release(d);
 }
+
+// ---- The table ----------------------------------------------------------------
+
+// The LED array's own messages, in registration order, after the common ones.
+// "stopAnimation" hands its one integer to the library like a setter does,
+// so it is a setter row.
+// clang-format off
+constexpr devobj_message ledarray_messages[] = {
+    DEVOBJ_GET_SET(QuorbitLEDArray, PowerEnabled, signed_value, long_arg, "Replies powerEnabled 1 while the LED supply is switched on, 0 otherwise.", "1 switches the LED supply on, 0 off."),
+    DEVOBJ_GET(QuorbitLEDArray, MaxLEDCount, unsigned_value, "Replies maxLEDCount with the most LEDs the array drives."),
+    DEVOBJ_GET(QuorbitLEDArray, MinLEDCount, unsigned_value, "Replies minLEDCount with the fewest LEDs the array drives."),
+    DEVOBJ_GET(QuorbitLEDArray, MaxAddress, unsigned_value, "Replies maxAddress with the highest LED address."),
+    DEVOBJ_GET(QuorbitLEDArray, MinAddress, unsigned_value, "Replies minAddress with the lowest LED address."),
+    DEVOBJ_GET(QuorbitLEDArray, MaxAnimationPatternCount, unsigned_value, "Replies maxAnimationPatternCount with the most colours an animation's pattern may have."),
+    DEVOBJ_GET(QuorbitLEDArray, MinAnimationPatternCount, unsigned_value, "Replies minAnimationPatternCount with the fewest colours an animation's pattern may have."),
+    DEVOBJ_GET(QuorbitLEDArray, MaxAnimationID, signed_value, "Replies maxAnimationID with the highest animation number."),
+    DEVOBJ_GET(QuorbitLEDArray, MinAnimationID, signed_value, "Replies minAnimationID with the lowest animation number."),
+    DEVOBJ_GET(QuorbitLEDArray, MaxFadeTime, unsigned_value, "Replies maxFadeTime with the longest fade time, in milliseconds."),
+    DEVOBJ_GET(QuorbitLEDArray, MinFadeTime, unsigned_value, "Replies minFadeTime with the shortest fade time, in milliseconds."),
+    DEVOBJ_GET_SET(QuorbitLEDArray, ColorOrder, enum_value<"LEDArrayColorOrder">, enum_arg, "Replies colorOrder with the order in which the LEDs take their colour levels, a LEDArrayColorOrder name.", "Sets the order in which the LEDs take their colour levels by a LEDArrayColorOrder name, to match the LED strip in use."),
+    DEVOBJ_GET_SET(QuorbitLEDArray, Gamma, float_value, float_arg, "Replies gamma with the gamma correction applied to every level.", "Sets the gamma correction applied to every level (1 to 5 here; 1 is none)."),
+    DEVOBJ_GET(QuorbitLEDArray, MaxGamma, unsigned_value, "Replies maxGamma with the highest gamma."),
+    DEVOBJ_GET(QuorbitLEDArray, MinGamma, unsigned_value, "Replies minGamma with the lowest gamma."),
+    DEVOBJ_GET_SET(QuorbitLEDArray, Brightness, float_value, float_arg, "Replies brightness with the factor applied to every level, 0 to 1.", "Sets the factor applied to every level, 0 (dark) to 1 (full)."),
+    DEVOBJ_GET(QuorbitLEDArray, MaxBrightness, float_value, "Replies maxBrightness with the highest brightness."),
+    DEVOBJ_GET(QuorbitLEDArray, MinBrightness, float_value, "Replies minBrightness with the lowest brightness."),
+    {"setAnimation", method_row<ledarray_set_animation, A_GIMME>, "Starts animation animationID (0 to 7 here) from the host dictionary registered as dictname: pattern, an array of colour dictionaries with r, g, b and w from 0 to 255 (1 to 256 of them here; a missing level is 0); startAddress and endAddress, the LEDs it covers; time, the milliseconds per step; animationType, a LEDArrayAnimationType name. A running animation of that number is replaced.", "animationID [dictionary] dictname"},
+    {"setLED", method_row<ledarray_set_led, A_GIMME>, "Sets the LED at address (0 to 1023 here) to the levels r, g, b and w, each 0 to 255 (w 0 when left out). With fadeTime, in milliseconds (0 to 10000 here), the LED fades from what it showed; the sixth atom is always the fade time, so give w to give a fade.", "address r g b [w] [fadeTime]"},
+    {"setLEDs", method_row<ledarray_set_leds, A_GIMME>, "Sets the LEDs from startAddress to endAddress to the colours given, four levels r g b w (0 to 255) each, repeated over the range; a last atom after whole colours is the fade time, in milliseconds.", "startAddress endAddress r g b w ... [fadeTime]"},
+    {"clearLEDs", command_row<QuorbitLEDArray_clearLEDs, "clearLEDs failed">, "Turns every LED off at once."},
+    {"stopAnimation", property_set<QuorbitLEDArray_stopAnimation, long_arg, "stopAnimation failed">, "Stops animation animationID (0 to 7 here); the LEDs show their written levels again.", "animationID"},
+    {"synchronizeAnimations", command_row<QuorbitLEDArray_synchronizeAnimations, "synchronizeAnimations failed">, "Restarts every running animation together, so that animations of the same time step in step."},
+};
+// clang-format on
+
+static_assert(std::size(ledarray_messages) == 28);
+
+const devobj_channel_type ledarray_type = {"QuorbitLEDArray", QuorbitLEDArray_create,
+                                           QuorbitLEDArray_delete, ledarray_messages, nullptr};
+
+} // namespace
 
 const devobj_channel_type& ledarray_channel_type() {
     return ledarray_type;

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-namespace quorbit {
+namespace qplatform {
 
 namespace {
 
@@ -85,4 +85,4 @@ void stdout_binary_mode() {
 #endif
 }
 
-} // namespace quorbit
+} // namespace qplatform

@@ -6,7 +6,7 @@
 extern "C" __declspec(dllimport) unsigned char __stdcall RtlDllShutdownInProgress(void);
 #endif
 
-namespace quorbit {
+namespace qplatform {
 
 bool process_is_exiting() {
 #if defined(_WIN32)
@@ -16,4 +16,4 @@ bool process_is_exiting() {
 #endif
 }
 
-} // namespace quorbit
+} // namespace qplatform

@@ -6,7 +6,7 @@
 
 #include "host_control.h"
 
-namespace qsimtool {
+namespace qsim {
 
 namespace {
 
@@ -79,7 +79,7 @@ public:
             return refuse("unexpected text after the JSON object");
         if (!room())
             return false;
-        frames_.push_back(Frame{hostctl::dict_new(), {}, {}});
+        frames_.push_back(Frame{qhost::dict_new(), {}, {}});
         return true;
     }
     bool key(json::string_t& k) {
@@ -112,12 +112,12 @@ public:
         Frame& parent = frames_.back();
         if (parent.dictionary) {
             // A key's array stays an array even with one element or none.
-            hostctl::dict_set_array(parent.dictionary, gensym(parent.key.c_str()),
-                                    std::move(f.atoms));
+            qhost::dict_set_array(parent.dictionary, gensym(parent.key.c_str()),
+                                  std::move(f.atoms));
             return true;
         }
         t_atom a;
-        atom_setobj(&a, hostctl::atomarray_new(std::move(f.atoms)));
+        atom_setobj(&a, qhost::atomarray_new(std::move(f.atoms)));
         parent.atoms.push_back(a);
         return true;
     }
@@ -162,7 +162,7 @@ private:
         }
         Frame& f = frames_.back();
         if (f.dictionary)
-            hostctl::dict_set(f.dictionary, gensym(f.key.c_str()), {a});
+            qhost::dict_set(f.dictionary, gensym(f.key.c_str()), {a});
         else
             f.atoms.push_back(a);
         return true;
@@ -223,4 +223,4 @@ t_dictionary* json_to_dictionary(std::string_view text, std::string* error) {
     return d;
 }
 
-} // namespace qsimtool
+} // namespace qsim

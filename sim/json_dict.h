@@ -6,7 +6,7 @@
 
 #include "host_api.h"
 
-namespace qsimtool {
+namespace qsim {
 
 // Parses one JSON object (white space and a trailing # comment may follow) and
 // builds a new host dictionary from it: members become keys; integers longs,
@@ -17,4 +17,4 @@ namespace qsimtool {
 // array. Returns NULL and sets *error when the text is no such object.
 t_dictionary* json_to_dictionary(std::string_view text, std::string* error);
 
-} // namespace qsimtool
+} // namespace qsim

@@ -33,8 +33,8 @@ bool readable_file(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    quorbit::stdout_binary_mode();
-    qsimtool::Options options;
+    qplatform::stdout_binary_mode();
+    qsim::Options options;
     if (const char* env = std::getenv("QUORBIT_SIM_PLUGINS"); env && *env)
         options.plugin_dir = env;
     else
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     if (!list.empty()) {
         if (!scripts.empty())
             return bad_command_line("--list takes no script");
-        qsimtool::Runner runner(options, stdout);
+        qsim::Runner runner(options, stdout);
         return runner.list_class(list) ? 0 : 2;
     }
     if (scripts.empty())
@@ -85,11 +85,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    qsimtool::Runner runner(options, stdout);
+    qsim::Runner runner(options, stdout);
     for (const std::string& s : scripts) {
         bool ran;
         if (s == "-") {
-            ran = runner.run_stream(std::cin, quorbit::stdin_is_terminal());
+            ran = runner.run_stream(std::cin, qplatform::stdin_is_terminal());
         } else {
             std::ifstream in(s);
             ran = runner.run_stream(in, false);

@@ -1,6 +1,7 @@
 #include "runner.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -12,21 +13,11 @@
 #include "json_dict.h"
 #include "suggest.h"
 
-namespace qsimtool {
+namespace qsim {
 
 namespace {
 
-const std::set<std::string, std::less<>> command_words = {
-    "new", "free", "dict", "wait", "echo", "trace", "time", "stats", "sysmem", "refs", "sim"};
-
-// The words command_sim takes after "sim", for its "did you mean".
-const std::vector<std::string> sim_commands = {
-    "fail",  "fail-always", "clear",   "ranges", "set",   "get",  "attach", "detach",
-    "error", "event",       "respond", "leds",   "enums", "enum", "rig"};
-
-// The first letters of the command words, and the word of a line that
-// begins with a number.
-constexpr std::string_view command_initials = "nfdwetsr";
+// The word of a line that begins with a number.
 const std::string no_word;
 
 // A UTF-8 byte-order mark, which a script may begin with.
@@ -87,22 +78,6 @@ bool is_symbol(const Token& t) {
     return t.kind == Token::Kind::symbol;
 }
 
-// How --list names an argument type code.
-const char* type_word(short type) {
-    switch (type) {
-    case A_LONG:
-        return "long";
-    case A_FLOAT:
-        return "float";
-    case A_SYM:
-        return "symbol";
-    case A_GIMME:
-        return "list";
-    default:
-        return "?";
-    }
-}
-
 // The output a crash flushes, and the signals that are crashes. Sanitizer
 // builds keep the sanitizer's own handlers, which report the fault.
 std::atomic<std::FILE*> crash_out{nullptr};
@@ -150,20 +125,21 @@ void uninstall_crash_flush() {
 Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
     : options_(std::move(options)), out_(out), hints_(hints) {
     tracing_ = options_.trace;
-    hostctl::set_outlet_hook(
+    qhost::set_outlet_hook(
         [this](t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv) {
             on_outlet(obj, outlet, selector, argc, argv);
         });
-    hostctl::set_console_hook([this](t_object* obj, const char* text) { on_console(obj, text); });
-    qsim::set_trace_hook(
-        [this](std::string_view function, const std::vector<qsim::TraceArg>& args) {
+    qhost::set_console_hook([this](t_object* obj, const char* text) { on_console(obj, text); });
+    qlib::set_trace_hook(
+        [this](std::string_view function, const std::vector<qlib::TraceArg>& args) {
             on_trace(function, args);
         });
-    qsim::set_create_hook([this](QuorbitHandle h) { on_create(h); });
+    qlib::set_create_hook([this](QuorbitHandle h) { on_create(h); });
+    qlib::set_delete_hook([this](QuorbitHandle h) { on_delete(h); });
     // What the plug-ins hand to the main thread runs as each simulated
     // instant settles.
-    qsim::set_settle_hook([] { hostctl::run_queue(); });
-    qsim::set_realtime(options_.realtime);
+    qlib::set_settle_hook([] { qhost::run_queue(); });
+    qlib::set_realtime(options_.realtime);
     // In real time library threads print while the wall clock runs, so each
     // line goes out at once; otherwise output is flushed at the end, before
     // a hint, at a prompt and when a crash ends the process.
@@ -173,16 +149,17 @@ Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
 
 Runner::~Runner() {
     release_all();
-    qsim::set_settle_hook(nullptr);
+    qlib::set_settle_hook(nullptr);
     flush();
     uninstall_crash_flush();
-    if (long stray = hostctl::off_main_thread_outputs())
+    if (long stray = qhost::off_main_thread_outputs())
         std::fprintf(stderr, "quorbit-sim: %ld outlet calls or posts came off the main thread\n",
                      stray);
-    qsim::set_trace_hook(nullptr);
-    qsim::set_create_hook(nullptr);
-    hostctl::set_outlet_hook(nullptr);
-    hostctl::set_console_hook(nullptr);
+    qlib::set_trace_hook(nullptr);
+    qlib::set_create_hook(nullptr);
+    qlib::set_delete_hook(nullptr);
+    qhost::set_outlet_hook(nullptr);
+    qhost::set_console_hook(nullptr);
 }
 
 void Runner::print(const std::string& line, bool error) {
@@ -228,7 +205,7 @@ void Runner::suggest(std::string_view word, const std::vector<std::string>& name
 }
 
 void Runner::settle() {
-    qsim::settle();
+    qlib::settle();
 }
 
 bool Runner::fail(std::string reason) {
@@ -290,6 +267,68 @@ bool Runner::run_stream(std::istream& in, bool interactive) {
     return all_ran;
 }
 
+// ---- The commands ------------------------------------------------------------
+
+const Runner::Command Runner::commands_[] = {
+    {"new", "new NAME CLASS ATOM...", &Runner::command_new},
+    {"free", "free NAME", &Runner::command_free},
+    {"dict", "dict NAME JSON", &Runner::command_dict, true},
+    {"wait", "wait MS (a number of milliseconds, 0 or more)", &Runner::command_wait},
+    {"echo", "echo ATOM...", &Runner::command_echo},
+    {"trace", "trace on | trace off", &Runner::command_trace},
+    {"time", "time", &Runner::command_time},
+    {"stats", "stats", &Runner::command_stats},
+    {"sysmem", "sysmem fail N (N a whole number, 0 to cancel)", &Runner::command_sysmem},
+    {"refs", "refs NAME", &Runner::command_refs},
+    {"sim", "sim COMMAND ARGUMENTS...", &Runner::command_sim},
+};
+
+// In the order of their "did you mean".
+const Runner::Command Runner::sim_commands_[] = {
+    {"fail", "sim fail FUNCTION CODE [DETAIL]", &Runner::sim_fail},
+    {"fail-always", "sim fail-always FUNCTION CODE [DETAIL]", &Runner::sim_fail},
+    {"clear", "sim clear", &Runner::sim_clear},
+    {"ranges", "sim ranges on | sim ranges off", &Runner::sim_ranges},
+    {"set", "sim set NAME PROPERTY VALUE", &Runner::sim_set},
+    {"get", "sim get NAME PROPERTY", &Runner::sim_get},
+    {"attach", "sim attach NAME | sim detach NAME", &Runner::sim_presence},
+    {"detach", "sim attach NAME | sim detach NAME", &Runner::sim_presence},
+    {"error", "sim error NAME CODE DESCRIPTION", &Runner::sim_error},
+    {"event", "sim event NAME EVENT VALUE", &Runner::sim_event},
+    {"respond", "sim respond NAME BYTE...", &Runner::sim_respond},
+    {"leds", "sim leds NAME FIRST LAST", &Runner::sim_leds},
+    {"enums", "sim enums", &Runner::sim_enums},
+    {"enum", "sim enum TYPE", &Runner::sim_enum},
+    {"rig", "sim rig", &Runner::sim_rig},
+};
+
+const Runner::Command* Runner::find_command(std::span<const Command> table, std::string_view word) {
+    for (const Command& c : table)
+        if (c.word == word)
+            return &c;
+    return nullptr;
+}
+
+bool Runner::usage(const Line& line) {
+    return fail("usage: " + std::string(line.usage));
+}
+
+bool Runner::command_echo(const Line& line) {
+    std::vector<t_atom> atoms = token_atoms(line.tokens, 1);
+    print(format_atoms(atoms.data(), static_cast<long>(atoms.size())));
+    return true;
+}
+
+bool Runner::command_time(const Line&) {
+    print("host: time " + format_float(qlib::now_ms()));
+    return true;
+}
+
+bool Runner::command_stats(const Line&) {
+    print("host: sysmem " + std::to_string(qhost::sysmem_live()));
+    return true;
+}
+
 bool Runner::run_line(std::string_view line, long number) {
     line_number_ = number;
 
@@ -298,9 +337,20 @@ bool Runner::run_line(std::string_view line, long number) {
     // A line without a brace or bracket is its own head: it is lexed once.
     const std::size_t json_start = line.find_first_of("{[");
     LexResult head = lex_line(line.substr(0, std::min(line.size(), json_start)));
+    // Most lines are messages: a first word that begins as no command does
+    // goes to its object at once.
+    static const std::array<bool, 256> initials = [] {
+        std::array<bool, 256> first{};
+        for (const Command& c : commands_)
+            first[static_cast<unsigned char>(c.word[0])] = true;
+        return first;
+    }();
     bool ok;
-    if (!head.tokens.empty() && head.tokens[0].text == "dict" && !head.tokens[0].quoted) {
-        ok = command_dict(line, head.tokens);
+    const Command* json = !head.tokens.empty() && !head.tokens[0].quoted
+                              ? find_command(commands_, head.tokens[0].text)
+                              : nullptr;
+    if (json && json->json_rest) {
+        ok = (this->*json->run)(Line{line, head.tokens, json->usage});
     } else {
         LexResult lexed = json_start == std::string_view::npos ? std::move(head) : lex_line(line);
         if (!lexed.error.empty())
@@ -309,43 +359,17 @@ bool Runner::run_line(std::string_view line, long number) {
         if (t.empty())
             return true;
         const std::string& word = t[0].kind == Token::Kind::symbol ? t[0].text : no_word;
-        // Most lines are messages: a first word that begins as no command
-        // does goes to its object at once.
-        if (word.empty() || command_initials.find(word[0]) == std::string_view::npos)
-            ok = command_message(t);
-        else if (word == "new")
-            ok = command_new(t);
-        else if (word == "free")
-            ok = command_free(t);
-        else if (word == "wait")
-            ok = command_wait(t);
-        else if (word == "echo") {
-            std::vector<t_atom> atoms = token_atoms(t, 1);
-            print(format_atoms(atoms.data(), static_cast<long>(atoms.size())));
-            ok = true;
-        } else if (word == "trace")
-            ok = command_trace(t);
-        else if (word == "time") {
-            print("host: time " + format_float(qsim::now_ms()));
-            ok = true;
-        } else if (word == "stats") {
-            print("host: sysmem " + std::to_string(hostctl::sysmem_live()));
-            ok = true;
-        } else if (word == "sysmem")
-            ok = command_sysmem(t);
-        else if (word == "refs")
-            ok = command_refs(t);
-        else if (word == "sim")
-            ok = command_sim(t);
-        else
-            ok = command_message(t);
+        const Command* c = word.empty() || !initials[static_cast<unsigned char>(word[0])]
+                               ? nullptr
+                               : find_command(commands_, word);
+        ok = c ? (this->*c->run)(Line{line, t, c->usage}) : command_message(t);
     }
     settle();
     return ok;
 }
 
 t_class* Runner::load_class(const std::string& name) {
-    if (t_class* c = hostctl::find_class(name))
+    if (t_class* c = qhost::find_class(name))
         return c;
     auto tried = load_errors_.find(name);
     if (tried == load_errors_.end()) {
@@ -354,14 +378,14 @@ t_class* Runner::load_class(const std::string& name) {
             std::filesystem::path(options_.plugin_dir) / (name + QUORBIT_PLUGIN_SUFFIX);
         std::error_code ec;
         if (std::filesystem::exists(file, ec)) {
-            quorbit::LoadedModule m = quorbit::load_plugin_module(file.string());
+            qplatform::LoadedModule m = qplatform::load_plugin_module(file.string());
             if (m.main)
                 m.main();
             else
                 tried->second = "cannot load " + file.string() + ": " + m.error;
         }
     }
-    if (t_class* c = hostctl::find_class(name))
+    if (t_class* c = qhost::find_class(name))
         return c;
     // Why the class cannot be had: the file's load error, or no file.
     print("host: " + name + ": " + (tried->second.empty() ? "no such object" : tried->second),
@@ -373,25 +397,27 @@ bool Runner::list_class(const std::string& name) {
     t_class* c = load_class(name);
     if (!c)
         return false;
-    for (const hostctl::MethodInfo& m : hostctl::class_methods(c)) {
+    for (const qhost::MethodInfo& m : qhost::class_methods(c)) {
         std::string line = "message " + format_symbol(m.name);
         for (short type : m.types) {
             line += ' ';
-            line += type_word(type);
+            const char* word = qhost::type_word(type);
+            line += word ? word : "?";
         }
         print(line);
     }
-    for (const hostctl::AttrInfo& a : hostctl::class_attrs(c))
+    for (const qhost::AttrInfo& a : qhost::class_attrs(c))
         print("attribute " + format_symbol(a.name) + " " +
               format_symbol(a.type ? a.type->s_name : ""));
     return true;
 }
 
-bool Runner::command_new(const std::vector<Token>& t) {
+bool Runner::command_new(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
     if (t.size() < 3 || !is_symbol(t[1]) || !is_symbol(t[2]))
-        return fail("usage: new NAME CLASS ATOM...");
+        return usage(line);
     const std::string& name = t[1].text;
-    if (command_words.count(name))
+    if (find_command(commands_, name))
         return fail("\"" + name + "\" is a command and cannot name an object");
     if (objects_.count(name))
         return fail("an object named " + name + " exists already");
@@ -403,7 +429,7 @@ bool Runner::command_new(const std::vector<Token>& t) {
         std::lock_guard<std::mutex> lock(names_mutex_);
         constructing_ = name;
     }
-    t_object* obj = hostctl::new_object(c, name, static_cast<long>(atoms.size()), atoms.data());
+    t_object* obj = qhost::new_object(c, name, static_cast<long>(atoms.size()), atoms.data());
     {
         std::lock_guard<std::mutex> lock(names_mutex_);
         constructing_.clear();
@@ -416,16 +442,17 @@ bool Runner::command_new(const std::vector<Token>& t) {
     creation_order_.push_back(name);
     // Nothing will attach when no channel of the rig fits the addressing.
     if (QuorbitHandle h = handle(name))
-        if (std::optional<qsim::AddressingMatch> m = qsim::addressing_match(h); m && !m->matches)
+        if (std::optional<qlib::AddressingMatch> m = qlib::addressing_match(h); m && !m->matches)
             hint("host: " + name + ": no device matches serialnumber=" +
                  std::to_string(m->serial_number) + " hubport=" + std::to_string(m->hub_port) +
                  " channel=" + std::to_string(m->channel) + " (see sim rig)");
     return true;
 }
 
-bool Runner::command_free(const std::vector<Token>& t) {
+bool Runner::command_free(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
     if (t.size() != 2)
-        return fail("usage: free NAME");
+        return usage(line);
     t_object* obj = object_named(t[1]);
     if (!obj)
         return false;
@@ -443,57 +470,62 @@ bool Runner::command_free(const std::vector<Token>& t) {
     return true;
 }
 
-bool Runner::command_dict(std::string_view line, const std::vector<Token>& t) {
+bool Runner::command_dict(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
     if (t.size() != 2 || !is_symbol(t[1]))
-        return fail("usage: dict NAME JSON");
-    std::size_t json_start = line.find_first_of("{[");
+        return usage(line);
+    std::size_t json_start = line.text.find_first_of("{[");
     if (json_start == std::string_view::npos)
         return fail("dict " + t[1].text + ": no JSON object follows the name");
     std::string error;
-    t_dictionary* d = json_to_dictionary(line.substr(json_start), &error);
+    t_dictionary* d = json_to_dictionary(line.text.substr(json_start), &error);
     if (!d)
         return fail("dict " + t[1].text + ": " + error);
-    hostctl::dict_register(t[1].text, d);
+    qhost::dict_register(t[1].text, d);
     return true;
 }
 
-bool Runner::command_wait(const std::vector<Token>& t) {
+bool Runner::command_wait(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
     std::optional<double> ms = t.size() == 2 ? read_real(t[1]) : std::nullopt;
     if (!ms || *ms < 0)
-        return fail("usage: wait MS (a number of milliseconds, 0 or more)");
+        return usage(line);
     if (options_.realtime) {
         // The main thread runs what the plug-ins hand it while it waits.
-        hostctl::serve_queue_for(*ms);
-        qsim::advance(0);
+        qhost::serve_queue_for(*ms);
+        qlib::advance(0);
     } else {
-        qsim::advance(*ms);
+        qlib::advance(*ms);
     }
     return true;
 }
 
-bool Runner::command_trace(const std::vector<Token>& t) {
+bool Runner::command_trace(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
     if (t.size() == 2 && t[1].text == "on")
         tracing_ = true;
     else if (t.size() == 2 && t[1].text == "off")
         tracing_ = false;
     else
-        return fail("usage: trace on | trace off");
+        return usage(line);
     return true;
 }
 
 // ---- sysmem fail N: the N-th request for host memory from now is refused.
-bool Runner::command_sysmem(const std::vector<Token>& t) {
+bool Runner::command_sysmem(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
     if (t.size() != 3 || t[1].text != "fail" || t[1].quoted || t[2].kind != Token::Kind::integer ||
         t[2].integer < 0 || t[2].integer > LONG_MAX)
-        return fail("usage: sysmem fail N (N a whole number, 0 to cancel)");
-    hostctl::sysmem_fail_at(static_cast<long>(t[2].integer));
+        return usage(line);
+    qhost::sysmem_fail_at(static_cast<long>(t[2].integer));
     return true;
 }
 
-bool Runner::command_refs(const std::vector<Token>& t) {
+bool Runner::command_refs(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
     if (t.size() != 2 || !is_symbol(t[1]))
-        return fail("usage: refs NAME");
-    std::optional<long> refs = hostctl::dict_refs(t[1].text);
+        return usage(line);
+    std::optional<long> refs = qhost::dict_refs(t[1].text);
     if (!refs)
         return fail("no dictionary is registered as " + t[1].text);
     print("host: dict " + t[1].text + " refs " + std::to_string(*refs));
@@ -522,192 +554,222 @@ QuorbitHandle Runner::handle_named(const Token& t) {
     return it->second;
 }
 
-bool Runner::command_sim(const std::vector<Token>& t) {
+bool Runner::command_sim(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
     const std::string sub = t.size() > 1 ? t[1].text : "";
-    auto usage = [&](const char* form) { return fail(std::string("usage: sim ") + form); };
-    // A control's explanation of why it could not act ends the script.
-    auto done = [&](const std::string& why) {
-        return why.empty() ? true : fail("sim " + sub + ": " + why);
-    };
-    auto named = [&](std::size_t i) -> QuorbitHandle {
-        line_error_.clear();
-        QuorbitHandle h = handle_named(t[i]);
-        if (!h && !line_error_.empty())
-            fail(line_error_);
-        return h;
-    };
-
-    if (sub == "fail" || sub == "fail-always") {
-        if (t.size() < 4 || !is_symbol(t[2]))
-            return usage("fail FUNCTION CODE [DETAIL]");
-        std::optional<int32_t> code = read_code(t[3]);
-        if (!code)
-            return fail("sim " + sub + ": CODE must be an integer");
-        std::optional<std::string> detail;
-        if (t.size() > 4)
-            detail = joined_text(t, 4);
-        bool known = sub == "fail" ? qsim::fail_next(t[2].text, *code, detail)
-                                   : qsim::fail_always(t[2].text, *code, detail);
-        if (known)
-            return true;
-        fail("sim " + sub + ": the library has no function " + t[2].text);
-        suggest(t[2].text, qsim::library_functions());
-        return false;
-    }
-    if (sub == "clear") {
-        qsim::clear_failures();
-        return true;
-    }
-    if (sub == "ranges") {
-        if (t.size() != 3 || (t[2].text != "on" && t[2].text != "off"))
-            return usage("ranges on | sim ranges off");
-        qsim::set_ranges(t[2].text == "on");
-        return true;
-    }
-    if (sub == "set") {
-        if (t.size() != 5 || !is_symbol(t[3]))
-            return usage("set NAME PROPERTY VALUE");
-        QuorbitHandle h = named(2);
-        if (!h)
-            return false;
-        qsim::Input v;
-        if (t[4].kind == Token::Kind::integer)
-            v.integer = t[4].integer;
-        else if (t[4].kind == Token::Kind::real)
-            v.real = t[4].real;
-        else
-            v.symbol = t[4].text;
-        std::string why = qsim::set_property(h, t[3].text, v);
-        if (why.empty())
-            return true;
-        done(why);
-        hint_properties(t[2], t[3].text, true);
-        return false;
-    }
-    if (sub == "get") {
-        if (t.size() != 4 || !is_symbol(t[3]))
-            return usage("get NAME PROPERTY");
-        QuorbitHandle h = named(2);
-        if (!h)
-            return false;
-        qsim::Value v;
-        std::string why = qsim::get_property(h, t[3].text, &v);
-        if (!why.empty()) {
-            done(why);
-            hint_properties(t[2], t[3].text, false);
-            return false;
-        }
-        std::string shown;
-        switch (v.kind) {
-        case qsim::Value::Kind::integer:
-            shown = std::to_string(v.i);
-            break;
-        case qsim::Value::Kind::real:
-            shown = format_float(v.real);
-            break;
-        case qsim::Value::Kind::text:
-        case qsim::Value::Kind::enumeration:
-            shown = format_symbol(v.text);
-            break;
-        }
-        print("sim: " + t[2].text + " " + t[3].text + " " + shown);
-        return true;
-    }
-    if (sub == "attach" || sub == "detach") {
-        if (t.size() != 3)
-            return usage("attach NAME | sim detach NAME");
-        QuorbitHandle h = named(2);
-        if (!h)
-            return false;
-        return done(sub == "attach" ? qsim::attach(h) : qsim::detach(h));
-    }
-    if (sub == "error") {
-        if (t.size() < 4)
-            return usage("error NAME CODE DESCRIPTION");
-        std::optional<int32_t> code = read_code(t[3]);
-        if (!code)
-            return fail("sim error: CODE must be an integer");
-        QuorbitHandle h = named(2);
-        if (!h)
-            return false;
-        return done(qsim::raise_error(h, *code, joined_text(t, 4)));
-    }
-    if (sub == "event") {
-        std::optional<double> value = t.size() == 5 ? read_real(t[4]) : std::nullopt;
-        if (!value || !is_symbol(t[3]))
-            return usage("event NAME EVENT VALUE");
-        QuorbitHandle h = named(2);
-        if (!h)
-            return false;
-        return done(qsim::fire_event(h, t[3].text, *value));
-    }
-    if (sub == "respond") {
-        if (t.size() < 3)
-            return usage("respond NAME BYTE...");
-        std::vector<uint8_t> bytes;
-        for (std::size_t i = 3; i < t.size(); i++) {
-            if (t[i].kind != Token::Kind::integer || t[i].integer < 0 || t[i].integer > 255)
-                return fail("sim respond: each BYTE must be an integer from 0 to 255");
-            bytes.push_back(static_cast<uint8_t>(t[i].integer));
-        }
-        QuorbitHandle h = named(2);
-        if (!h)
-            return false;
-        return done(qsim::respond(h, std::move(bytes)));
-    }
-    if (sub == "leds") {
-        if (t.size() != 5 || t[3].kind != Token::Kind::integer || t[4].kind != Token::Kind::integer)
-            return usage("leds NAME FIRST LAST");
-        QuorbitHandle h = named(2);
-        if (!h)
-            return false;
-        std::vector<std::vector<int>> levels;
-        std::string why = qsim::leds(h, t[3].integer, t[4].integer, &levels);
-        if (!why.empty())
-            return done(why);
-        for (std::size_t i = 0; i < levels.size(); i++) {
-            std::string line = "sim: " + t[2].text + " LED " +
-                               std::to_string(t[3].integer + static_cast<int64_t>(i));
-            for (int level : levels[i])
-                line += " " + std::to_string(level);
-            print(line);
-        }
-        return true;
-    }
-    if (sub == "enums") {
-        for (const std::string& type : qsim::enum_types())
-            print("sim: enum " + type);
-        return true;
-    }
-    if (sub == "enum") {
-        if (t.size() != 3)
-            return usage("enum TYPE");
-        auto values = qsim::enum_values(t[2].text);
-        if (values.empty())
-            return fail("sim enum: the library has no enumeration " + t[2].text);
-        for (const auto& [name, value] : values)
-            print("sim: " + t[2].text + " " + name + " " + std::to_string(value));
-        return true;
-    }
-    if (sub == "rig") {
-        for (const std::string& line : qsim::rig_lines())
-            print("sim: " + line);
-        return true;
-    }
+    if (const Command* c = find_command(sim_commands_, sub))
+        return (this->*c->run)(Line{line.text, t, c->usage});
     fail("unknown sim command " + format_symbol(sub));
-    suggest(sub, sim_commands);
+    std::vector<std::string> words;
+    for (const Command& c : sim_commands_)
+        words.emplace_back(c.word);
+    suggest(sub, words);
     return false;
+}
+
+bool Runner::sim_done(const Line& line, const std::string& why) {
+    return why.empty() ? true : fail("sim " + line.tokens[1].text + ": " + why);
+}
+
+QuorbitHandle Runner::sim_named(const Line& line, std::size_t i) {
+    line_error_.clear();
+    QuorbitHandle h = handle_named(line.tokens[i]);
+    if (!h && !line_error_.empty())
+        fail(line_error_);
+    return h;
+}
+
+bool Runner::sim_fail(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    const std::string& sub = t[1].text;
+    if (t.size() < 4 || !is_symbol(t[2]))
+        return usage(line);
+    std::optional<int32_t> code = read_code(t[3]);
+    if (!code)
+        return fail("sim " + sub + ": CODE must be an integer");
+    std::optional<std::string> detail;
+    if (t.size() > 4)
+        detail = joined_text(t, 4);
+    bool known = sub == "fail" ? qlib::fail_next(t[2].text, *code, detail)
+                               : qlib::fail_always(t[2].text, *code, detail);
+    if (known)
+        return true;
+    fail("sim " + sub + ": the library has no function " + t[2].text);
+    suggest(t[2].text, qlib::library_functions());
+    return false;
+}
+
+bool Runner::sim_clear(const Line&) {
+    qlib::clear_failures();
+    return true;
+}
+
+bool Runner::sim_ranges(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    if (t.size() != 3 || (t[2].text != "on" && t[2].text != "off"))
+        return usage(line);
+    qlib::set_ranges(t[2].text == "on");
+    return true;
+}
+
+bool Runner::sim_set(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    if (t.size() != 5 || !is_symbol(t[3]))
+        return usage(line);
+    QuorbitHandle h = sim_named(line, 2);
+    if (!h)
+        return false;
+    qlib::Input v;
+    if (t[4].kind == Token::Kind::integer)
+        v.integer = t[4].integer;
+    else if (t[4].kind == Token::Kind::real)
+        v.real = t[4].real;
+    else
+        v.symbol = t[4].text;
+    std::string why = qlib::set_property(h, t[3].text, v);
+    if (why.empty())
+        return true;
+    sim_done(line, why);
+    hint_properties(t[2], t[3].text, true);
+    return false;
+}
+
+bool Runner::sim_get(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    if (t.size() != 4 || !is_symbol(t[3]))
+        return usage(line);
+    QuorbitHandle h = sim_named(line, 2);
+    if (!h)
+        return false;
+    qlib::Value v;
+    std::string why = qlib::get_property(h, t[3].text, &v);
+    if (!why.empty()) {
+        sim_done(line, why);
+        hint_properties(t[2], t[3].text, false);
+        return false;
+    }
+    std::string shown;
+    switch (v.kind) {
+    case qlib::Value::Kind::integer:
+        shown = std::to_string(v.i);
+        break;
+    case qlib::Value::Kind::real:
+        shown = format_float(v.real);
+        break;
+    case qlib::Value::Kind::text:
+    case qlib::Value::Kind::enumeration:
+        shown = format_symbol(v.text);
+        break;
+    }
+    print("sim: " + t[2].text + " " + t[3].text + " " + shown);
+    return true;
+}
+
+bool Runner::sim_presence(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    const std::string& sub = t[1].text;
+    if (t.size() != 3)
+        return usage(line);
+    QuorbitHandle h = sim_named(line, 2);
+    if (!h)
+        return false;
+    return sim_done(line, sub == "attach" ? qlib::attach(h) : qlib::detach(h));
+}
+
+bool Runner::sim_error(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    if (t.size() < 4)
+        return usage(line);
+    std::optional<int32_t> code = read_code(t[3]);
+    if (!code)
+        return fail("sim error: CODE must be an integer");
+    QuorbitHandle h = sim_named(line, 2);
+    if (!h)
+        return false;
+    return sim_done(line, qlib::raise_error(h, *code, joined_text(t, 4)));
+}
+
+bool Runner::sim_event(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    std::optional<double> value = t.size() == 5 ? read_real(t[4]) : std::nullopt;
+    if (!value || !is_symbol(t[3]))
+        return usage(line);
+    QuorbitHandle h = sim_named(line, 2);
+    if (!h)
+        return false;
+    return sim_done(line, qlib::fire_event(h, t[3].text, *value));
+}
+
+bool Runner::sim_respond(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    if (t.size() < 3)
+        return usage(line);
+    std::vector<uint8_t> bytes;
+    for (std::size_t i = 3; i < t.size(); i++) {
+        if (t[i].kind != Token::Kind::integer || t[i].integer < 0 || t[i].integer > 255)
+            return fail("sim respond: each BYTE must be an integer from 0 to 255");
+        bytes.push_back(static_cast<uint8_t>(t[i].integer));
+    }
+    QuorbitHandle h = sim_named(line, 2);
+    if (!h)
+        return false;
+    return sim_done(line, qlib::respond(h, std::move(bytes)));
+}
+
+bool Runner::sim_leds(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    if (t.size() != 5 || t[3].kind != Token::Kind::integer || t[4].kind != Token::Kind::integer)
+        return usage(line);
+    QuorbitHandle h = sim_named(line, 2);
+    if (!h)
+        return false;
+    std::vector<std::vector<int>> levels;
+    std::string why = qlib::leds(h, t[3].integer, t[4].integer, &levels);
+    if (!why.empty())
+        return sim_done(line, why);
+    for (std::size_t i = 0; i < levels.size(); i++) {
+        std::string shown =
+            "sim: " + t[2].text + " LED " + std::to_string(t[3].integer + static_cast<int64_t>(i));
+        for (int level : levels[i])
+            shown += " " + std::to_string(level);
+        print(shown);
+    }
+    return true;
+}
+
+bool Runner::sim_enums(const Line&) {
+    for (const std::string& type : qlib::enum_types())
+        print("sim: enum " + type);
+    return true;
+}
+
+bool Runner::sim_enum(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    if (t.size() != 3)
+        return usage(line);
+    auto values = qlib::enum_values(t[2].text);
+    if (values.empty())
+        return fail("sim enum: the library has no enumeration " + t[2].text);
+    for (const auto& [name, value] : values)
+        print("sim: " + t[2].text + " " + name + " " + std::to_string(value));
+    return true;
+}
+
+bool Runner::sim_rig(const Line&) {
+    for (const std::string& channel : qlib::rig_lines())
+        print("sim: " + channel);
+    return true;
 }
 
 // After a refused sim set or get: the closest property name when the one
 // given is none of them, and every name the command takes.
 void Runner::hint_properties(const Token& object, std::string_view property, bool settable_only) {
     const QuorbitHandle h = handle(object.text);
-    const std::vector<std::string> names = qsim::property_names(h, settable_only);
+    const std::vector<std::string> names = qlib::property_names(h, settable_only);
     if (names.empty())
         return;
     // A state named for sim set is a name, not a slip: no "did you mean".
-    const std::vector<std::string> all = qsim::property_names(h, false);
+    const std::vector<std::string> all = qlib::property_names(h, false);
     if (std::find(all.begin(), all.end(), property) == all.end())
         suggest(property, names);
     std::string list;
@@ -721,7 +783,10 @@ bool Runner::command_message(const std::vector<Token>& t) {
     t_object* obj = is_symbol(t[0]) ? object(t[0].text) : nullptr;
     if (!obj) {
         fail(format_atom(token_atom(t[0])) + " is neither a command nor an object name");
-        std::vector<std::string> names(command_words.begin(), command_words.end());
+        std::vector<std::string> names;
+        for (const Command& c : commands_)
+            names.emplace_back(c.word);
+        std::sort(names.begin(), names.end());
         names.insert(names.end(), creation_order_.begin(), creation_order_.end());
         suggest(t[0].text, names);
         return false;
@@ -741,20 +806,20 @@ bool Runner::command_message(const std::vector<Token>& t) {
     // Scripts send the same selector line after line: its symbol is kept.
     if (selector != selector_text_) {
         selector_text_ = selector;
-        selector_symbol_ = hostctl::find_symbol(selector);
+        selector_symbol_ = qhost::find_symbol(selector);
     }
     const long argc = static_cast<long>(atoms.size());
-    const hostctl::SendResult sent = selector_symbol_
-                                         ? hostctl::send(obj, selector_symbol_, argc, atoms.data())
-                                         : hostctl::send(obj, selector, argc, atoms.data());
+    const qhost::SendResult sent = selector_symbol_
+                                       ? qhost::send(obj, selector_symbol_, argc, atoms.data())
+                                       : qhost::send(obj, selector, argc, atoms.data());
     switch (sent) {
-    case hostctl::SendResult::ok:
+    case qhost::SendResult::ok:
         break;
-    case hostctl::SendResult::not_understood:
+    case qhost::SendResult::not_understood:
         print("host: " + t[0].text + ": doesn't understand \"" + std::string(selector) + "\"",
               true);
         break;
-    case hostctl::SendResult::bad_arguments:
+    case qhost::SendResult::bad_arguments:
         print("host: " + t[0].text + ": bad arguments for message \"" + std::string(selector) +
                   "\"",
               true);
@@ -784,7 +849,7 @@ void Runner::release_all() {
         object_free(objects_[*it]);
     objects_.clear();
     creation_order_.clear();
-    hostctl::dict_clear_registry();
+    qhost::dict_clear_registry();
     settle();
     std::lock_guard<std::mutex> lock(names_mutex_);
     handle_names_.clear();
@@ -793,7 +858,7 @@ void Runner::release_all() {
 
 void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc,
                        const t_atom* argv) {
-    std::string line = hostctl::object_label(obj) + "[" + std::to_string(outlet) + "] " +
+    std::string line = qhost::object_label(obj) + "[" + std::to_string(outlet) + "] " +
                        format_symbol(selector ? selector->s_name : "");
     if (argc > 0)
         line += " " + format_atoms(argv, argc);
@@ -801,7 +866,7 @@ void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc
 }
 
 void Runner::on_console(t_object* obj, const char* text) {
-    print("error " + (obj ? hostctl::object_label(obj) : std::string("host")) + ": " + text, true);
+    print("error " + (obj ? qhost::object_label(obj) : std::string("host")) + ": " + text, true);
 }
 
 void Runner::on_create(QuorbitHandle h) {
@@ -812,8 +877,8 @@ void Runner::on_create(QuorbitHandle h) {
     name_handles_[constructing_] = h;
 }
 
-std::string Runner::trace_arg(const qsim::TraceArg& a) {
-    using Kind = qsim::TraceArg::Kind;
+std::string Runner::trace_arg(const qlib::TraceArg& a) {
+    using Kind = qlib::TraceArg::Kind;
     switch (a.kind) {
     case Kind::handle: {
         if (!a.handle)
@@ -856,27 +921,28 @@ std::string Runner::trace_arg(const qsim::TraceArg& a) {
     return "?";
 }
 
-void Runner::on_trace(std::string_view function, const std::vector<qsim::TraceArg>& args) {
+void Runner::on_trace(std::string_view function, const std::vector<qlib::TraceArg>& args) {
     if (tracing_) {
         std::string line = "lib " + std::string(function);
-        for (const qsim::TraceArg& a : args) {
+        for (const qlib::TraceArg& a : args) {
             line += ' ';
             line += trace_arg(a);
         }
         print(line);
     }
-    // A deleted handle's name is free for the next object of that name.
-    if (function.size() > 7 && function.substr(function.size() - 7) == "_delete" && !args.empty() &&
-        args[0].kind == qsim::TraceArg::Kind::handle) {
-        std::lock_guard<std::mutex> lock(names_mutex_);
-        auto it = handle_names_.find(args[0].handle);
-        if (it != handle_names_.end()) {
-            auto named = name_handles_.find(it->second);
-            if (named != name_handles_.end() && named->second == args[0].handle)
-                name_handles_.erase(named);
-            handle_names_.erase(it);
-        }
+}
+
+// A handle asked to be deleted: its name is free for the next object of that
+// name.
+void Runner::on_delete(QuorbitHandle h) {
+    std::lock_guard<std::mutex> lock(names_mutex_);
+    auto it = handle_names_.find(h);
+    if (it != handle_names_.end()) {
+        auto named = name_handles_.find(it->second);
+        if (named != name_handles_.end() && named->second == h)
+            name_handles_.erase(named);
+        handle_names_.erase(it);
     }
 }
 
-} // namespace qsimtool
+} // namespace qsim

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -18,7 +19,7 @@
 #include "quorbitsim.h"
 #include "text.h"
 
-namespace qsimtool {
+namespace qsim {
 
 // While a runner lives, a crash (a fault or an abort) flushes its output
 // before the process ends, so that the lines printed before it are kept.
@@ -92,14 +93,57 @@ private:
     void suggest(std::string_view word, const std::vector<std::string>& names);
     void settle();
 
-    bool command_new(const std::vector<Token>& t);
-    bool command_free(const std::vector<Token>& t);
-    bool command_dict(std::string_view line, const std::vector<Token>& t);
-    bool command_wait(const std::vector<Token>& t);
-    bool command_trace(const std::vector<Token>& t);
-    bool command_sysmem(const std::vector<Token>& t);
-    bool command_refs(const std::vector<Token>& t);
-    bool command_sim(const std::vector<Token>& t);
+    // A command line as its handler gets it: the line's text, its tokens
+    // (the command word first) and the command's usage text.
+    struct Line {
+        std::string_view text;
+        const std::vector<Token>& tokens;
+        std::string_view usage;
+    };
+    // One command of the script language, or one "sim" command: its word,
+    // its usage (the word and its arguments), and its handler. A command
+    // whose JSON rest is not split into atoms gets the line lexed up to it.
+    struct Command {
+        std::string_view word;
+        std::string_view usage;
+        bool (Runner::*run)(const Line& line);
+        bool json_rest = false;
+    };
+    static const Command commands_[];
+    static const Command sim_commands_[];
+    // The command of that word, or NULL.
+    static const Command* find_command(std::span<const Command> table, std::string_view word);
+    bool usage(const Line& line);
+
+    bool command_new(const Line& line);
+    bool command_free(const Line& line);
+    bool command_dict(const Line& line);
+    bool command_wait(const Line& line);
+    bool command_echo(const Line& line);
+    bool command_trace(const Line& line);
+    bool command_time(const Line& line);
+    bool command_stats(const Line& line);
+    bool command_sysmem(const Line& line);
+    bool command_refs(const Line& line);
+    bool command_sim(const Line& line);
+
+    // The "sim" commands; a control's explanation of why it could not act
+    // ends the script (sim_done), and an object is named by its token i.
+    bool sim_done(const Line& line, const std::string& why);
+    QuorbitHandle sim_named(const Line& line, std::size_t i);
+    bool sim_fail(const Line& line);
+    bool sim_clear(const Line& line);
+    bool sim_ranges(const Line& line);
+    bool sim_set(const Line& line);
+    bool sim_get(const Line& line);
+    bool sim_presence(const Line& line);
+    bool sim_error(const Line& line);
+    bool sim_event(const Line& line);
+    bool sim_respond(const Line& line);
+    bool sim_leds(const Line& line);
+    bool sim_enums(const Line& line);
+    bool sim_enum(const Line& line);
+    bool sim_rig(const Line& line);
     void hint_properties(const Token& object, std::string_view property, bool settable_only);
     bool command_message(const std::vector<Token>& t);
 
@@ -110,9 +154,10 @@ private:
 
     void on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv);
     void on_console(t_object* obj, const char* text);
-    void on_trace(std::string_view function, const std::vector<qsim::TraceArg>& args);
+    void on_trace(std::string_view function, const std::vector<qlib::TraceArg>& args);
     void on_create(QuorbitHandle h);
-    std::string trace_arg(const qsim::TraceArg& a);
+    void on_delete(QuorbitHandle h);
+    std::string trace_arg(const qlib::TraceArg& a);
 
     Options options_;
     std::FILE* out_;
@@ -142,4 +187,4 @@ private:
     t_symbol* selector_symbol_ = nullptr;
 };
 
-} // namespace qsimtool
+} // namespace qsim

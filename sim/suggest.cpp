@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace qsimtool {
+namespace qsim {
 
 namespace {
 
@@ -50,4 +50,4 @@ std::optional<std::string> closest_name(std::string_view word,
     return best;
 }
 
-} // namespace qsimtool
+} // namespace qsim

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace qsimtool {
+namespace qsim {
 
 // The name among names nearest to word by edits (a character inserted,
 // removed, replaced, or two neighbours swapped; case ignored), when it is near
@@ -17,4 +17,4 @@ namespace qsimtool {
 std::optional<std::string> closest_name(std::string_view word,
                                         const std::vector<std::string>& names);
 
-} // namespace qsimtool
+} // namespace qsim

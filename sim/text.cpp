@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace qsimtool {
+namespace qsim {
 
 namespace {
 
@@ -290,4 +290,4 @@ t_atom token_atom(const Token& t) {
     return a;
 }
 
-} // namespace qsimtool
+} // namespace qsim

@@ -11,7 +11,7 @@
 
 #include "host_api.h"
 
-namespace qsimtool {
+namespace qsim {
 
 struct Token {
     enum class Kind { integer, real, symbol } kind = Kind::symbol;
@@ -48,4 +48,4 @@ std::string format_atoms(const t_atom* argv, long argc);
 // The atom a token stands for (symbols through gensym).
 t_atom token_atom(const Token& t);
 
-} // namespace qsimtool
+} // namespace qsim

@@ -20,7 +20,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "quorbit_platform.h"
+#include "quorbit_export.h"
 
 #if defined(MAXAPI_BUILDING)
 #define HOST_API QUORBIT_EXPORT

@@ -32,7 +32,7 @@ t_max_err keep_attribute(t_object*) {
 }
 
 t_class* attribute_class() {
-    static t_class* const c = host::make_internal_class("attribute", keep_attribute);
+    static t_class* const c = qhost::make_internal_class("attribute", keep_attribute);
     return c;
 }
 
@@ -115,14 +115,13 @@ t_max_err set_property(t_class* c, const char* attrname, const char* propname, t
                        long flags, std::string value) {
     if (!c || !attrname || !propname)
         return MAX_ERR_INVALID_PTR;
-    host_attribute* attr = host::find_attr(c, attrname);
+    host_attribute* attr = qhost::find_attr(c, attrname);
     if (!attr)
         return MAX_ERR_GENERIC;
-    std::vector<hostctl::AttrProperty>& props = attr->info.properties;
-    hostctl::AttrProperty prop{propname, type, flags, std::move(value)};
-    auto it = std::find_if(props.begin(), props.end(), [propname](const hostctl::AttrProperty& p) {
-        return p.name == propname;
-    });
+    std::vector<qhost::AttrProperty>& props = attr->info.properties;
+    qhost::AttrProperty prop{propname, type, flags, std::move(value)};
+    auto it = std::find_if(props.begin(), props.end(),
+                           [propname](const qhost::AttrProperty& p) { return p.name == propname; });
     if (it != props.end())
         *it = std::move(prop);
     else
@@ -132,13 +131,13 @@ t_max_err set_property(t_class* c, const char* attrname, const char* propname, t
 
 } // namespace
 
-host_attribute* host::find_attr(const t_class* c, std::string_view name) {
+host_attribute* qhost::find_attr(const t_class* c, std::string_view name) {
     auto it = std::find_if(c->attrs.begin(), c->attrs.end(),
                            [name](const host_attribute* a) { return a->info.name == name; });
     return it == c->attrs.end() ? nullptr : *it;
 }
 
-t_max_err host::set_attribute(t_object* obj, host_attribute* attr, long argc, t_atom* argv) {
+t_max_err qhost::set_attribute(t_object* obj, host_attribute* attr, long argc, t_atom* argv) {
     if (attr->info.setter)
         return reinterpret_cast<t_attr_setter>(attr->info.setter)(obj, &attr->ob, argc, argv);
     return default_set(obj, *attr, argc, argv);
@@ -178,7 +177,7 @@ HOST_API t_max_err class_addattr(t_class* c, t_object* attr) {
 HOST_API t_object* class_attr_get(t_class* c, t_symbol* attrname) {
     if (!c || !attrname)
         return nullptr;
-    host_attribute* attr = host::find_attr(c, attrname->s_name);
+    host_attribute* attr = qhost::find_attr(c, attrname->s_name);
     return attr ? &attr->ob : nullptr;
 }
 
@@ -251,8 +250,8 @@ HOST_API void attr_args_process(void* x, short argc, t_atom* argv) {
         long end = first;
         while (end < count && !is_attr_name(argv[end]))
             end++;
-        if (host_attribute* attr = host::find_attr(host_class_of(obj), name))
-            host::set_attribute(obj, attr, end - first, end > first ? argv + first : nullptr);
+        if (host_attribute* attr = qhost::find_attr(host_class_of(obj), name))
+            qhost::set_attribute(obj, attr, end - first, end > first ? argv + first : nullptr);
         else
             object_error(obj, "%s: no such attribute", name);
         i = end;
@@ -261,7 +260,7 @@ HOST_API void attr_args_process(void* x, short argc, t_atom* argv) {
 
 } // extern "C"
 
-namespace hostctl {
+namespace qhost {
 
 std::vector<AttrInfo> class_attrs(const t_class* c) {
     std::vector<AttrInfo> infos;
@@ -275,7 +274,7 @@ std::vector<AttrInfo> class_attrs(const t_class* c) {
 std::optional<std::vector<t_atom>> attr_get(t_object* obj, std::string_view name) {
     if (!obj || !host_class_of(obj))
         return std::nullopt;
-    host_attribute* attr = host::find_attr(host_class_of(obj), name);
+    host_attribute* attr = qhost::find_attr(host_class_of(obj), name);
     if (!attr)
         return std::nullopt;
     if (!attr->info.getter)
@@ -291,4 +290,4 @@ std::optional<std::vector<t_atom>> attr_get(t_object* obj, std::string_view name
     return atoms;
 }
 
-} // namespace hostctl
+} // namespace qhost

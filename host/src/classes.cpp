@@ -17,7 +17,7 @@ struct ClassTable {
     std::mutex mutex;
     std::deque<std::unique_ptr<host_class>> classes;
     std::unordered_map<t_symbol*,
-                       std::unordered_map<std::string, t_class*, host::TextHash, std::equal_to<>>>
+                       std::unordered_map<std::string, t_class*, qhost::TextHash, std::equal_to<>>>
         namespaces;
 };
 
@@ -73,8 +73,8 @@ void rebuild_method_table(host_class* c) {
     table.slots.assign(size, host_method_slot{nullptr, nullptr, host_call::none});
     table.mask = size - 1;
     table.shift = 64 - bits;
-    for (const hostctl::MethodInfo& m : c->methods) {
-        t_symbol* selector = host::intern(m.name);
+    for (const qhost::MethodInfo& m : c->methods) {
+        t_symbol* selector = qhost::intern(m.name);
         std::size_t i = table.home(selector);
         while (table.slots[i].selector)
             i = (i + 1) & (size - 1);
@@ -84,7 +84,7 @@ void rebuild_method_table(host_class* c) {
 
 } // namespace
 
-t_class* host::make_internal_class(const char* name, t_max_err (*release)(t_object*)) {
+t_class* qhost::make_internal_class(const char* name, t_max_err (*release)(t_object*)) {
     return add_class(std::unique_ptr<host_class>(
         new host_class{name, intern(name), nullptr, nullptr, 0, {}, {}, {}, release}));
 }
@@ -116,7 +116,7 @@ HOST_API t_max_err class_addmethod(t_class* c, t_method m, const char* name, ...
         return MAX_ERR_GENERIC;
     }
     auto it = std::find_if(c->methods.begin(), c->methods.end(),
-                           [name](const hostctl::MethodInfo& info) { return info.name == name; });
+                           [name](const qhost::MethodInfo& info) { return info.name == name; });
     if (it != c->methods.end()) {
         it->types = std::move(types);
         it->fn = m;
@@ -145,7 +145,7 @@ HOST_API t_symbol* object_classname(void* x) {
 
 } // extern "C"
 
-namespace hostctl {
+namespace qhost {
 
 t_class* find_class(std::string_view name) {
     t_symbol* box = gensym("box");
@@ -166,4 +166,4 @@ std::vector<MethodInfo> class_methods(const t_class* c) {
     return c ? c->methods : std::vector<MethodInfo>();
 }
 
-} // namespace hostctl
+} // namespace qhost

@@ -40,12 +40,12 @@ t_max_err release_dictionary(t_object* obj);
 t_max_err release_atomarray(t_object* obj);
 
 t_class* dictionary_class() {
-    static t_class* const c = host::make_internal_class("dictionary", release_dictionary);
+    static t_class* const c = qhost::make_internal_class("dictionary", release_dictionary);
     return c;
 }
 
 t_class* atomarray_class() {
-    static t_class* const c = host::make_internal_class("atomarray", release_atomarray);
+    static t_class* const c = qhost::make_internal_class("atomarray", release_atomarray);
     return c;
 }
 
@@ -225,7 +225,7 @@ HOST_API t_max_err atomarray_getatoms(t_atomarray* a, long* argc, t_atom** argv)
 
 } // extern "C"
 
-namespace hostctl {
+namespace qhost {
 
 t_dictionary* dict_new() {
     auto* d = new host_dictionary{};
@@ -289,4 +289,4 @@ void dict_clear_registry() {
         destroy(d);
 }
 
-} // namespace hostctl
+} // namespace qhost

@@ -93,9 +93,9 @@ struct host_class {
     t_newmethod ctor;
     t_method dtor;
     long size;
-    std::vector<hostctl::MethodInfo> methods; // in order of first registration
-    host_method_table method_table;           // the methods by selector symbol
-    std::vector<host_attribute*> attrs;       // in order of addition
+    std::vector<qhost::MethodInfo> methods; // in order of first registration
+    host_method_table method_table;         // the methods by selector symbol
+    std::vector<host_attribute*> attrs;     // in order of addition
     // Set for the host's own classes (dictionary, atom array, attribute),
     // whose objects are not plug-in records: object_free hands them here.
     t_max_err (*release)(t_object* obj);
@@ -106,11 +106,11 @@ enum class host_field_kind { long_field, float_field, symbol_field, other };
 
 struct host_attribute {
     t_object ob;
-    hostctl::AttrInfo info;
+    qhost::AttrInfo info;
     host_field_kind kind;
 };
 
-namespace host {
+namespace qhost {
 
 // A hash for maps keyed by std::string that are searched with any text.
 struct TextHash {
@@ -126,8 +126,6 @@ bool memory_request_refused();
 
 // gensym for text that need not end with a NUL.
 t_symbol* intern(std::string_view text);
-// The symbol of the text if one was ever made, else NULL (makes none).
-t_symbol* find_symbol(std::string_view text);
 
 // A class of the host's own: never registered, so patches cannot create it.
 t_class* make_internal_class(const char* name, t_max_err (*release)(t_object*));
@@ -137,4 +135,4 @@ host_attribute* find_attr(const t_class* c, std::string_view name);
 // Sets the attribute on the object through its installed or default setter.
 t_max_err set_attribute(t_object* obj, host_attribute* attr, long argc, t_atom* argv);
 
-} // namespace host
+} // namespace qhost

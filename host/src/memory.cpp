@@ -24,20 +24,20 @@ bool consume_failure() {
 
 } // namespace
 
-namespace host {
+namespace qhost {
 
 bool memory_request_refused() {
     allocation_calls.fetch_add(1);
     return consume_failure();
 }
 
-} // namespace host
+} // namespace qhost
 
 extern "C" {
 
 HOST_API void* sysmem_newptr(t_ptr_size size) {
     // No object can be larger than half the address space.
-    if (host::memory_request_refused() || size > static_cast<t_ptr_size>(PTRDIFF_MAX))
+    if (qhost::memory_request_refused() || size > static_cast<t_ptr_size>(PTRDIFF_MAX))
         return nullptr;
     // A zero-byte request still gets a block of its own, so that every
     // success is a distinct pointer that sysmem_freeptr accepts.
@@ -56,7 +56,7 @@ HOST_API void sysmem_freeptr(void* p) {
 
 } // extern "C"
 
-namespace hostctl {
+namespace qhost {
 
 long sysmem_live() {
     return live_blocks.load();
@@ -70,4 +70,4 @@ void sysmem_fail_at(long n) {
     calls_until_failure.store(n > 0 ? n : 0);
 }
 
-} // namespace hostctl
+} // namespace qhost

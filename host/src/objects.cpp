@@ -18,8 +18,8 @@ namespace {
 // device threads may still post while the process exits.
 struct Hooks {
     std::mutex mutex;
-    std::shared_ptr<const hostctl::OutletHook> outlet;
-    std::shared_ptr<const hostctl::ConsoleHook> console;
+    std::shared_ptr<const qhost::OutletHook> outlet;
+    std::shared_ptr<const qhost::ConsoleHook> console;
 };
 
 Hooks& hooks() {
@@ -87,9 +87,9 @@ bool is_number(const t_atom& a) {
 }
 
 // Calls the method with the message's atoms as they are: nothing is copied.
-hostctl::SendResult call_method(t_object* obj, const host_method_slot& m, t_symbol* selector,
-                                long argc, t_atom* argv) {
-    using hostctl::SendResult;
+qhost::SendResult call_method(t_object* obj, const host_method_slot& m, t_symbol* selector,
+                              long argc, t_atom* argv) {
+    using qhost::SendResult;
     // The commonest call, a message without arguments, is tested first, ahead
     // of the switch's jump.
     if (m.call == host_call::none) {
@@ -124,16 +124,16 @@ hostctl::SendResult call_method(t_object* obj, const host_method_slot& m, t_symb
 }
 
 // An attribute set by message: its setter gets atoms of its own.
-hostctl::SendResult set_attribute_from(t_object* obj, std::string_view name, long argc,
-                                       const t_atom* argv) {
-    host_attribute* attr = host::find_attr(host_class_of(obj), name);
+qhost::SendResult set_attribute_from(t_object* obj, std::string_view name, long argc,
+                                     const t_atom* argv) {
+    host_attribute* attr = qhost::find_attr(host_class_of(obj), name);
     if (!attr)
-        return hostctl::SendResult::not_understood;
+        return qhost::SendResult::not_understood;
     std::vector<t_atom> atoms;
     if (argc > 0 && argv)
         atoms.assign(argv, argv + argc);
-    host::set_attribute(obj, attr, static_cast<long>(atoms.size()), atoms.data());
-    return hostctl::SendResult::ok;
+    qhost::set_attribute(obj, attr, static_cast<long>(atoms.size()), atoms.data());
+    return qhost::SendResult::ok;
 }
 
 } // namespace
@@ -141,7 +141,7 @@ hostctl::SendResult set_attribute_from(t_object* obj, std::string_view name, lon
 extern "C" {
 
 HOST_API void* object_alloc(t_class* c) {
-    if (!c || fail_next_alloc.exchange(false) || host::memory_request_refused())
+    if (!c || fail_next_alloc.exchange(false) || qhost::memory_request_refused())
         return nullptr;
     std::size_t size = std::max(static_cast<std::size_t>(std::max(c->size, 0L)), sizeof(t_object));
     auto* obj = static_cast<t_object*>(std::calloc(1, size));
@@ -186,7 +186,7 @@ HOST_API void object_error(t_object* x, const char* fmt, ...) {
 
 HOST_API void* outlet_new(void* x, const char*) {
     auto* obj = static_cast<t_object*>(x);
-    if (!obj || !host_data_of(obj) || host::memory_request_refused())
+    if (!obj || !host_data_of(obj) || qhost::memory_request_refused())
         return nullptr;
     host_object_data& data = *host_data_of(obj);
     data.outlets.push_back(std::make_unique<host_outlet>(host_outlet{obj, data.outlets.size()}));
@@ -208,7 +208,7 @@ HOST_API void* outlet_anything(void* outlet, t_symbol* selector, short argc, t_a
 
 } // extern "C"
 
-namespace hostctl {
+namespace qhost {
 
 void set_outlet_hook(OutletHook hook) {
     install(&Hooks::outlet, std::move(hook));
@@ -252,15 +252,11 @@ SendResult send(t_object* obj, std::string_view selector, long argc, const t_ato
     if (!obj || !host_class_of(obj))
         return SendResult::not_understood;
     // A text no symbol was made for names no method: no symbol is made for it.
-    if (t_symbol* s = host::find_symbol(selector))
+    if (t_symbol* s = qhost::find_symbol(selector))
         return send(obj, s, argc, argv);
     if (argc < 0 || !argv)
         argc = 0;
     return set_attribute_from(obj, selector, argc, argv);
-}
-
-t_symbol* find_symbol(std::string_view text) {
-    return host::find_symbol(text);
 }
 
 void object_alloc_fail_next() {
@@ -275,4 +271,4 @@ long off_main_thread_outputs() {
     return off_main_outputs.load(std::memory_order_relaxed);
 }
 
-} // namespace hostctl
+} // namespace qhost

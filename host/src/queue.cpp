@@ -1,6 +1,6 @@
 // Queue elements: work that any thread asks the host's main thread to run.
 // Set elements wait in one list in the order they were set; the main thread
-// runs them when the host program lets it (hostctl::run_queue).
+// runs them when the host program lets it (qhost::run_queue).
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -63,7 +63,7 @@ extern "C" {
 HOST_API t_qelem* qelem_new(void* obj, t_method fn) {
     // A queue element is host memory the plug-in asks for, so the memory
     // fault of the tests and of "sysmem fail" reaches it too.
-    if (!fn || host::memory_request_refused())
+    if (!fn || qhost::memory_request_refused())
         return nullptr;
     return new (std::nothrow) host_qelem{obj, fn, false, nullptr, nullptr};
 }
@@ -102,7 +102,7 @@ HOST_API void qelem_free(t_qelem* e) {
 
 } // extern "C"
 
-namespace hostctl {
+namespace qhost {
 
 long run_queue() {
     if (!on_main_thread())
@@ -143,4 +143,4 @@ long queue_pending() {
     return q.pending;
 }
 
-} // namespace hostctl
+} // namespace qhost

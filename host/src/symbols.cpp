@@ -16,7 +16,7 @@ struct SymbolTable {
     std::mutex mutex;
     // Map nodes never move, so each t_symbol and the key text its s_name
     // points into keep their addresses for the life of the process.
-    std::unordered_map<std::string, t_symbol, host::TextHash, std::equal_to<>> symbols;
+    std::unordered_map<std::string, t_symbol, qhost::TextHash, std::equal_to<>> symbols;
 };
 
 SymbolTable& symbol_table() {
@@ -50,7 +50,7 @@ template <class T> t_max_err set_atom(t_atom* a, short type, T word::*field, T v
 
 } // namespace
 
-t_symbol* host::intern(std::string_view text) {
+t_symbol* qhost::intern(std::string_view text) {
     SymbolTable& table = symbol_table();
     std::lock_guard<std::mutex> lock(table.mutex);
     auto it = table.symbols.find(text);
@@ -61,7 +61,7 @@ t_symbol* host::intern(std::string_view text) {
     return &it->second;
 }
 
-t_symbol* host::find_symbol(std::string_view text) {
+t_symbol* qhost::find_symbol(std::string_view text) {
     SymbolTable& table = symbol_table();
     std::lock_guard<std::mutex> lock(table.mutex);
     auto it = table.symbols.find(text);
@@ -71,11 +71,11 @@ t_symbol* host::find_symbol(std::string_view text) {
 extern "C" {
 
 HOST_API t_symbol* gensym(const char* text) {
-    return host::intern(text);
+    return qhost::intern(text);
 }
 
 HOST_API t_symbol* gensym_tr(const char* text) {
-    return host::intern(text);
+    return qhost::intern(text);
 }
 
 HOST_API const char* str_tr(const char* text) {
@@ -127,7 +127,7 @@ HOST_API t_atom_float atom_getfloat(const t_atom* a) {
 HOST_API t_symbol* atom_getsym(const t_atom* a) {
     if (a && a->a_type == A_SYM)
         return a->a_w.w_sym;
-    return host::intern("");
+    return qhost::intern("");
 }
 
 HOST_API void* atom_getobj(const t_atom* a) {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace quorbit {
+namespace qplatform {
 
 using PluginMain = int (*)(void);
 
@@ -25,4 +25,4 @@ bool stdin_is_terminal();
 // program prints is the same on every platform.
 void stdout_binary_mode();
 
-} // namespace quorbit
+} // namespace qplatform

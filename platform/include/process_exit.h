@@ -3,7 +3,7 @@
 // ended every other thread of the process.
 #pragma once
 
-namespace quorbit {
+namespace qplatform {
 
 // True while a Windows process that is ending destroys its DLLs' static
 // objects: every thread but the one calling has been ended, wherever it was,
@@ -12,4 +12,4 @@ namespace quorbit {
 // run while static objects are destroyed.
 bool process_is_exiting();
 
-} // namespace quorbit
+} // namespace qplatform

@@ -24,7 +24,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "quorbit_platform.h"
+#include "quorbit_export.h"
 
 #if defined(QUORBITLIB_BUILDING)
 #define QUORBIT_API QUORBIT_EXPORT
@@ -32,12 +32,21 @@
 #define QUORBIT_API QUORBIT_IMPORT
 #endif
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+QUORBIT_BEGIN_C
 
 typedef struct QuorbitChannel* QuorbitHandle;
 typedef int32_t QuorbitReturnCode;
+
+/* A property's accessors, one line a property: QUORBIT_GET(Type, Name, T)
+ * declares Type_getName(QuorbitHandle ch, T* value), QUORBIT_SET(Type, Name, T)
+ * declares Type_setName(QuorbitHandle ch, T value), and QUORBIT_GET_SET both. */
+#define QUORBIT_GET(type, name, ctype)                                                             \
+    QUORBIT_API QuorbitReturnCode type##_get##name(QuorbitHandle ch, ctype* value);
+#define QUORBIT_SET(type, name, ctype)                                                             \
+    QUORBIT_API QuorbitReturnCode type##_set##name(QuorbitHandle ch, ctype value);
+#define QUORBIT_GET_SET(type, name, ctype)                                                         \
+    QUORBIT_GET(type, name, ctype)                                                                 \
+    QUORBIT_SET(type, name, ctype)
 
 /* Result codes. */
 enum {
@@ -181,58 +190,41 @@ QUORBIT_API QuorbitReturnCode Quorbit_setOnErrorHandler(QuorbitHandle ch,
 
 /* ---- Common channel properties ---------------------------------------- */
 
-QUORBIT_API QuorbitReturnCode Quorbit_getAttached(QuorbitHandle ch, int32_t* attached);
-QUORBIT_API QuorbitReturnCode Quorbit_getIsOpen(QuorbitHandle ch, int32_t* isOpen);
-QUORBIT_API QuorbitReturnCode Quorbit_getIsChannel(QuorbitHandle ch, int32_t* isChannel);
-QUORBIT_API QuorbitReturnCode Quorbit_getIsLocal(QuorbitHandle ch, int32_t* isLocal);
-QUORBIT_API QuorbitReturnCode Quorbit_setIsLocal(QuorbitHandle ch, int32_t isLocal);
-QUORBIT_API QuorbitReturnCode Quorbit_getIsRemote(QuorbitHandle ch, int32_t* isRemote);
-QUORBIT_API QuorbitReturnCode Quorbit_setIsRemote(QuorbitHandle ch, int32_t isRemote);
-QUORBIT_API QuorbitReturnCode Quorbit_getServerName(QuorbitHandle ch, const char** name);
-QUORBIT_API QuorbitReturnCode Quorbit_setServerName(QuorbitHandle ch, const char* name);
-QUORBIT_API QuorbitReturnCode Quorbit_getServerPeerName(QuorbitHandle ch, const char** name);
-QUORBIT_API QuorbitReturnCode Quorbit_getServerHostname(QuorbitHandle ch, const char** name);
-QUORBIT_API QuorbitReturnCode Quorbit_getServerUniqueName(QuorbitHandle ch, const char** name);
-QUORBIT_API QuorbitReturnCode Quorbit_getChannel(QuorbitHandle ch, int32_t* channel);
-QUORBIT_API QuorbitReturnCode Quorbit_setChannel(QuorbitHandle ch, int32_t channel);
-QUORBIT_API QuorbitReturnCode Quorbit_getChannelClass(QuorbitHandle ch, Quorbit_ChannelClass* cls);
-QUORBIT_API QuorbitReturnCode Quorbit_getChannelClassName(QuorbitHandle ch, const char** name);
-QUORBIT_API QuorbitReturnCode Quorbit_getChannelName(QuorbitHandle ch, const char** name);
-QUORBIT_API QuorbitReturnCode Quorbit_getChannelSubclass(QuorbitHandle ch,
-                                                         Quorbit_ChannelSubclass* subclass);
-QUORBIT_API QuorbitReturnCode Quorbit_getDeviceClass(QuorbitHandle ch, Quorbit_DeviceClass* cls);
-QUORBIT_API QuorbitReturnCode Quorbit_getDeviceClassName(QuorbitHandle ch, const char** name);
-QUORBIT_API QuorbitReturnCode Quorbit_getDeviceID(QuorbitHandle ch, Quorbit_DeviceID* id);
-QUORBIT_API QuorbitReturnCode Quorbit_getDeviceLabel(QuorbitHandle ch, const char** label);
-QUORBIT_API QuorbitReturnCode Quorbit_setDeviceLabel(QuorbitHandle ch, const char* label);
-QUORBIT_API QuorbitReturnCode Quorbit_getDeviceName(QuorbitHandle ch, const char** name);
-QUORBIT_API QuorbitReturnCode Quorbit_getDeviceSerialNumber(QuorbitHandle ch, int32_t* serial);
-QUORBIT_API QuorbitReturnCode Quorbit_setDeviceSerialNumber(QuorbitHandle ch, int32_t serial);
-QUORBIT_API QuorbitReturnCode Quorbit_getDeviceSKU(QuorbitHandle ch, const char** sku);
-QUORBIT_API QuorbitReturnCode Quorbit_getDeviceVersion(QuorbitHandle ch, int32_t* version);
-QUORBIT_API QuorbitReturnCode Quorbit_getIsHubPortDevice(QuorbitHandle ch, int32_t* isHubPort);
-QUORBIT_API QuorbitReturnCode Quorbit_setIsHubPortDevice(QuorbitHandle ch, int32_t isHubPort);
-QUORBIT_API QuorbitReturnCode Quorbit_getHubPort(QuorbitHandle ch, int32_t* hubPort);
-QUORBIT_API QuorbitReturnCode Quorbit_setHubPort(QuorbitHandle ch, int32_t hubPort);
-QUORBIT_API QuorbitReturnCode Quorbit_getHubPortCount(QuorbitHandle ch, int32_t* count);
-QUORBIT_API QuorbitReturnCode Quorbit_getHubPortSpeed(QuorbitHandle ch, uint32_t* speed);
-QUORBIT_API QuorbitReturnCode Quorbit_setHubPortSpeed(QuorbitHandle ch, uint32_t speed);
-QUORBIT_API QuorbitReturnCode Quorbit_getHubPortSupportsSetSpeed(QuorbitHandle ch,
-                                                                 int32_t* supported);
-QUORBIT_API QuorbitReturnCode Quorbit_getHubPortSupportsAutoSetSpeed(QuorbitHandle ch,
-                                                                     int32_t* supported);
-QUORBIT_API QuorbitReturnCode Quorbit_getMaxHubPortSpeed(QuorbitHandle ch, uint32_t* speed);
-QUORBIT_API QuorbitReturnCode Quorbit_getWEFTDeviceSupportsSetSpeed(QuorbitHandle ch,
-                                                                    int32_t* supported);
-QUORBIT_API QuorbitReturnCode Quorbit_getWEFTDeviceSupportsAutoSetSpeed(QuorbitHandle ch,
-                                                                        int32_t* supported);
-QUORBIT_API QuorbitReturnCode Quorbit_getMaxWEFTDeviceSpeed(QuorbitHandle ch, uint32_t* speed);
-QUORBIT_API QuorbitReturnCode Quorbit_getChannelPersistence(QuorbitHandle ch, int32_t* persistent);
-QUORBIT_API QuorbitReturnCode Quorbit_setChannelPersistence(QuorbitHandle ch, int32_t persistent);
+QUORBIT_GET(Quorbit, Attached, int32_t)
+QUORBIT_GET(Quorbit, IsOpen, int32_t)
+QUORBIT_GET(Quorbit, IsChannel, int32_t)
+QUORBIT_GET_SET(Quorbit, IsLocal, int32_t)
+QUORBIT_GET_SET(Quorbit, IsRemote, int32_t)
+QUORBIT_GET_SET(Quorbit, ServerName, const char*)
+QUORBIT_GET(Quorbit, ServerPeerName, const char*)
+QUORBIT_GET(Quorbit, ServerHostname, const char*)
+QUORBIT_GET(Quorbit, ServerUniqueName, const char*)
+QUORBIT_GET_SET(Quorbit, Channel, int32_t)
+QUORBIT_GET(Quorbit, ChannelClass, Quorbit_ChannelClass)
+QUORBIT_GET(Quorbit, ChannelClassName, const char*)
+QUORBIT_GET(Quorbit, ChannelName, const char*)
+QUORBIT_GET(Quorbit, ChannelSubclass, Quorbit_ChannelSubclass)
+QUORBIT_GET(Quorbit, DeviceClass, Quorbit_DeviceClass)
+QUORBIT_GET(Quorbit, DeviceClassName, const char*)
+QUORBIT_GET(Quorbit, DeviceID, Quorbit_DeviceID)
+QUORBIT_GET_SET(Quorbit, DeviceLabel, const char*)
+QUORBIT_GET(Quorbit, DeviceName, const char*)
+QUORBIT_GET_SET(Quorbit, DeviceSerialNumber, int32_t)
+QUORBIT_GET(Quorbit, DeviceSKU, const char*)
+QUORBIT_GET(Quorbit, DeviceVersion, int32_t)
+QUORBIT_GET_SET(Quorbit, IsHubPortDevice, int32_t)
+QUORBIT_GET_SET(Quorbit, HubPort, int32_t)
+QUORBIT_GET(Quorbit, HubPortCount, int32_t)
+QUORBIT_GET_SET(Quorbit, HubPortSpeed, uint32_t)
+QUORBIT_GET(Quorbit, HubPortSupportsSetSpeed, int32_t)
+QUORBIT_GET(Quorbit, HubPortSupportsAutoSetSpeed, int32_t)
+QUORBIT_GET(Quorbit, MaxHubPortSpeed, uint32_t)
+QUORBIT_GET(Quorbit, WEFTDeviceSupportsSetSpeed, int32_t)
+QUORBIT_GET(Quorbit, WEFTDeviceSupportsAutoSetSpeed, int32_t)
+QUORBIT_GET(Quorbit, MaxWEFTDeviceSpeed, uint32_t)
+QUORBIT_GET_SET(Quorbit, ChannelPersistence, int32_t)
 
-#ifdef __cplusplus
-}
-#endif
+QUORBIT_END_C
 
 /* The functions of each channel type of their own. */
 #include "quorbitlib_dataadapter.h"

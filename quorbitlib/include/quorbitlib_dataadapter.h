@@ -1,5 +1,6 @@
 /* quorbitlib: the functions of the data adapter channel type. Included by
- * quorbitlib.h; include that header, not this one.
+ * quorbitlib.h, and complete on its own: it includes that header for the
+ * common types.
  *
  * A data adapter channel exchanges byte packets with an SPI peripheral and
  * runs transactions on an I2C bus. Its parameters (frequency, data bits, SPI
@@ -59,42 +60,22 @@
 #ifndef QUORBITLIB_DATAADAPTER_H
 #define QUORBITLIB_DATAADAPTER_H
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "quorbitlib.h"
+
+QUORBIT_BEGIN_C
 
 /* ---- Properties ---------------------------------------------------------- */
 
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getMaxSendPacketLength(QuorbitHandle ch,
-                                                                        uint32_t* length);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getMaxReceivePacketLength(QuorbitHandle ch,
-                                                                           uint32_t* length);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_getFrequency(QuorbitHandle ch, Quorbit_DataAdapterFrequency* frequency);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_setFrequency(QuorbitHandle ch, Quorbit_DataAdapterFrequency frequency);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getDataBits(QuorbitHandle ch, uint32_t* dataBits);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_setDataBits(QuorbitHandle ch, uint32_t dataBits);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getMinDataBits(QuorbitHandle ch,
-                                                                uint32_t* dataBits);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getMaxDataBits(QuorbitHandle ch,
-                                                                uint32_t* dataBits);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_getSPIMode(QuorbitHandle ch,
-                                                            Quorbit_DataAdapterSPIMode* mode);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_setSPIMode(QuorbitHandle ch,
-                                                            Quorbit_DataAdapterSPIMode mode);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_getSPIChipSelect(QuorbitHandle ch, Quorbit_DataAdapterSPIChipSelect* chipSelect);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_setSPIChipSelect(QuorbitHandle ch, Quorbit_DataAdapterSPIChipSelect chipSelect);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_getEndianness(QuorbitHandle ch, Quorbit_DataAdapterEndianness* endianness);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_setEndianness(QuorbitHandle ch, Quorbit_DataAdapterEndianness endianness);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_getDataAdapterVoltage(QuorbitHandle ch, Quorbit_DataAdapterVoltage* voltage);
-QUORBIT_API QuorbitReturnCode
-QuorbitDataAdapter_setDataAdapterVoltage(QuorbitHandle ch, Quorbit_DataAdapterVoltage voltage);
+QUORBIT_GET(QuorbitDataAdapter, MaxSendPacketLength, uint32_t)
+QUORBIT_GET(QuorbitDataAdapter, MaxReceivePacketLength, uint32_t)
+QUORBIT_GET_SET(QuorbitDataAdapter, Frequency, Quorbit_DataAdapterFrequency)
+QUORBIT_GET_SET(QuorbitDataAdapter, DataBits, uint32_t)
+QUORBIT_GET(QuorbitDataAdapter, MinDataBits, uint32_t)
+QUORBIT_GET(QuorbitDataAdapter, MaxDataBits, uint32_t)
+QUORBIT_GET_SET(QuorbitDataAdapter, SPIMode, Quorbit_DataAdapterSPIMode)
+QUORBIT_GET_SET(QuorbitDataAdapter, SPIChipSelect, Quorbit_DataAdapterSPIChipSelect)
+QUORBIT_GET_SET(QuorbitDataAdapter, Endianness, Quorbit_DataAdapterEndianness)
+QUORBIT_GET_SET(QuorbitDataAdapter, DataAdapterVoltage, Quorbit_DataAdapterVoltage)
 
 /* ---- Packets ------------------------------------------------------------- */
 
@@ -139,8 +120,6 @@ QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_i2cComplexTransaction(
     QuorbitHandle ch, int32_t address, const char* packetString, const uint8_t* data, size_t length,
     uint8_t* received, size_t* receivedLength);
 
-#ifdef __cplusplus
-}
-#endif
+QUORBIT_END_C
 
 #endif

@@ -1,5 +1,6 @@
 /* quorbitlib: the functions of the LED array channel type. Included by
- * quorbitlib.h; include that header, not this one.
+ * quorbitlib.h, and complete on its own: it includes that header for the
+ * common types.
  *
  * LED addresses and fade times (milliseconds) are unsigned 32-bit values, as
  * the channel's address and fade time bounds are; animation numbers are
@@ -10,9 +11,9 @@
 #ifndef QUORBITLIB_LEDARRAY_H
 #define QUORBITLIB_LEDARRAY_H
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "quorbitlib.h"
+
+QUORBIT_BEGIN_C
 
 /* The colour of one LED: red, green, blue and white levels from 0 to 255, in
  * this order, 4 bytes with no padding. Arrays of colours are contiguous. */
@@ -33,34 +34,24 @@ typedef struct QuorbitLEDArray_Animation {
     int32_t animationType;
 } QuorbitLEDArray_Animation;
 
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getPowerEnabled(QuorbitHandle ch, int32_t* enabled);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_setPowerEnabled(QuorbitHandle ch, int32_t enabled);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMaxLEDCount(QuorbitHandle ch, uint32_t* count);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMinLEDCount(QuorbitHandle ch, uint32_t* count);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMaxAddress(QuorbitHandle ch, uint32_t* address);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMinAddress(QuorbitHandle ch, uint32_t* address);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMaxAnimationPatternCount(QuorbitHandle ch,
-                                                                          uint32_t* count);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMinAnimationPatternCount(QuorbitHandle ch,
-                                                                          uint32_t* count);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMaxAnimationID(QuorbitHandle ch, int32_t* id);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMinAnimationID(QuorbitHandle ch, int32_t* id);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMaxFadeTime(QuorbitHandle ch, uint32_t* ms);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMinFadeTime(QuorbitHandle ch, uint32_t* ms);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getColorOrder(QuorbitHandle ch,
-                                                            Quorbit_LEDArrayColorOrder* order);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_setColorOrder(QuorbitHandle ch,
-                                                            Quorbit_LEDArrayColorOrder order);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getGamma(QuorbitHandle ch, double* gamma);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_setGamma(QuorbitHandle ch, double gamma);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMaxGamma(QuorbitHandle ch, uint32_t* gamma);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMinGamma(QuorbitHandle ch, uint32_t* gamma);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getBrightness(QuorbitHandle ch, double* brightness);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_setBrightness(QuorbitHandle ch, double brightness);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMaxBrightness(QuorbitHandle ch,
-                                                               double* brightness);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_getMinBrightness(QuorbitHandle ch,
-                                                               double* brightness);
+QUORBIT_GET_SET(QuorbitLEDArray, PowerEnabled, int32_t)
+QUORBIT_GET(QuorbitLEDArray, MaxLEDCount, uint32_t)
+QUORBIT_GET(QuorbitLEDArray, MinLEDCount, uint32_t)
+QUORBIT_GET(QuorbitLEDArray, MaxAddress, uint32_t)
+QUORBIT_GET(QuorbitLEDArray, MinAddress, uint32_t)
+QUORBIT_GET(QuorbitLEDArray, MaxAnimationPatternCount, uint32_t)
+QUORBIT_GET(QuorbitLEDArray, MinAnimationPatternCount, uint32_t)
+QUORBIT_GET(QuorbitLEDArray, MaxAnimationID, int32_t)
+QUORBIT_GET(QuorbitLEDArray, MinAnimationID, int32_t)
+QUORBIT_GET(QuorbitLEDArray, MaxFadeTime, uint32_t)
+QUORBIT_GET(QuorbitLEDArray, MinFadeTime, uint32_t)
+QUORBIT_GET_SET(QuorbitLEDArray, ColorOrder, Quorbit_LEDArrayColorOrder)
+QUORBIT_GET_SET(QuorbitLEDArray, Gamma, double)
+QUORBIT_GET(QuorbitLEDArray, MaxGamma, uint32_t)
+QUORBIT_GET(QuorbitLEDArray, MinGamma, uint32_t)
+QUORBIT_GET_SET(QuorbitLEDArray, Brightness, double)
+QUORBIT_GET(QuorbitLEDArray, MaxBrightness, double)
+QUORBIT_GET(QuorbitLEDArray, MinBrightness, double)
 
 /* Sets one LED, fading from what it shows to the colour over fadeTime ms (0:
  * at once). */
@@ -89,8 +80,6 @@ QUORBIT_API QuorbitReturnCode QuorbitLEDArray_stopAnimation(QuorbitHandle ch, in
  * in step. */
 QUORBIT_API QuorbitReturnCode QuorbitLEDArray_synchronizeAnimations(QuorbitHandle ch);
 
-#ifdef __cplusplus
-}
-#endif
+QUORBIT_END_C
 
 #endif

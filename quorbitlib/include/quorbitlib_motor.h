@@ -1,5 +1,6 @@
 /* quorbitlib: the functions of the motor position controller channel type. Included by
- * quorbitlib.h; include that header, not this one.
+ * quorbitlib.h, and complete on its own: it includes that header for the
+ * common types.
  *
  * Positions, velocities and accelerations are in the channel's position units
  * (per second, per second squared); currents in amperes, inductance in henries,
@@ -23,9 +24,9 @@
 #ifndef QUORBITLIB_MOTOR_H
 #define QUORBITLIB_MOTOR_H
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#include "quorbitlib.h"
+
+QUORBIT_BEGIN_C
 
 /* ---- Properties -------------------------------------------------------- */
 
@@ -34,144 +35,55 @@ extern "C" {
  * sets the active current limit. Setting the target position, the velocity
  * limit or the acceleration while engaged replans the move from where the
  * motor is and how fast it goes. */
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getDataInterval(QuorbitHandle ch, uint32_t* dataInterval);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setDataInterval(QuorbitHandle ch,
-                                                                             uint32_t dataInterval);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMinDataInterval(QuorbitHandle ch, uint32_t* minDataInterval);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMaxDataInterval(QuorbitHandle ch, uint32_t* maxDataInterval);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getDataRate(QuorbitHandle ch,
-                                                                         double* dataRate);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setDataRate(QuorbitHandle ch,
-                                                                         double dataRate);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getMinDataRate(QuorbitHandle ch,
-                                                                            double* minDataRate);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getMaxDataRate(QuorbitHandle ch,
-                                                                            double* maxDataRate);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getCurrentLimit(QuorbitHandle ch,
-                                                                             double* currentLimit);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setCurrentLimit(QuorbitHandle ch,
-                                                                             double currentLimit);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMaxCurrentLimit(QuorbitHandle ch, double* maxCurrentLimit);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMinCurrentLimit(QuorbitHandle ch, double* minCurrentLimit);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getSurgeCurrentLimit(QuorbitHandle ch, double* surgeCurrentLimit);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_setSurgeCurrentLimit(QuorbitHandle ch, double surgeCurrentLimit);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getMaxSurgeCurrentLimit(
-    QuorbitHandle ch, double* maxSurgeCurrentLimit);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getMinSurgeCurrentLimit(
-    QuorbitHandle ch, double* minSurgeCurrentLimit);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getCurrentRegulatorGain(
-    QuorbitHandle ch, double* currentRegulatorGain);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setCurrentRegulatorGain(
-    QuorbitHandle ch, double currentRegulatorGain);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getActiveCurrentLimit(QuorbitHandle ch, double* activeCurrentLimit);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getDutyCycle(QuorbitHandle ch,
-                                                                          double* dutyCycle);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getEngaged(QuorbitHandle ch,
-                                                                        int32_t* engaged);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setEngaged(QuorbitHandle ch,
-                                                                        int32_t engaged);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getMaxCurrentRegulatorGain(
-    QuorbitHandle ch, double* maxCurrentRegulatorGain);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getMinCurrentRegulatorGain(
-    QuorbitHandle ch, double* minCurrentRegulatorGain);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getVelocityLimit(QuorbitHandle ch, double* velocityLimit);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setVelocityLimit(QuorbitHandle ch,
-                                                                              double velocityLimit);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMinVelocityLimit(QuorbitHandle ch, double* minVelocityLimit);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMaxVelocityLimit(QuorbitHandle ch, double* maxVelocityLimit);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMaxAcceleration(QuorbitHandle ch, double* maxAcceleration);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMinAcceleration(QuorbitHandle ch, double* minAcceleration);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getAcceleration(QuorbitHandle ch,
-                                                                             double* acceleration);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setAcceleration(QuorbitHandle ch,
-                                                                             double acceleration);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getTargetPosition(QuorbitHandle ch, double* targetPosition);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_setTargetPosition(QuorbitHandle ch, double targetPosition);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getPosition(QuorbitHandle ch,
-                                                                         double* position);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getMaxPosition(QuorbitHandle ch,
-                                                                            double* maxPosition);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getMinPosition(QuorbitHandle ch,
-                                                                            double* minPosition);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getEnableExpectedPosition(
-    QuorbitHandle ch, int32_t* enableExpectedPosition);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setEnableExpectedPosition(
-    QuorbitHandle ch, int32_t enableExpectedPosition);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getExpectedPosition(QuorbitHandle ch, double* expectedPosition);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getRescaleFactor(QuorbitHandle ch, double* rescaleFactor);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setRescaleFactor(QuorbitHandle ch,
-                                                                              double rescaleFactor);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getFanMode(QuorbitHandle ch,
-                                                                        Quorbit_FanMode* fanMode);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setFanMode(QuorbitHandle ch,
-                                                                        Quorbit_FanMode fanMode);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getDeadBand(QuorbitHandle ch,
-                                                                         double* deadBand);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setDeadBand(QuorbitHandle ch,
-                                                                         double deadBand);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getKp(QuorbitHandle ch, double* kp);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setKp(QuorbitHandle ch, double kp);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getKd(QuorbitHandle ch, double* kd);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setKd(QuorbitHandle ch, double kd);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getKi(QuorbitHandle ch, double* ki);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setKi(QuorbitHandle ch, double ki);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getIOMode(QuorbitHandle ch,
-                                                                       Quorbit_EncoderIOMode* mode);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setIOMode(QuorbitHandle ch,
-                                                                       Quorbit_EncoderIOMode mode);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getStallVelocity(QuorbitHandle ch, double* stallVelocity);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setStallVelocity(QuorbitHandle ch,
-                                                                              double stallVelocity);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMinStallVelocity(QuorbitHandle ch, double* minStallVelocity);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMaxStallVelocity(QuorbitHandle ch, double* maxStallVelocity);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMaxFailsafeTime(QuorbitHandle ch, uint32_t* maxFailsafeTime);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMinFailsafeTime(QuorbitHandle ch, uint32_t* minFailsafeTime);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getInductance(QuorbitHandle ch,
-                                                                           double* inductance);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setInductance(QuorbitHandle ch,
-                                                                           double inductance);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMaxInductance(QuorbitHandle ch, double* maxInductance);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_getMinInductance(QuorbitHandle ch, double* minInductance);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getPositionType(
-    QuorbitHandle ch, Quorbit_PositionType* positionType);
-QUORBIT_API QuorbitReturnCode
-QuorbitMotorPositionController_setPositionType(QuorbitHandle ch, Quorbit_PositionType positionType);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getFailsafeCurrentLimit(
-    QuorbitHandle ch, double* failsafeCurrentLimit);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setFailsafeCurrentLimit(
-    QuorbitHandle ch, double failsafeCurrentLimit);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getFailsafeBrakingEnabled(
-    QuorbitHandle ch, int32_t* failsafeBrakingEnabled);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setFailsafeBrakingEnabled(
-    QuorbitHandle ch, int32_t failsafeBrakingEnabled);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_getNormalizePID(QuorbitHandle ch,
-                                                                             int32_t* normalizePID);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setNormalizePID(QuorbitHandle ch,
-                                                                             int32_t normalizePID);
+QUORBIT_GET_SET(QuorbitMotorPositionController, DataInterval, uint32_t)
+QUORBIT_GET(QuorbitMotorPositionController, MinDataInterval, uint32_t)
+QUORBIT_GET(QuorbitMotorPositionController, MaxDataInterval, uint32_t)
+QUORBIT_GET_SET(QuorbitMotorPositionController, DataRate, double)
+QUORBIT_GET(QuorbitMotorPositionController, MinDataRate, double)
+QUORBIT_GET(QuorbitMotorPositionController, MaxDataRate, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, CurrentLimit, double)
+QUORBIT_GET(QuorbitMotorPositionController, MaxCurrentLimit, double)
+QUORBIT_GET(QuorbitMotorPositionController, MinCurrentLimit, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, SurgeCurrentLimit, double)
+QUORBIT_GET(QuorbitMotorPositionController, MaxSurgeCurrentLimit, double)
+QUORBIT_GET(QuorbitMotorPositionController, MinSurgeCurrentLimit, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, CurrentRegulatorGain, double)
+QUORBIT_GET(QuorbitMotorPositionController, ActiveCurrentLimit, double)
+QUORBIT_GET(QuorbitMotorPositionController, DutyCycle, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, Engaged, int32_t)
+QUORBIT_GET(QuorbitMotorPositionController, MaxCurrentRegulatorGain, double)
+QUORBIT_GET(QuorbitMotorPositionController, MinCurrentRegulatorGain, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, VelocityLimit, double)
+QUORBIT_GET(QuorbitMotorPositionController, MinVelocityLimit, double)
+QUORBIT_GET(QuorbitMotorPositionController, MaxVelocityLimit, double)
+QUORBIT_GET(QuorbitMotorPositionController, MaxAcceleration, double)
+QUORBIT_GET(QuorbitMotorPositionController, MinAcceleration, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, Acceleration, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, TargetPosition, double)
+QUORBIT_GET(QuorbitMotorPositionController, Position, double)
+QUORBIT_GET(QuorbitMotorPositionController, MaxPosition, double)
+QUORBIT_GET(QuorbitMotorPositionController, MinPosition, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, EnableExpectedPosition, int32_t)
+QUORBIT_GET(QuorbitMotorPositionController, ExpectedPosition, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, RescaleFactor, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, FanMode, Quorbit_FanMode)
+QUORBIT_GET_SET(QuorbitMotorPositionController, DeadBand, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, Kp, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, Kd, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, Ki, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, IOMode, Quorbit_EncoderIOMode)
+QUORBIT_GET_SET(QuorbitMotorPositionController, StallVelocity, double)
+QUORBIT_GET(QuorbitMotorPositionController, MinStallVelocity, double)
+QUORBIT_GET(QuorbitMotorPositionController, MaxStallVelocity, double)
+QUORBIT_GET(QuorbitMotorPositionController, MaxFailsafeTime, uint32_t)
+QUORBIT_GET(QuorbitMotorPositionController, MinFailsafeTime, uint32_t)
+QUORBIT_GET_SET(QuorbitMotorPositionController, Inductance, double)
+QUORBIT_GET(QuorbitMotorPositionController, MaxInductance, double)
+QUORBIT_GET(QuorbitMotorPositionController, MinInductance, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, PositionType, Quorbit_PositionType)
+QUORBIT_GET_SET(QuorbitMotorPositionController, FailsafeCurrentLimit, double)
+QUORBIT_GET_SET(QuorbitMotorPositionController, FailsafeBrakingEnabled, int32_t)
+QUORBIT_GET_SET(QuorbitMotorPositionController, NormalizePID, int32_t)
 
 /* ---- Asynchronous target position -------------------------------------- */
 
@@ -197,8 +109,6 @@ QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setOnExpectedPositi
 QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_setOnDutyCycleUpdateHandler(
     QuorbitHandle ch, Quorbit_OnValueCallback fn, void* ctx);
 
-#ifdef __cplusplus
-}
-#endif
+QUORBIT_END_C
 
 #endif

@@ -48,8 +48,11 @@ QuorbitReturnCode create_channel(std::string_view function, ChannelType type, Qu
 }
 
 QuorbitReturnCode delete_channel(std::string_view function, QuorbitHandle* ch) {
-    if (auto rc = enter(function, ch ? *ch : nullptr))
-        return rc;
+    const QuorbitReturnCode entered = enter(function, ch ? *ch : nullptr);
+    if (ch && *ch)
+        run_delete_hook(*ch);
+    if (entered)
+        return entered;
     if (!ch)
         return fail(QUORBIT_EINVALID, "the address of the handle is NULL");
     ChannelAccess a = access(function, *ch, Needs::handle);

@@ -67,7 +67,7 @@ Property* control_property(ControlTarget& t, std::string_view name) {
 } // namespace
 } // namespace qlib
 
-namespace qsim {
+namespace qlib {
 
 using qlib::Needs;
 
@@ -259,4 +259,4 @@ std::vector<std::string> rig_lines() {
     return lines;
 }
 
-} // namespace qsim
+} // namespace qlib

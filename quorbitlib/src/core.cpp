@@ -92,8 +92,9 @@ struct Injection {
 // injected failure, so that a call with neither takes the library lock alone.
 struct Gate {
     std::mutex mutex;
-    std::shared_ptr<const qsim::TraceHook> trace_hook;
-    std::shared_ptr<const qsim::CreateHook> create_hook;
+    std::shared_ptr<const qlib::TraceHook> trace_hook;
+    std::shared_ptr<const qlib::CreateHook> create_hook;
+    std::shared_ptr<const qlib::DeleteHook> delete_hook;
     std::map<std::string, Injection, std::less<>> injections;
     std::atomic<bool> tracing{false};
     std::atomic<bool> injecting{false}; // injections is not empty
@@ -192,7 +193,7 @@ bool tracing() {
 }
 
 void trace(std::string_view function, std::vector<TraceArg> args) {
-    std::shared_ptr<const qsim::TraceHook> hook;
+    std::shared_ptr<const qlib::TraceHook> hook;
     {
         Gate& g = gate();
         std::lock_guard lock(g.mutex);
@@ -202,15 +203,28 @@ void trace(std::string_view function, std::vector<TraceArg> args) {
         (*hook)(function, args);
 }
 
-void run_create_hook(QuorbitHandle h) {
-    std::shared_ptr<const qsim::CreateHook> hook;
+namespace {
+
+// Runs the hook the gate holds in member, outside the gate's lock.
+template <class Hook> void run_hook(std::shared_ptr<const Hook> Gate::*member, QuorbitHandle h) {
+    std::shared_ptr<const Hook> hook;
     {
         Gate& g = gate();
         std::lock_guard lock(g.mutex);
-        hook = g.create_hook;
+        hook = g.*member;
     }
     if (hook)
         (*hook)(h);
+}
+
+} // namespace
+
+void run_create_hook(QuorbitHandle h) {
+    run_hook(&Gate::create_hook, h);
+}
+
+void run_delete_hook(QuorbitHandle h) {
+    run_hook(&Gate::delete_hook, h);
 }
 
 void reset_gate() {
@@ -218,6 +232,7 @@ void reset_gate() {
     std::lock_guard lock(g.mutex);
     g.trace_hook.reset();
     g.create_hook.reset();
+    g.delete_hook.reset();
     g.injections.clear();
     g.tracing = false;
     g.injecting = false;
@@ -277,7 +292,7 @@ QLIB_FUNCTION(Quorbit_getLastError)
 
 } // extern "C"
 
-namespace qsim {
+namespace qlib {
 
 void set_trace_hook(TraceHook hook) {
     qlib::Gate& g = qlib::gate();
@@ -290,6 +305,12 @@ void set_create_hook(CreateHook hook) {
     qlib::Gate& g = qlib::gate();
     std::lock_guard lock(g.mutex);
     g.create_hook = hook ? std::make_shared<const CreateHook>(std::move(hook)) : nullptr;
+}
+
+void set_delete_hook(DeleteHook hook) {
+    qlib::Gate& g = qlib::gate();
+    std::lock_guard lock(g.mutex);
+    g.delete_hook = hook ? std::make_shared<const DeleteHook>(std::move(hook)) : nullptr;
 }
 
 bool fail_next(std::string_view function, int32_t code, std::optional<std::string> detail) {
@@ -312,4 +333,4 @@ std::vector<std::string> library_functions() {
     return {names.begin(), names.end()};
 }
 
-} // namespace qsim
+} // namespace qlib

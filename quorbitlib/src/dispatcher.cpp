@@ -36,7 +36,7 @@ struct Dispatcher {
     std::thread worker;
     std::condition_variable work_ready; // the worker waits for work it may run
     std::condition_variable work_done;  // settle and delete wait for the worker
-    std::shared_ptr<const qsim::SettleHook> settle_hook;
+    std::shared_ptr<const qlib::SettleHook> settle_hook;
 };
 
 Dispatcher& dispatcher() {
@@ -103,7 +103,7 @@ void settle_locked(std::unique_lock<std::mutex>& lock) {
 // Settles, then calls the settle hook with the lock released.
 void settle_instant(std::unique_lock<std::mutex>& lock) {
     settle_locked(lock);
-    std::shared_ptr<const qsim::SettleHook> hook = dispatcher().settle_hook;
+    std::shared_ptr<const qlib::SettleHook> hook = dispatcher().settle_hook;
     if (!hook)
         return;
     lock.unlock();
@@ -120,7 +120,7 @@ struct WorkerShutdown {
     WorkerShutdown(const WorkerShutdown&) = delete;
     WorkerShutdown& operator=(const WorkerShutdown&) = delete;
     ~WorkerShutdown() {
-        if (quorbit::process_is_exiting())
+        if (qplatform::process_is_exiting())
             return;
         Dispatcher& d = dispatcher();
         std::thread worker;
@@ -194,7 +194,7 @@ void reset_dispatcher() {
 
 } // namespace qlib
 
-namespace qsim {
+namespace qlib {
 
 void set_realtime(bool on) {
     qlib::Dispatcher& d = qlib::dispatcher();
@@ -247,4 +247,4 @@ void advance(double ms) {
     qlib::settle_instant(lock);
 }
 
-} // namespace qsim
+} // namespace qlib

@@ -133,7 +133,7 @@ QUORBIT_API int32_t Quorbit_enumFromString(const char* name) {
 
 } // extern "C"
 
-namespace qsim {
+namespace qlib {
 
 std::vector<std::string> enum_types() {
     std::vector<std::string> types;
@@ -153,4 +153,4 @@ std::vector<std::pair<std::string, int32_t>> enum_values(std::string_view type) 
     return values;
 }
 
-} // namespace qsim
+} // namespace qlib

@@ -154,7 +154,7 @@ std::string no_such_property(ChannelType type, std::string_view name) {
            std::string(name);
 }
 
-std::string assign_input(Property& p, std::string_view name, const qsim::Input& in) {
+std::string assign_input(Property& p, std::string_view name, const qlib::Input& in) {
     const std::string property(name);
     Value& v = p.value;
     switch (v.kind) {

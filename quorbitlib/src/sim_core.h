@@ -26,8 +26,8 @@
 
 namespace qlib {
 
-using qsim::TraceArg;
-using qsim::Value;
+using qlib::TraceArg;
+using qlib::Value;
 
 // ---- Channel types ----------------------------------------------------------
 
@@ -132,7 +132,7 @@ struct Bounds {
 
 // Sets the property from a host's value, checking it against the property's
 // kind; an explanation when refused, else empty.
-std::string assign_input(Property& p, std::string_view name, const qsim::Input& in);
+std::string assign_input(Property& p, std::string_view name, const qlib::Input& in);
 
 // ---- Rig and handles ----------------------------------------------------------
 
@@ -294,6 +294,7 @@ bool tracing();
 void trace(std::string_view function, std::vector<TraceArg> args);
 // Calls the create hook, if any, with a new handle; no lock held.
 void run_create_hook(QuorbitHandle h);
+void run_delete_hook(QuorbitHandle h);
 // Hooks and injected failures gone, every thread's last error cleared.
 void reset_gate();
 

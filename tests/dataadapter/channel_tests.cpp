@@ -67,10 +67,10 @@ TEST_F(AdapterChannelTest, TheSpiDeviceAnswersEachPacketInvertedAndResponsesOver
     EXPECT_EQ(exchange({0x01, 0xff, 0x80}), (Bytes{0xfe, 0x00, 0x7f}));
     // Never more than the buffer holds.
     EXPECT_EQ(exchange({1, 2, 3}, 2), (Bytes{0xfe, 0xfd}));
-    ASSERT_EQ(qsim::respond(h(), {9, 8, 7, 6}), "");
+    ASSERT_EQ(qlib::respond(h(), {9, 8, 7, 6}), "");
     EXPECT_EQ(exchange({1}, 3), (Bytes{9, 8, 7}));
     EXPECT_EQ(exchange({1}), (Bytes{0xfe}));
-    ASSERT_EQ(qsim::respond(h(), {}), "");
+    ASSERT_EQ(qlib::respond(h(), {}), "");
     EXPECT_EQ(exchange({1}), Bytes{});
 }
 
@@ -88,7 +88,7 @@ TEST_F(AdapterChannelTest, TheI2cMemoryStoresFromItsRegisterPointerAndReadsBackF
     EXPECT_EQ(send_receive(0x50, {0xff}, 2), (Bytes{5, 6}));
     // A reset of the rig erases it.
     EXPECT_EQ(ch.destroy(), QUORBIT_OK);
-    qsim::reset();
+    qlib::reset();
     qtest::Channel fresh = qtest::data_adapter();
     qtest::open_and_settle(fresh.get());
     const uint8_t pointer = 0x10;
@@ -104,12 +104,12 @@ TEST_F(AdapterChannelTest, OtherAddressesDoNotAcknowledgeUnlessAResponseStandsIn
     transaction(0x7f, "r1", {}, 16, QUORBIT_EIO);
     EXPECT_EQ(qtest::last_error().detail, "no acknowledge from I2C address 0x7f");
     // A fixed-length read takes the response's first bytes, zeros after.
-    ASSERT_EQ(qsim::respond(h(), {1, 2}), "");
+    ASSERT_EQ(qlib::respond(h(), {1, 2}), "");
     EXPECT_EQ(send_receive(0x21, {}, 3), (Bytes{1, 2, 0}));
     // A reported-length read takes all of it that fits, whatever it asked.
-    ASSERT_EQ(qsim::respond(h(), {1, 2, 3}), "");
+    ASSERT_EQ(qlib::respond(h(), {1, 2, 3}), "");
     EXPECT_EQ(transaction(0x21, "r1", {}), (Bytes{1, 2, 3}));
-    ASSERT_EQ(qsim::respond(h(), {1, 2, 3}), "");
+    ASSERT_EQ(qlib::respond(h(), {1, 2, 3}), "");
     EXPECT_EQ(transaction(0x21, "r1", {}, 2), (Bytes{1, 2}));
     // Addresses are 7-bit.
     send_receive(128, {}, 1, QUORBIT_EOUTOFRANGE);
@@ -176,7 +176,7 @@ TEST_F(AdapterChannelTest, LengthsAreCheckedWhileRangesAreOnAndBuffersAlways) {
     send_receive(0x50, {}, 513, QUORBIT_EOUTOFRANGE);
     EXPECT_EQ(qtest::last_error().detail, "read of 513 bytes is longer than the maximum receive "
                                           "packet length 512 (MaxReceivePacketLength)");
-    qsim::set_ranges(false);
+    qlib::set_ranges(false);
     EXPECT_EQ(QuorbitDataAdapter_sendPacket(h(), long_packet.data(), long_packet.size()),
               QUORBIT_OK);
     EXPECT_EQ(QuorbitDataAdapter_sendPacket(h(), nullptr, 0), QUORBIT_OK);
@@ -194,10 +194,10 @@ TEST_F(AdapterChannelTest, LengthsAreCheckedWhileRangesAreOnAndBuffersAlways) {
 
 TEST_F(AdapterChannelTest, WithRangesOffAStringThatCannotRunReadsOnlyAResponse) {
     ASSERT_EQ(send_receive(0x50, {0x00, 0x42}, 0), Bytes{});
-    qsim::set_ranges(false);
+    qlib::set_ranges(false);
     EXPECT_EQ(transaction(0x50, "s2x", {0x00, 0x99}), Bytes{});
     EXPECT_EQ(transaction(0x50, "s3", {0x00, 0x99}), Bytes{}); // more sends than bytes
-    ASSERT_EQ(qsim::respond(h(), {4, 5}), "");
+    ASSERT_EQ(qlib::respond(h(), {4, 5}), "");
     EXPECT_EQ(transaction(0x21, "bogus", {}), (Bytes{4, 5}));
     // Nothing reached the memory; a valid string reading too much is cut.
     EXPECT_EQ(transaction(0x50, "s1r4", {0x00}, 2), (Bytes{0x42, 0xff}));
@@ -222,9 +222,9 @@ TEST_F(AdapterChannelTest, AsyncSendsCompleteOnALibraryThreadAfterTheirTransferT
     EXPECT_EQ(QuorbitDataAdapter_sendPacket_async(h(), packet.data(), packet.size(),
                                                   Completions::on_sent, &c),
               QUORBIT_OK);
-    qsim::advance(1.5);
+    qlib::advance(1.5);
     EXPECT_TRUE(c.codes.empty());
-    qsim::advance(0.5);
+    qlib::advance(0.5);
     EXPECT_EQ(c.codes, (std::vector<int32_t>{QUORBIT_OK}));
     EXPECT_NE(c.thread, std::this_thread::get_id());
 
@@ -233,7 +233,7 @@ TEST_F(AdapterChannelTest, AsyncSendsCompleteOnALibraryThreadAfterTheirTransferT
     EXPECT_EQ(QuorbitDataAdapter_sendPacket_async(h(), too_long.data(), too_long.size(),
                                                   Completions::on_sent, &c),
               QUORBIT_OK);
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(c.codes.back(), QUORBIT_EOUTOFRANGE);
     EXPECT_EQ(c.detail, "packet of 600 bytes is longer than the maximum send packet length 512 "
                         "(MaxSendPacketLength)");
@@ -246,8 +246,8 @@ TEST_F(AdapterChannelTest, AsyncSendsCompleteOnALibraryThreadAfterTheirTransferT
     EXPECT_EQ(QuorbitDataAdapter_sendPacket_async(h(), packet.data(), packet.size(),
                                                   Completions::on_sent, &c),
               QUORBIT_OK);
-    ASSERT_EQ(qsim::detach(h()), "");
-    qsim::advance(5);
+    ASSERT_EQ(qlib::detach(h()), "");
+    qlib::advance(5);
     EXPECT_EQ(c.codes.back(), QUORBIT_ENOTATTACHED);
     EXPECT_EQ(c.codes.size(), 3u);
 }
@@ -259,7 +259,7 @@ TEST_F(AdapterChannelTest, DeletingTheHandleCancelsAPendingCompletion) {
                                                   Completions::on_sent, &c),
               QUORBIT_OK);
     EXPECT_EQ(ch.destroy(), QUORBIT_OK);
-    qsim::advance(10);
+    qlib::advance(10);
     EXPECT_TRUE(c.codes.empty());
 }
 

@@ -191,9 +191,9 @@ TEST_F(DataAdapterTest, ArgumentFaultsArePostedBeforeAnythingIsAllocatedOrSent) 
          "error a: i2cComplexTransaction: requires at least address and packet string"},
     };
     for (const auto& [line, error] : cases) {
-        const long allocations = hostctl::sysmem_allocations();
+        const long allocations = qhost::sysmem_allocations();
         EXPECT_EQ(a.s.run(line), (Lines{error}));
-        EXPECT_EQ(hostctl::sysmem_allocations(), allocations) << line;
+        EXPECT_EQ(qhost::sysmem_allocations(), allocations) << line;
     }
 }
 
@@ -248,10 +248,10 @@ TEST_F(DataAdapterTest, EveryAllocationFaultIsPostedAndReleasesWhatWasAllocated)
     Adapter a(true);
     for (const AllocationCase& c : cases)
         for (std::size_t n = 1; n <= c.outputs.size(); n++) {
-            hostctl::sysmem_fail_at(static_cast<long>(n));
+            qhost::sysmem_fail_at(static_cast<long>(n));
             EXPECT_EQ(a.s.run(c.line), c.outputs[n - 1]) << c.line << ", allocation " << n;
-            hostctl::sysmem_fail_at(0);
-            EXPECT_EQ(hostctl::sysmem_live(), 0) << c.line << ", allocation " << n;
+            qhost::sysmem_fail_at(0);
+            EXPECT_EQ(qhost::sysmem_live(), 0) << c.line << ", allocation " << n;
         }
 }
 
@@ -281,11 +281,11 @@ TEST_F(DataAdapterTest, RefusedCallsPostTheirFailureTextAndOutputNothing) {
     for (const char* m : {"sendPacketWaitResponse 7", "i2cComplexTransaction 80 r1"}) {
         const std::string message = m;
         const std::string name = message.substr(0, message.find(' '));
-        const long allocations = hostctl::sysmem_allocations();
+        const long allocations = qhost::sysmem_allocations();
         EXPECT_EQ(
             a.s.run("sim fail QuorbitDataAdapter_getMaxReceivePacketLength 5\na " + message),
             (Lines{max, "error a: " + name + ": failed to get max receive packet length: 0x05"}));
-        EXPECT_EQ(hostctl::sysmem_allocations(), allocations);
+        EXPECT_EQ(qhost::sysmem_allocations(), allocations);
     }
     // A refusal of the library's own: the device does not acknowledge.
     EXPECT_EQ(a.s.run("trace off\na i2cSendReceive 33 1"),
@@ -298,13 +298,13 @@ TEST_F(DataAdapterTest, RepliesLongerThanOneMessageCanCarryAreRefusedWhole) {
     a.s.run("sim set a MaxReceivePacketLength 40000");
     for (const char* message : {"sendPacketWaitResponse 1", "i2cComplexTransaction 80 r1"}) {
         const std::string m = message;
-        ASSERT_EQ(qsim::respond(h, std::vector<uint8_t>(40000, 7)), "");
+        ASSERT_EQ(qlib::respond(h, std::vector<uint8_t>(40000, 7)), "");
         EXPECT_EQ(a.s.run("a " + m), (Lines{"error a: " + m.substr(0, m.find(' ')) +
                                             ": response of 40000 bytes is longer than one "
                                             "message can carry (32767)"}));
     }
     // The longest reply that fits goes out whole.
-    ASSERT_EQ(qsim::respond(h, std::vector<uint8_t>(32767, 7)), "");
+    ASSERT_EQ(qlib::respond(h, std::vector<uint8_t>(32767, 7)), "");
     Lines out = a.s.run("a sendPacketWaitResponse 1");
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(atom_count(out[0]), 32767u);
@@ -319,8 +319,8 @@ TEST_F(DataAdapterTest, AReceivedLengthBeyondTheBufferIsClampedAndReported) {
     a.s.run("sim set a MaxReceivePacketLength 4");
     for (const char* message : {"sendPacketWaitResponse 1", "i2cComplexTransaction 80 r1"}) {
         const std::string m = message;
-        ASSERT_EQ(qsim::respond(h, {1, 2, 3, 4}), "");
-        ASSERT_EQ(qsim::over_report(h, 100), "");
+        ASSERT_EQ(qlib::respond(h, {1, 2, 3, 4}), "");
+        ASSERT_EQ(qlib::over_report(h, 100), "");
         EXPECT_EQ(a.s.run("a " + m),
                   (Lines{"error a: " + m.substr(0, m.find(' ')) +
                              ": the library reported 104 bytes received into a buffer of 4; only "
@@ -331,11 +331,11 @@ TEST_F(DataAdapterTest, AReceivedLengthBeyondTheBufferIsClampedAndReported) {
 
 TEST_F(DataAdapterTest, I2cReceiveLengthsAreRefusedWhenNoMessageCouldCarryThemOrNoBufferHoldThem) {
     Adapter a(true);
-    const long allocations = hostctl::sysmem_allocations();
+    const long allocations = qhost::sysmem_allocations();
     EXPECT_EQ(a.s.run("a i2cSendReceive 80 16 40000"),
               (Lines{"error a: i2cSendReceive: receive length of 40000 bytes is longer than one "
                      "message can carry (32767)"}));
-    EXPECT_EQ(hostctl::sysmem_allocations(), allocations);
+    EXPECT_EQ(qhost::sysmem_allocations(), allocations);
     // A negative length is too large to allocate: nothing is sent, and the
     // send buffer is released (checked by the fixture).
     EXPECT_EQ(a.s.run("a i2cSendReceive 80 16 -1"),

@@ -29,7 +29,7 @@ const devobj_channel_type queue_type = {"EventQueueChannel", QuorbitLEDArray_cre
 class Recorder {
 public:
     Recorder() {
-        hostctl::set_outlet_hook(
+        qhost::set_outlet_hook(
             [this](t_object*, int outlet, t_symbol* selector, short argc, const t_atom* argv) {
                 std::string line = "[";
                 line.append(std::to_string(outlet)).append("] ").append(selector->s_name);
@@ -47,12 +47,12 @@ public:
                 }
                 add(line);
             });
-        hostctl::set_console_hook(
+        qhost::set_console_hook(
             [this](t_object*, const char* text) { add(std::string("error: ").append(text)); });
     }
     ~Recorder() {
-        hostctl::set_outlet_hook({});
-        hostctl::set_console_hook({});
+        qhost::set_outlet_hook({});
+        qhost::set_console_hook({});
     }
     Lines take() {
         std::lock_guard lock(mutex_);
@@ -63,7 +63,7 @@ private:
     void add(std::string line) {
         std::lock_guard lock(mutex_);
         lines_.push_back(
-            hostctl::on_main_thread() ? line : std::string("off the main thread: ").append(line));
+            qhost::on_main_thread() ? line : std::string("off the main thread: ").append(line));
     }
     std::mutex mutex_;
     Lines lines_;
@@ -72,19 +72,19 @@ private:
 class EventQueueTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!hostctl::find_class(queue_type.class_name))
+        if (!qhost::find_class(queue_type.class_name))
             devobj_main(&queue_type);
     }
     void SetUp() override {
-        qsim::reset();
+        qlib::reset();
         x = reinterpret_cast<t_devobj*>(
-            hostctl::new_object(hostctl::find_class(queue_type.class_name), "a", 0, nullptr));
+            qhost::new_object(qhost::find_class(queue_type.class_name), "a", 0, nullptr));
         ASSERT_NE(x, nullptr);
     }
     void TearDown() override {
         object_free(x);
-        EXPECT_EQ(hostctl::queue_pending(), 0);
-        EXPECT_EQ(hostctl::sysmem_live(), 0);
+        EXPECT_EQ(qhost::queue_pending(), 0);
+        EXPECT_EQ(qhost::sysmem_live(), 0);
     }
 
     Recorder out;
@@ -98,24 +98,24 @@ protected:
 TEST_F(EventQueueTest, NothingComesOutUntilTheHostRunsItsQueueThenEverythingInOrder) {
     const QuorbitHandle h = x->handle;
     std::thread library([&] {
-        qsim::settle();
-        EXPECT_EQ(qsim::raise_error(h, 9, "supply voltage is low"), "");
-        qsim::settle();
+        qlib::settle();
+        EXPECT_EQ(qlib::raise_error(h, 9, "supply voltage is low"), "");
+        qlib::settle();
         devobj_queue_value(x->link, 0, gensym("level"), 0.25);
         int32_t version = 0;
-        qsim::fail_next("Quorbit_getDeviceVersion", 0x34, "the channel went away");
+        qlib::fail_next("Quorbit_getDeviceVersion", 0x34, "the channel went away");
         Quorbit_getDeviceVersion(h, &version);
         devobj_queue_failure(x->link, "step failed", 0x34);
-        EXPECT_EQ(qsim::detach(h), "");
-        qsim::settle();
-        EXPECT_EQ(qsim::attach(h), "");
-        qsim::settle();
+        EXPECT_EQ(qlib::detach(h), "");
+        qlib::settle();
+        EXPECT_EQ(qlib::attach(h), "");
+        qlib::settle();
     });
     library.join();
     EXPECT_EQ(out.take(), Lines{});
-    EXPECT_EQ(hostctl::queue_pending(), 1);
+    EXPECT_EQ(qhost::queue_pending(), 1);
 
-    EXPECT_EQ(hostctl::run_queue(), 1);
+    EXPECT_EQ(qhost::run_queue(), 1);
     EXPECT_EQ(out.take(),
               (Lines{"[0] attach", "[1] errorevent 9 \"supply voltage is low\"", "[0] level 0.25",
                      "error: step failed: the channel went away", "[0] detach", "[0] attach"}));
@@ -125,15 +125,15 @@ TEST_F(EventQueueTest, NothingComesOutUntilTheHostRunsItsQueueThenEverythingInOr
 // withdrawn with the handle deleted first, so nothing runs on its record.
 TEST_F(EventQueueTest, FreeingAnObjectDropsWhatItHadQueued) {
     std::thread([&] {
-        qsim::settle();
+        qlib::settle();
         devobj_on_error(x->handle, x->link, 9, "supply voltage is low");
     }).join();
-    EXPECT_EQ(hostctl::queue_pending(), 1);
+    EXPECT_EQ(qhost::queue_pending(), 1);
     object_free(x);
     x = reinterpret_cast<t_devobj*>(
-        hostctl::new_object(hostctl::find_class(queue_type.class_name), "a", 0, nullptr));
-    EXPECT_EQ(hostctl::queue_pending(), 0);
-    EXPECT_EQ(hostctl::run_queue(), 0);
+        qhost::new_object(qhost::find_class(queue_type.class_name), "a", 0, nullptr));
+    EXPECT_EQ(qhost::queue_pending(), 0);
+    EXPECT_EQ(qhost::run_queue(), 0);
     EXPECT_EQ(out.take(), Lines{});
 }
 
@@ -141,8 +141,8 @@ TEST_F(EventQueueTest, FreeingAnObjectDropsWhatItHadQueued) {
 // coalesces: the reports among them all come out, in order, no value comes
 // out ahead of a report queued before it, and the last value is delivered.
 TEST_F(EventQueueTest, AStreamFloodCoalescesAndKeepsEveryReportInOrder) {
-    qsim::settle();
-    hostctl::run_queue();
+    qlib::settle();
+    qhost::run_queue();
     out.take();
     constexpr int values = 2000;
     std::thread library([&] {
@@ -153,7 +153,7 @@ TEST_F(EventQueueTest, AStreamFloodCoalescesAndKeepsEveryReportInOrder) {
         }
     });
     library.join();
-    hostctl::run_queue();
+    qhost::run_queue();
     const Lines lines = out.take();
 
     int reports = 0;
@@ -182,15 +182,15 @@ TEST_F(EventQueueTest, AStreamFloodCoalescesAndKeepsEveryReportInOrder) {
 // Reports beyond what the queue holds are counted, and the loss is posted
 // once, after what the queue did hold.
 TEST_F(EventQueueTest, ReportsBeyondTheQueueAreCountedAndTheLossPostedOnce) {
-    qsim::settle();
-    hostctl::run_queue();
+    qlib::settle();
+    qhost::run_queue();
     out.take();
     const int reports = static_cast<int>(DEVOBJ_QUEUE_SIZE) + 10;
     std::thread([&] {
         for (int i = 0; i < reports; i++)
             devobj_on_error(x->handle, x->link, i, "flood");
     }).join();
-    hostctl::run_queue();
+    qhost::run_queue();
     Lines lines = out.take();
     ASSERT_EQ(lines.size(), DEVOBJ_QUEUE_SIZE + 1);
     EXPECT_EQ(lines[0], "[1] errorevent 0 \"flood\"");
@@ -205,7 +205,7 @@ TEST_F(EventQueueTest, ReportsBeyondTheQueueAreCountedAndTheLossPostedOnce) {
         for (int i = 0; i < reports; i++)
             devobj_on_error(x->handle, x->link, i, "flood");
     }).join();
-    hostctl::run_queue();
+    qhost::run_queue();
     EXPECT_EQ(out.take().size(), DEVOBJ_QUEUE_SIZE) << "the loss was posted again";
     EXPECT_EQ(devobj_lost_events(x->link), 20u);
 }
@@ -222,7 +222,7 @@ namespace {
 TEST_F(EventQueueTest, OnlyAnEntryThatFindsTheQueueIdleSetsTheElementAndNoneIsLeftBehind) {
     Lines seen;
     int reentries = 0;
-    hostctl::set_outlet_hook([&](t_object*, int, t_symbol* selector, short, const t_atom*) {
+    qhost::set_outlet_hook([&](t_object*, int, t_symbol* selector, short, const t_atom*) {
         seen.push_back(selector->s_name);
         // A report made while the run delivers: it finds the ring busy.
         if (seen.back() == "attach" && reentries++ < 1)
@@ -231,16 +231,16 @@ TEST_F(EventQueueTest, OnlyAnEntryThatFindsTheQueueIdleSetsTheElementAndNoneIsLe
     for (int round = 0; round < 3; round++) {
         seen.clear();
         reentries = 0;
-        EXPECT_EQ(hostctl::queue_pending(), 0) << "round " << round;
+        EXPECT_EQ(qhost::queue_pending(), 0) << "round " << round;
         devobj_on_attach(x->handle, x->link);
-        EXPECT_EQ(hostctl::queue_pending(), 1) << "the first entry did not set the element";
+        EXPECT_EQ(qhost::queue_pending(), 1) << "the first entry did not set the element";
         devobj_on_error(x->handle, x->link, 3, "busy");
-        EXPECT_EQ(hostctl::queue_pending(), 1);
-        hostctl::run_queue();
+        EXPECT_EQ(qhost::queue_pending(), 1);
+        qhost::run_queue();
         EXPECT_EQ(seen, (Lines{"attach", "errorevent", "detach"})) << "round " << round;
-        EXPECT_EQ(hostctl::queue_pending(), 0);
+        EXPECT_EQ(qhost::queue_pending(), 0);
     }
-    hostctl::set_outlet_hook({});
+    qhost::set_outlet_hook({});
 }
 
 } // namespace

@@ -28,11 +28,11 @@ const devobj_channel_type test_type = {"FrameTestChannel", QuorbitLEDArray_creat
 class FrameTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!hostctl::find_class("FrameTestChannel"))
+        if (!qhost::find_class("FrameTestChannel"))
             devobj_main(&test_type);
     }
-    void SetUp() override { qsim::reset(); }
-    void TearDown() override { EXPECT_EQ(hostctl::sysmem_live(), 0); }
+    void SetUp() override { qlib::reset(); }
+    void TearDown() override { EXPECT_EQ(qhost::sysmem_live(), 0); }
 
     static t_devobj* record(const Session& s, const char* name) {
         return reinterpret_cast<t_devobj*>(s.object(name));
@@ -115,7 +115,7 @@ TEST_F(FrameTest, RemoteAndLocalTogetherEndCreationAndReleaseTheChannel) {
 
 TEST_F(FrameTest, FailedCreationsReleaseWhatTheyMade) {
     Session s(true);
-    hostctl::object_alloc_fail_next();
+    qhost::object_alloc_fail_next();
     EXPECT_EQ(s.run("new a FrameTestChannel"), (Lines{"host: new a failed"}));
 
     EXPECT_EQ(s.run("sim fail QuorbitLEDArray_create 12\nnew a FrameTestChannel"),
@@ -138,20 +138,8 @@ TEST_F(FrameTest, AttributeArgumentsOnlyStoreAndCreationOpensOnce) {
     // No close, address call or open of the setters: creation hands over the
     // final values, installs its callbacks and then opens, so that an attach
     // coming at once is reported.
-    const Lines expected = {
-        "lib QuorbitLEDArray_create",
-        "lib Quorbit_setDeviceSerialNumber a -1",
-        "lib Quorbit_setHubPort a 1",
-        "lib Quorbit_setChannel a 0",
-        "lib Quorbit_setIsHubPortDevice a 0",
-        "lib Quorbit_setIsLocal a 0",
-        "lib Quorbit_setIsRemote a 0",
-        "lib Quorbit_setOnErrorHandler a",
-        "lib Quorbit_setOnAttachHandler a",
-        "lib Quorbit_setOnDetachHandler a",
-        "lib Quorbit_open a",
-        "a[0] attach",
-    };
+    Lines expected = qtest::creation_trace("QuorbitLEDArray", 1, 0);
+    expected.push_back("a[0] attach");
     EXPECT_EQ(out, expected);
     // The setters check their values at creation as they do later.
     EXPECT_EQ(s.run("new b FrameTestChannel @channel 4294967295 @hubport xyz\ntrace off"),
@@ -233,12 +221,11 @@ TEST_F(FrameTest, FailedReopenPostsTheSettersText) {
 }
 
 TEST_F(FrameTest, AttributePropertiesAreRegistered) {
-    std::vector<hostctl::AttrInfo> attrs =
-        hostctl::class_attrs(hostctl::find_class("FrameTestChannel"));
+    std::vector<qhost::AttrInfo> attrs = qhost::class_attrs(qhost::find_class("FrameTestChannel"));
     ASSERT_EQ(attrs.size(), 7u);
-    auto props = [](const hostctl::AttrInfo& a) {
+    auto props = [](const qhost::AttrInfo& a) {
         std::vector<std::string> out;
-        for (const hostctl::AttrProperty& p : a.properties)
+        for (const qhost::AttrProperty& p : a.properties)
             out.push_back(p.name + "=" + p.value + ":" + p.type->s_name);
         return out;
     };
@@ -274,10 +261,10 @@ TEST_F(FrameTest, AttributePropertiesAreRegistered) {
 TEST_F(FrameTest, AttributesReadBackThroughTheHost) {
     Session s;
     s.run("new a FrameTestChannel serialnumber=682145 @hubport 1");
-    std::optional<std::vector<t_atom>> v = hostctl::attr_get(s.object("a"), "serialnumber");
+    std::optional<std::vector<t_atom>> v = qhost::attr_get(s.object("a"), "serialnumber");
     ASSERT_TRUE(v && v->size() == 1);
     EXPECT_EQ(atom_getlong(&(*v)[0]), 682145);
-    v = hostctl::attr_get(s.object("a"), "hubport");
+    v = qhost::attr_get(s.object("a"), "hubport");
     ASSERT_TRUE(v && v->size() == 1);
     EXPECT_EQ(atom_getlong(&(*v)[0]), 1);
 }
@@ -295,23 +282,23 @@ TEST_F(FrameTest, ErrorReporterFormsItsMessage) {
 
     // The caller's code is shown, never the library's own last code.
     int32_t v;
-    qsim::fail_next("Quorbit_getDeviceVersion", 0x34, "the channel went away");
+    qlib::fail_next("Quorbit_getDeviceVersion", 0x34, "the channel went away");
     Quorbit_getDeviceVersion(x->handle, &v);
     devobj_error(x, -1, "step failed");
     EXPECT_EQ(s.run(""), (Lines{"error a: step failed: the channel went away"}));
 
-    qsim::fail_next("Quorbit_getLastError", 1, std::nullopt);
+    qlib::fail_next("Quorbit_getLastError", 1, std::nullopt);
     devobj_error(x, 0x34, "step failed");
     EXPECT_EQ(s.run(""), (Lines{"error a: step failed: 0x34"}));
 
     // The detail text cannot be fetched: the library's short text instead.
-    qsim::fail_next("Quorbit_getDeviceVersion", 0x34, "the channel went away");
+    qlib::fail_next("Quorbit_getDeviceVersion", 0x34, "the channel went away");
     Quorbit_getDeviceVersion(x->handle, &v);
-    hostctl::sysmem_fail_at(1);
+    qhost::sysmem_fail_at(1);
     devobj_error(x, 0x3, "step failed");
     EXPECT_EQ(s.run(""), (Lines{"error a: step failed: 0x03 (Not attached)"}));
 
-    qsim::fail_next("Quorbit_getDeviceVersion", 0x34, std::nullopt);
+    qlib::fail_next("Quorbit_getDeviceVersion", 0x34, std::nullopt);
     Quorbit_getDeviceVersion(x->handle, &v);
     devobj_error(x, -1, "step failed");
     EXPECT_EQ(s.run(""), (Lines{"error a: step failed: 0xffffffff"}));

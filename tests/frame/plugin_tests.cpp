@@ -20,9 +20,9 @@ class PluginTest : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         qtest::load_plugins();
-        qsim::reset();
+        qlib::reset();
     }
-    void TearDown() override { EXPECT_EQ(hostctl::sysmem_live(), 0); }
+    void TearDown() override { EXPECT_EQ(qhost::sysmem_live(), 0); }
 
     const std::string& cls() const { return GetParam(); }
 };
@@ -77,9 +77,9 @@ const std::pair<const char*, short> common_messages[] = {
 };
 
 TEST_P(PluginTest, RegistersCommonMessagesThenStartAndStopThenAttributes) {
-    t_class* c = hostctl::find_class(cls());
+    t_class* c = qhost::find_class(cls());
     ASSERT_NE(c, nullptr);
-    std::vector<hostctl::MethodInfo> methods = hostctl::class_methods(c);
+    std::vector<qhost::MethodInfo> methods = qhost::class_methods(c);
     const std::size_t common = std::size(common_messages);
     ASSERT_GE(methods.size(), common + 2);
     for (std::size_t i = 0; i < common; i++) {
@@ -95,7 +95,7 @@ TEST_P(PluginTest, RegistersCommonMessagesThenStartAndStopThenAttributes) {
     EXPECT_TRUE(methods[common + 1].types.empty());
 
     std::vector<std::string> attrs;
-    for (const hostctl::AttrInfo& a : hostctl::class_attrs(c))
+    for (const qhost::AttrInfo& a : qhost::class_attrs(c))
         attrs.push_back(a.name);
     EXPECT_EQ(attrs, (std::vector<std::string>{"serialnumber", "channel", "hubport", "ishubport",
                                                "remote", "local", "verbose"}));
@@ -141,28 +141,28 @@ TEST_P(PluginTest, EveryCommonMessagePostsItsFailureWithTheLibraryDetail) {
 
 // A value of the property's kind other than the one it holds, inside the
 // bounds that its Min and Max properties give, as a script writes it.
-std::string other_value(QuorbitHandle h, const std::string& property, const qsim::Value& now) {
-    qsim::Value min;
-    qsim::Value max;
-    const bool bounded = qsim::get_property(h, "Min" + property, &min).empty() &&
-                         qsim::get_property(h, "Max" + property, &max).empty();
-    auto number = [](const qsim::Value& v) {
-        return v.kind == qsim::Value::Kind::real ? v.real : static_cast<double>(v.i);
+std::string other_value(QuorbitHandle h, const std::string& property, const qlib::Value& now) {
+    qlib::Value min;
+    qlib::Value max;
+    const bool bounded = qlib::get_property(h, "Min" + property, &min).empty() &&
+                         qlib::get_property(h, "Max" + property, &max).empty();
+    auto number = [](const qlib::Value& v) {
+        return v.kind == qlib::Value::Kind::real ? v.real : static_cast<double>(v.i);
     };
     switch (now.kind) {
-    case qsim::Value::Kind::integer:
+    case qlib::Value::Kind::integer:
         if (bounded)
             return std::to_string((min.i + max.i) / 2 == now.i ? min.i : (min.i + max.i) / 2);
         return std::to_string(now.i == 0 ? 1 : now.i - 1);
-    case qsim::Value::Kind::real:
+    case qlib::Value::Kind::real:
         if (bounded)
-            return qsimtool::format_float(number(min) + (number(max) - number(min)) / 4);
-        return qsimtool::format_float(now.real + 0.5);
-    case qsim::Value::Kind::text:
+            return qsim::format_float(number(min) + (number(max) - number(min)) / 4);
+        return qsim::format_float(now.real + 0.5);
+    case qlib::Value::Kind::text:
         return "walked";
-    case qsim::Value::Kind::enumeration:
-        for (const std::string& type : qsim::enum_types()) {
-            const auto values = qsim::enum_values(type);
+    case qlib::Value::Kind::enumeration:
+        for (const std::string& type : qlib::enum_types()) {
+            const auto values = qlib::enum_values(type);
             const bool of_type = std::any_of(values.begin(), values.end(),
                                              [&](const auto& v) { return v.first == now.text; });
             for (const auto& [name, value] : values)
@@ -183,16 +183,16 @@ TEST_P(PluginTest, EveryGetterAnswersWhatSimSetGaveItsProperty) {
     s.run("new a " + cls());
     const QuorbitHandle h = s.handle("a");
     ASSERT_NE(h, nullptr);
-    const std::vector<std::string> known = qsim::property_names(h, false);
+    const std::vector<std::string> known = qlib::property_names(h, false);
     int walked = 0;
-    for (const hostctl::MethodInfo& m : hostctl::class_methods(hostctl::find_class(cls()))) {
+    for (const qhost::MethodInfo& m : qhost::class_methods(qhost::find_class(cls()))) {
         if (m.name.rfind("get", 0) != 0 || m.name == "getLibraryVersion")
             continue;
         const std::string property = m.name.substr(3);
         SCOPED_TRACE(property);
         ASSERT_EQ(std::count(known.begin(), known.end(), property), 1);
-        qsim::Value now;
-        ASSERT_EQ(qsim::get_property(h, property, &now), "");
+        qlib::Value now;
+        ASSERT_EQ(qlib::get_property(h, property, &now), "");
         std::string value;
         if (property == "Attached" || property == "IsOpen" || property == "IsChannel") {
             const Lines refused = s.run_failing("sim set a " + property + " 0");
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(AllClasses, PluginTest,
 // channel type.
 TEST(PluginsTogether, ThreeClassesLiveInOneHost) {
     qtest::load_plugins();
-    qsim::reset();
+    qlib::reset();
     {
         Session s;
         EXPECT_EQ(s.run("new m QuorbitMotorPositionController\nnew l QuorbitLEDArray\n"
@@ -234,8 +234,8 @@ TEST(PluginsTogether, ThreeClassesLiveInOneHost) {
                          "l[0] channelClass CHANNEL_CLASS_LED_ARRAY",
                          "d[0] channelClass CHANNEL_CLASS_DATA_ADAPTER"}));
     }
-    EXPECT_NE(hostctl::find_class("QuorbitMotorPositionController"),
-              hostctl::find_class("QuorbitLEDArray"));
+    EXPECT_NE(qhost::find_class("QuorbitMotorPositionController"),
+              qhost::find_class("QuorbitLEDArray"));
 }
 
 } // namespace

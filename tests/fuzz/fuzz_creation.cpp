@@ -32,32 +32,32 @@ bool is_attribute(std::string_view s) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    qfuzz::load_plugins();
-    const std::vector<std::string_view> lines = qfuzz::lines_of(data, size);
+    qtest::load_plugins();
+    const std::vector<std::string_view> lines = qtest::lines_of(data, size);
     if (lines.empty() || lines[0].empty())
         return 0;
     // An earlier input's fault line comes before the creation.
     std::size_t first = 0;
-    if (qfuzz::memory_fault_line(qfuzz::atoms_of(lines[0])))
+    if (qtest::memory_fault_line(qtest::atoms_of(lines[0])))
         first = 1;
     if (first >= lines.size() || lines[first].empty())
         return 0;
-    std::vector<t_atom> args = qfuzz::atoms_of(lines[first].substr(1));
-    t_object* obj = hostctl::new_object(hostctl::find_class(class_for(lines[first][0])), "o",
-                                        static_cast<long>(args.size()), args.data());
-    qfuzz::settle();
+    std::vector<t_atom> args = qtest::atoms_of(lines[first].substr(1));
+    t_object* obj = qhost::new_object(qhost::find_class(class_for(lines[first][0])), "o",
+                                      static_cast<long>(args.size()), args.data());
+    qtest::settle();
     for (std::size_t i = first + 1; obj && i < lines.size() && i < first + 16; i++) {
-        std::vector<t_atom> atoms = qfuzz::atoms_of(lines[i]);
-        if (atoms.empty() || qfuzz::memory_fault_line(atoms) || atoms[0].a_type != A_SYM ||
+        std::vector<t_atom> atoms = qtest::atoms_of(lines[i]);
+        if (atoms.empty() || qtest::memory_fault_line(atoms) || atoms[0].a_type != A_SYM ||
             !is_attribute(atoms[0].a_w.w_sym->s_name))
             continue;
-        hostctl::send(obj, atoms[0].a_w.w_sym->s_name, static_cast<long>(atoms.size() - 1),
-                      atoms.data() + 1);
-        qfuzz::settle();
+        qhost::send(obj, atoms[0].a_w.w_sym->s_name, static_cast<long>(atoms.size() - 1),
+                    atoms.data() + 1);
+        qtest::settle();
     }
     if (obj)
         object_free(obj);
-    qfuzz::settle();
-    qfuzz::check_nothing_left();
+    qtest::settle();
+    qtest::check_nothing_left();
     return 0;
 }

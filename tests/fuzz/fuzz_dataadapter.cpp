@@ -20,10 +20,9 @@ namespace {
 
 t_object* adapter() {
     static t_object* obj = [] {
-        qfuzz::load_plugins();
-        t_object* o =
-            hostctl::new_object(hostctl::find_class("QuorbitDataAdapter"), "d", 0, nullptr);
-        qfuzz::settle();
+        qtest::load_plugins();
+        t_object* o = qhost::new_object(qhost::find_class("QuorbitDataAdapter"), "d", 0, nullptr);
+        qtest::settle();
         return o;
     }();
     return obj;
@@ -44,15 +43,15 @@ bool control(QuorbitHandle h, const std::string_view word, const std::vector<t_a
         std::vector<uint8_t> bytes;
         for (std::size_t i = 1; i < atoms.size() && i <= 600; i++)
             bytes.push_back(static_cast<uint8_t>(atom_getlong(&atoms[i])));
-        qsim::respond(h, std::move(bytes));
+        qlib::respond(h, std::move(bytes));
     } else if (word == "max") {
-        qsim::Input v;
+        qlib::Input v;
         v.integer = number(atoms, 1) & 0xffff;
-        qsim::set_property(h, "MaxReceivePacketLength", v);
+        qlib::set_property(h, "MaxReceivePacketLength", v);
     } else if (word == "overreport") {
-        qsim::over_report(h, static_cast<std::size_t>(number(atoms, 1) & 0xffff));
+        qlib::over_report(h, static_cast<std::size_t>(number(atoms, 1) & 0xffff));
     } else if (word == "ranges") {
-        qsim::set_ranges(number(atoms, 1) != 0);
+        qlib::set_ranges(number(atoms, 1) != 0);
     } else {
         return false;
     }
@@ -66,25 +65,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!obj)
         __builtin_trap();
     const QuorbitHandle h = reinterpret_cast<t_devobj*>(obj)->handle;
-    const std::vector<std::string_view> lines = qfuzz::lines_of(data, size);
+    const std::vector<std::string_view> lines = qtest::lines_of(data, size);
     for (std::size_t i = 0; i < lines.size() && i < 16; i++) {
-        std::vector<t_atom> atoms = qfuzz::atoms_of(lines[i]);
-        if (atoms.empty() || qfuzz::memory_fault_line(atoms) || atoms[0].a_type != A_SYM)
+        std::vector<t_atom> atoms = qtest::atoms_of(lines[i]);
+        if (atoms.empty() || qtest::memory_fault_line(atoms) || atoms[0].a_type != A_SYM)
             continue;
         const std::string_view word = atoms[0].a_w.w_sym->s_name;
         if (control(h, word, atoms) || !is_transfer_message(word))
             continue;
-        hostctl::send(obj, word, static_cast<long>(atoms.size() - 1), atoms.data() + 1);
-        qfuzz::settle();
-        qfuzz::check_nothing_left();
+        qhost::send(obj, word, static_cast<long>(atoms.size() - 1), atoms.data() + 1);
+        qtest::settle();
+        qtest::check_nothing_left();
     }
     // The next input starts from the rig's usual answers.
-    qsim::respond(h, {});
-    qsim::over_report(h, 0);
-    qsim::set_ranges(true);
-    qsim::Input v;
+    qlib::respond(h, {});
+    qlib::over_report(h, 0);
+    qlib::set_ranges(true);
+    qlib::Input v;
     v.integer = 512;
-    qsim::set_property(h, "MaxReceivePacketLength", v);
-    hostctl::sysmem_fail_at(0);
+    qlib::set_property(h, "MaxReceivePacketLength", v);
+    qhost::sysmem_fail_at(0);
     return 0;
 }

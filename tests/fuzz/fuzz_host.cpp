@@ -3,30 +3,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "build_plugins.h"
 #include "host_control.h"
-#include "host_platform.h"
 #include "quorbitsim.h"
 #include "text.h"
 
-namespace qfuzz {
+namespace qtest {
 
 void load_plugins() {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    hostctl::set_outlet_hook({});
-    hostctl::set_console_hook({});
-    for (const char* cls :
-         {"QuorbitMotorPositionController", "QuorbitLEDArray", "QuorbitDataAdapter"}) {
-        const std::string path =
-            std::string(QUORBIT_FUZZ_PLUGIN_DIR) + "/" + cls + QUORBIT_PLUGIN_SUFFIX;
-        quorbit::LoadedModule m = quorbit::load_plugin_module(path);
-        if (!m.main) {
-            std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), m.error.c_str());
-            std::abort();
-        }
-        m.main();
+    qhost::set_outlet_hook({});
+    qhost::set_console_hook({});
+    if (const std::string failure = load_build_plugins(QUORBIT_FUZZ_PLUGIN_DIR); !failure.empty()) {
+        std::fprintf(stderr, "%s\n", failure.c_str());
+        std::abort();
     }
 }
 
@@ -44,27 +33,27 @@ std::vector<std::string_view> lines_of(const uint8_t* data, std::size_t size) {
 }
 
 std::vector<t_atom> atoms_of(std::string_view line) {
-    qsimtool::LexResult lexed = qsimtool::lex_line(line);
+    qsim::LexResult lexed = qsim::lex_line(line);
     std::vector<t_atom> atoms;
     if (!lexed.error.empty())
         return atoms;
-    for (const qsimtool::Token& t : lexed.tokens)
-        atoms.push_back(qsimtool::token_atom(t));
+    for (const qsim::Token& t : lexed.tokens)
+        atoms.push_back(qsim::token_atom(t));
     return atoms;
 }
 
 void settle() {
-    qsim::settle();
+    qlib::settle();
 }
 
 void check_nothing_left(const char* dict) {
-    hostctl::sysmem_fail_at(0);
-    if (hostctl::sysmem_live() != 0) {
-        std::fprintf(stderr, "%ld host memory blocks left allocated\n", hostctl::sysmem_live());
+    qhost::sysmem_fail_at(0);
+    if (qhost::sysmem_live() != 0) {
+        std::fprintf(stderr, "%ld host memory blocks left allocated\n", qhost::sysmem_live());
         std::abort();
     }
     if (dict) {
-        if (std::optional<long> refs = hostctl::dict_refs(dict); refs && *refs != 0) {
+        if (std::optional<long> refs = qhost::dict_refs(dict); refs && *refs != 0) {
             std::fprintf(stderr, "%ld references left on dictionary %s\n", *refs, dict);
             std::abort();
         }
@@ -76,15 +65,15 @@ bool memory_fault_line(const std::vector<t_atom>& atoms) {
         std::string_view(atoms[0].a_w.w_sym->s_name) != "sysmem")
         return false;
     // Only the next few requests: a fault far ahead would never fire.
-    hostctl::sysmem_fail_at(static_cast<long>(atoms[1].a_w.w_long & 7));
+    qhost::sysmem_fail_at(static_cast<long>(atoms[1].a_w.w_long & 7));
     return true;
 }
 
-} // namespace qfuzz
+} // namespace qtest
 
 // The plug-ins are loaded before the first input, so that the fuzzer counts
 // their code among what it covers.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    qfuzz::load_plugins();
+    qtest::load_plugins();
     return 0;
 }

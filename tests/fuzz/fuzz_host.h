@@ -11,7 +11,7 @@
 
 #include "host_api.h"
 
-namespace qfuzz {
+namespace qtest {
 
 // Loads the three plug-in modules of the build and drops all output (once).
 void load_plugins();
@@ -33,4 +33,4 @@ void check_nothing_left(const char* dict = nullptr);
 // when the line was such a command.
 bool memory_fault_line(const std::vector<t_atom>& atoms);
 
-} // namespace qfuzz
+} // namespace qtest

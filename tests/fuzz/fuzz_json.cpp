@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string error;
-    t_dictionary* d = qsimtool::json_to_dictionary(
+    t_dictionary* d = qsim::json_to_dictionary(
         std::string_view(reinterpret_cast<const char*>(data), size), &error);
     if (d)
         dictobj_release(d);

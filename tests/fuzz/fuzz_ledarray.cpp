@@ -17,9 +17,9 @@ namespace {
 
 t_object* leds() {
     static t_object* obj = [] {
-        qfuzz::load_plugins();
-        t_object* o = hostctl::new_object(hostctl::find_class("QuorbitLEDArray"), "l", 0, nullptr);
-        qfuzz::settle();
+        qtest::load_plugins();
+        t_object* o = qhost::new_object(qhost::find_class("QuorbitLEDArray"), "l", 0, nullptr);
+        qtest::settle();
         return o;
     }();
     return obj;
@@ -35,23 +35,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     t_object* obj = leds();
     if (!obj)
         __builtin_trap();
-    const std::vector<std::string_view> lines = qfuzz::lines_of(data, size);
+    const std::vector<std::string_view> lines = qtest::lines_of(data, size);
     if (lines.empty())
         return 0;
     std::string error;
-    if (t_dictionary* d = qsimtool::json_to_dictionary(lines[0], &error))
-        hostctl::dict_register("fz", d);
+    if (t_dictionary* d = qsim::json_to_dictionary(lines[0], &error))
+        qhost::dict_register("fz", d);
     for (std::size_t i = 1; i < lines.size() && i <= 16; i++) {
-        std::vector<t_atom> atoms = qfuzz::atoms_of(lines[i]);
-        if (atoms.empty() || qfuzz::memory_fault_line(atoms) || atoms[0].a_type != A_SYM ||
+        std::vector<t_atom> atoms = qtest::atoms_of(lines[i]);
+        if (atoms.empty() || qtest::memory_fault_line(atoms) || atoms[0].a_type != A_SYM ||
             !is_list_message(atoms[0].a_w.w_sym->s_name))
             continue;
-        hostctl::send(obj, atoms[0].a_w.w_sym->s_name, static_cast<long>(atoms.size() - 1),
-                      atoms.data() + 1);
-        qfuzz::settle();
-        qfuzz::check_nothing_left("fz");
+        qhost::send(obj, atoms[0].a_w.w_sym->s_name, static_cast<long>(atoms.size() - 1),
+                    atoms.data() + 1);
+        qtest::settle();
+        qtest::check_nothing_left("fz");
     }
-    hostctl::sysmem_fail_at(0);
-    hostctl::dict_clear_registry();
+    qhost::sysmem_fail_at(0);
+    qhost::dict_clear_registry();
     return 0;
 }

@@ -9,15 +9,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
-    qsimtool::LexResult lexed = qsimtool::lex_line(line);
+    qsim::LexResult lexed = qsim::lex_line(line);
     if (!lexed.error.empty())
         return 0;
     std::vector<t_atom> atoms;
-    for (const qsimtool::Token& t : lexed.tokens) {
+    for (const qsim::Token& t : lexed.tokens) {
         if (t.begin > t.end || t.end > line.size())
             __builtin_trap();
-        atoms.push_back(qsimtool::token_atom(t));
+        atoms.push_back(qsim::token_atom(t));
     }
-    (void)qsimtool::format_atoms(atoms.data(), static_cast<long>(atoms.size()));
+    (void)qsim::format_atoms(atoms.data(), static_cast<long>(atoms.size()));
     return 0;
 }

@@ -20,7 +20,7 @@
 
 namespace {
 
-using hostctl::SendResult;
+using qhost::SendResult;
 
 // ---- Atoms as text, so that expectations read as values ------------------
 
@@ -126,7 +126,7 @@ void record(std::string what, t_object* x, t_symbol* s, long argc, const t_atom*
 }
 
 void* probe_new(t_symbol* name, long argc, t_atom* argv) {
-    t_class* c = hostctl::find_class(name->s_name);
+    t_class* c = qhost::find_class(name->s_name);
     auto* x = static_cast<Probe*>(object_alloc(c));
     record("new", x ? &x->ob : nullptr, name, argc, argv);
     if (!x || ctor_refuses) {
@@ -210,14 +210,14 @@ protected:
     void SetUp() override {
         calls.clear();
         ctor_refuses = false;
-        hostctl::sysmem_fail_at(0);
-        hostctl::dict_clear_registry();
-        hostctl::set_outlet_hook(
+        qhost::sysmem_fail_at(0);
+        qhost::dict_clear_registry();
+        qhost::set_outlet_hook(
             [this](t_object* obj, int outlet, t_symbol* s, short argc, const t_atom* argv) {
                 std::lock_guard<std::mutex> lock(mutex);
                 outputs.push_back({obj, outlet, s, show(argc, argv)});
             });
-        hostctl::set_console_hook([this](t_object* obj, const char* text) {
+        qhost::set_console_hook([this](t_object* obj, const char* text) {
             std::lock_guard<std::mutex> lock(mutex);
             posts.push_back({obj, text});
         });
@@ -226,10 +226,10 @@ protected:
     void TearDown() override {
         for (t_object* obj : objects)
             object_free(obj);
-        hostctl::dict_clear_registry();
-        hostctl::sysmem_fail_at(0);
-        hostctl::set_outlet_hook({});
-        hostctl::set_console_hook({});
+        qhost::dict_clear_registry();
+        qhost::sysmem_fail_at(0);
+        qhost::set_outlet_hook({});
+        qhost::set_console_hook({});
     }
 
     // A registered class named after the test, with one method of every
@@ -263,7 +263,7 @@ protected:
 
     // An object that the fixture frees after the test.
     Probe* make(t_class* c, const char* label = "obj", std::vector<t_atom> args = {}) {
-        t_object* obj = hostctl::new_object(c, label, static_cast<long>(args.size()), args.data());
+        t_object* obj = qhost::new_object(c, label, static_cast<long>(args.size()), args.data());
         if (obj)
             objects.push_back(obj);
         return reinterpret_cast<Probe*>(obj);
@@ -285,12 +285,12 @@ protected:
 
 TEST_F(Host, ClassIsFoundByNameAndListsItsMethodsInRegistrationOrder) {
     t_class* c = make_class();
-    std::string name = hostctl::class_name(c);
-    EXPECT_EQ(hostctl::find_class(name), c);
+    std::string name = qhost::class_name(c);
+    EXPECT_EQ(qhost::find_class(name), c);
 
     // Registering a message again replaces it in place.
     EXPECT_EQ(class_addmethod(c, M(on_bang), "number", 0), MAX_ERR_NONE);
-    std::vector<hostctl::MethodInfo> methods = hostctl::class_methods(c);
+    std::vector<qhost::MethodInfo> methods = qhost::class_methods(c);
     ASSERT_EQ(methods.size(), 5u);
     struct Expected {
         const char* name;
@@ -320,15 +320,15 @@ TEST_F(Host, OnlyClassesRegisteredInTheBoxNamespaceAreFound) {
     t_class* elsewhere =
         class_new("host.elsewhere", probe_new, nullptr, sizeof(Probe), nullptr, A_GIMME, 0);
     class_register(gensym("nobox"), elsewhere);
-    EXPECT_EQ(hostctl::find_class("host.unregistered"), nullptr);
-    EXPECT_EQ(hostctl::find_class("host.elsewhere"), nullptr);
-    EXPECT_EQ(hostctl::class_name(unregistered), "host.unregistered");
+    EXPECT_EQ(qhost::find_class("host.unregistered"), nullptr);
+    EXPECT_EQ(qhost::find_class("host.elsewhere"), nullptr);
+    EXPECT_EQ(qhost::class_name(unregistered), "host.unregistered");
 }
 
 TEST_F(Host, MessageWithAnArgumentListTheHostCannotCallIsRefused) {
     t_class* c = make_class();
     EXPECT_NE(class_addmethod(c, M(on_number), "pair", A_LONG, A_LONG, 0), MAX_ERR_NONE);
-    for (const hostctl::MethodInfo& m : hostctl::class_methods(c))
+    for (const qhost::MethodInfo& m : qhost::class_methods(c))
         EXPECT_NE(m.name, "pair");
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_NE(posts[0].text.find("\"pair\""), std::string::npos) << posts[0].text;
@@ -339,20 +339,20 @@ TEST_F(Host, MessageWithAnArgumentListTheHostCannotCallIsRefused) {
 TEST_F(Host, NewObjectCallsTheConstructorWithItsArgumentsAndAttachesTheLabel) {
     t_class* c = make_class();
     std::vector<t_atom> args = {L(7), F(1.5), S("x")};
-    t_object* obj = hostctl::new_object(c, "motor1", 3, args.data());
+    t_object* obj = qhost::new_object(c, "motor1", 3, args.data());
     ASSERT_NE(obj, nullptr);
     objects.push_back(obj);
 
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].what, "new");
-    EXPECT_EQ(calls[0].selector, gensym(hostctl::class_name(c).c_str()));
+    EXPECT_EQ(calls[0].selector, gensym(qhost::class_name(c).c_str()));
     EXPECT_EQ(calls[0].atoms, "L7 F1.5 Sx");
     EXPECT_EQ(show(args), "L7 F1.5 Sx") << "the caller's atoms changed";
-    EXPECT_EQ(hostctl::object_label(obj), "motor1");
+    EXPECT_EQ(qhost::object_label(obj), "motor1");
     // A post made during construction is already attributed to the label.
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].obj, obj);
-    EXPECT_EQ(hostctl::object_label(posts[0].obj), "motor1");
+    EXPECT_EQ(qhost::object_label(posts[0].obj), "motor1");
     EXPECT_EQ(posts[0].text, "constructing");
 }
 
@@ -368,9 +368,9 @@ TEST_F(Host, ObjectsMadeOutsideNewObjectHaveNoLabel) {
     t_class* c = make_class();
     auto* x = static_cast<Probe*>(object_alloc(c));
     ASSERT_NE(x, nullptr);
-    EXPECT_EQ(object_classname(x), gensym(hostctl::class_name(c).c_str()));
+    EXPECT_EQ(object_classname(x), gensym(qhost::class_name(c).c_str()));
     EXPECT_EQ(x->number, 0) << "the record is not zero-filled";
-    EXPECT_EQ(hostctl::object_label(&x->ob), "");
+    EXPECT_EQ(qhost::object_label(&x->ob), "");
     object_free(x);
 }
 
@@ -390,7 +390,7 @@ TEST_F(Host, ObjectFreeRunsTheDestructorWhileTheOutletsStillWork) {
 
 TEST_F(Host, ObjectAllocFailNextRefusesExactlyTheNextAllocation) {
     t_class* c = make_class();
-    hostctl::object_alloc_fail_next();
+    qhost::object_alloc_fail_next();
     EXPECT_EQ(make(c), nullptr);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].obj, nullptr) << "object_alloc did not return NULL";
@@ -483,7 +483,7 @@ TEST_F(Host, SendConvertsTheAtomsToTheMethodsArgument) {
         SCOPED_TRACE(k.name);
         calls.clear();
         EXPECT_EQ(
-            hostctl::send(&x->ob, k.selector, static_cast<long>(k.atoms.size()), k.atoms.data()),
+            qhost::send(&x->ob, k.selector, static_cast<long>(k.atoms.size()), k.atoms.data()),
             k.result);
         if (!k.received) {
             EXPECT_TRUE(calls.empty());
@@ -503,7 +503,7 @@ TEST_F(Host, SendGivesAListMethodTheSelectorAndTheAtomsAsGiven) {
     for (const std::vector<t_atom>& atoms :
          {std::vector<t_atom>{}, std::vector<t_atom>{S("a"), L(-1), F(2.5), S("@b")}}) {
         calls.clear();
-        EXPECT_EQ(hostctl::send(&x->ob, "list", static_cast<long>(atoms.size()), atoms.data()),
+        EXPECT_EQ(qhost::send(&x->ob, "list", static_cast<long>(atoms.size()), atoms.data()),
                   SendResult::ok);
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].selector, gensym("list"));
@@ -540,8 +540,8 @@ TEST_F(Host, SendBySymbolFindsEveryMethodWhateverTheTableSize) {
         for (bool by_symbol : {true, false}) {
             calls.clear();
             const SendResult r = by_symbol
-                                     ? hostctl::send(&x->ob, gensym(k.selector), 2, atoms.data())
-                                     : hostctl::send(&x->ob, k.selector, 2, atoms.data());
+                                     ? qhost::send(&x->ob, gensym(k.selector), 2, atoms.data())
+                                     : qhost::send(&x->ob, k.selector, 2, atoms.data());
             EXPECT_EQ(r, k.result);
             if (!k.what) {
                 EXPECT_TRUE(calls.empty());
@@ -554,7 +554,7 @@ TEST_F(Host, SendBySymbolFindsEveryMethodWhateverTheTableSize) {
     EXPECT_EQ(x->number, 4) << "the attribute was not set";
     // A list method is handed the caller's atoms themselves.
     calls.clear();
-    hostctl::send(&x->ob, gensym("m0"), 2, atoms.data());
+    qhost::send(&x->ob, gensym("m0"), 2, atoms.data());
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].selector, gensym("m0"));
     EXPECT_EQ(calls[0].argv, atoms.data());
@@ -565,20 +565,20 @@ TEST_F(Host, SendOfAnAttributeNameSetsTheAttributeThroughItsSetter) {
     Probe* x = make(c);
     ASSERT_NE(x, nullptr);
     std::vector<t_atom> seven = {L(7), L(8)};
-    EXPECT_EQ(hostctl::send(&x->ob, "value", 2, seven.data()), SendResult::ok);
+    EXPECT_EQ(qhost::send(&x->ob, "value", 2, seven.data()), SendResult::ok);
     EXPECT_EQ(x->number, 7);
     std::vector<t_atom> real = {F(-3.9)};
-    EXPECT_EQ(hostctl::send(&x->ob, "value", 1, real.data()), SendResult::ok);
+    EXPECT_EQ(qhost::send(&x->ob, "value", 1, real.data()), SendResult::ok);
     EXPECT_EQ(x->number, -3);
-    EXPECT_EQ(hostctl::send(&x->ob, "value", 0, nullptr), SendResult::ok);
+    EXPECT_EQ(qhost::send(&x->ob, "value", 0, nullptr), SendResult::ok);
     EXPECT_EQ(x->number, -3) << "an empty list changed the field";
 
     // The installed setter runs for an empty list too, with the attribute.
     t_object* attr = class_attr_get(c, gensym("custom"));
     ASSERT_NE(attr, nullptr);
     calls.clear();
-    EXPECT_EQ(hostctl::send(&x->ob, "custom", 0, nullptr), SendResult::ok);
-    EXPECT_EQ(hostctl::send(&x->ob, "custom", 2, seven.data()), SendResult::ok);
+    EXPECT_EQ(qhost::send(&x->ob, "custom", 0, nullptr), SendResult::ok);
+    EXPECT_EQ(qhost::send(&x->ob, "custom", 2, seven.data()), SendResult::ok);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].what, "set");
     EXPECT_EQ(calls[0].obj, &x->ob);
@@ -597,19 +597,19 @@ TEST_F(Host, DefaultAccessorsReadAndWriteTheFieldInPlace) {
     x->number = -42;
     x->real = 0.5;
     x->word = gensym("here");
-    EXPECT_EQ(show(hostctl::attr_get(&x->ob, "value").value()), "L-42");
-    EXPECT_EQ(show(hostctl::attr_get(&x->ob, "real_attr").value()), "F0.5");
-    EXPECT_EQ(show(hostctl::attr_get(&x->ob, "word_attr").value()), "Shere");
-    EXPECT_FALSE(hostctl::attr_get(&x->ob, "nosuch").has_value());
+    EXPECT_EQ(show(qhost::attr_get(&x->ob, "value").value()), "L-42");
+    EXPECT_EQ(show(qhost::attr_get(&x->ob, "real_attr").value()), "F0.5");
+    EXPECT_EQ(show(qhost::attr_get(&x->ob, "word_attr").value()), "Shere");
+    EXPECT_FALSE(qhost::attr_get(&x->ob, "nosuch").has_value());
 
     std::vector<t_atom> big = {L(std::numeric_limits<long>::max())};
-    hostctl::send(&x->ob, "value", 1, big.data());
+    qhost::send(&x->ob, "value", 1, big.data());
     EXPECT_EQ(x->number, std::numeric_limits<long>::max());
     std::vector<t_atom> three = {L(3)};
-    hostctl::send(&x->ob, "real_attr", 1, three.data());
+    qhost::send(&x->ob, "real_attr", 1, three.data());
     EXPECT_EQ(x->real, 3.0);
     std::vector<t_atom> there = {S("there")};
-    hostctl::send(&x->ob, "word_attr", 1, there.data());
+    qhost::send(&x->ob, "word_attr", 1, there.data());
     EXPECT_EQ(x->word, gensym("there"));
     // Neighbouring fields are untouched by the writes.
     EXPECT_EQ(x->custom, 0);
@@ -620,9 +620,9 @@ TEST_F(Host, InstalledGetterIsUsedAndItsBlockFreed) {
     Probe* x = make(c);
     ASSERT_NE(x, nullptr);
     x->custom = 12;
-    long live = hostctl::sysmem_live();
-    EXPECT_EQ(show(hostctl::attr_get(&x->ob, "custom").value()), "L12 Sunits");
-    EXPECT_EQ(hostctl::sysmem_live(), live);
+    long live = qhost::sysmem_live();
+    EXPECT_EQ(show(qhost::attr_get(&x->ob, "custom").value()), "L12 Sunits");
+    EXPECT_EQ(qhost::sysmem_live(), live);
 }
 
 TEST_F(Host, AttributeObjectAnswersItsTypeAndIsListedWithItsAccessors) {
@@ -635,7 +635,7 @@ TEST_F(Host, AttributeObjectAnswersItsTypeAndIsListedWithItsAccessors) {
     EXPECT_EQ(attr_message(attr, "nosuch"), nullptr);
     EXPECT_EQ(class_attr_get(c, gensym("nosuch")), nullptr);
 
-    std::vector<hostctl::AttrInfo> attrs = hostctl::class_attrs(c);
+    std::vector<qhost::AttrInfo> attrs = qhost::class_attrs(c);
     ASSERT_EQ(attrs.size(), 4u);
     EXPECT_EQ(attrs[0].name, "value");
     EXPECT_EQ(attrs[0].type, gensym("long"));
@@ -653,9 +653,9 @@ TEST_F(Host, AttributeObjectAnswersItsTypeAndIsListedWithItsAccessors) {
     Probe* x = make(c);
     ASSERT_NE(x, nullptr);
     std::vector<t_atom> five = {L(5)};
-    hostctl::send(&x->ob, "custom", 1, five.data());
+    qhost::send(&x->ob, "custom", 1, five.data());
     EXPECT_EQ(x->custom, 5);
-    EXPECT_EQ(show(hostctl::attr_get(&x->ob, "custom").value()), "L5");
+    EXPECT_EQ(show(qhost::attr_get(&x->ob, "custom").value()), "L5");
 }
 
 TEST_F(Host, AttributePropertiesAreStoredInTheOrderTheyWereFirstSet) {
@@ -674,7 +674,7 @@ TEST_F(Host, AttributePropertiesAreStoredInTheOrderTheyWereFirstSet) {
     EXPECT_NE(class_attr_addattr_parse(c, "nosuch", "label", sym, 0, "x"), 0);
     EXPECT_NE(class_attr_addattr_format(c, "value", "bad", sym, 0, "q", 1), 0);
 
-    std::vector<hostctl::AttrInfo> attrs = hostctl::class_attrs(c);
+    std::vector<qhost::AttrInfo> attrs = qhost::class_attrs(c);
     ASSERT_FALSE(attrs.empty());
     ASSERT_EQ(attrs[0].name, "value");
     struct Expected {
@@ -688,7 +688,7 @@ TEST_F(Host, AttributePropertiesAreStoredInTheOrderTheyWereFirstSet) {
                                  {"min", lng, 0, "-1"},
                                  {"order", lng, 4, "2"},
                                  {"step", flt, 0, "0.25"}};
-    const std::vector<hostctl::AttrProperty>& props = attrs[0].properties;
+    const std::vector<qhost::AttrProperty>& props = attrs[0].properties;
     ASSERT_EQ(props.size(), std::size(expected));
     for (std::size_t i = 0; i < props.size(); i++) {
         SCOPED_TRACE(expected[i].name);
@@ -795,38 +795,38 @@ TEST_F(Host, GensymGivesOneSymbolPerText) {
 // ---- Host memory ----------------------------------------------------------
 
 TEST_F(Host, SysmemCountsLiveBlocks) {
-    long live = hostctl::sysmem_live();
-    long calls_before = hostctl::sysmem_allocations();
+    long live = qhost::sysmem_live();
+    long calls_before = qhost::sysmem_allocations();
     void* a = sysmem_newptr(16);
     void* b = sysmem_newptr(0);
     ASSERT_NE(a, nullptr);
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
-    EXPECT_EQ(hostctl::sysmem_live(), live + 2);
-    EXPECT_EQ(hostctl::sysmem_allocations(), calls_before + 2);
+    EXPECT_EQ(qhost::sysmem_live(), live + 2);
+    EXPECT_EQ(qhost::sysmem_allocations(), calls_before + 2);
     sysmem_freeptr(a);
     sysmem_freeptr(nullptr);
-    EXPECT_EQ(hostctl::sysmem_live(), live + 1);
+    EXPECT_EQ(qhost::sysmem_live(), live + 1);
     sysmem_freeptr(b);
-    EXPECT_EQ(hostctl::sysmem_live(), live);
+    EXPECT_EQ(qhost::sysmem_live(), live);
 }
 
 TEST_F(Host, SysmemFailAtRefusesExactlyTheNthAllocationOnce) {
     for (long n : {1L, 3L}) {
         SCOPED_TRACE(n);
-        long live = hostctl::sysmem_live();
-        hostctl::sysmem_fail_at(n);
+        long live = qhost::sysmem_live();
+        qhost::sysmem_fail_at(n);
         std::vector<void*> blocks;
         for (long i = 1; i <= 5; i++)
             blocks.push_back(sysmem_newptr(8));
         for (long i = 1; i <= 5; i++)
             EXPECT_EQ(blocks[i - 1] == nullptr, i == n) << "allocation " << i;
-        EXPECT_EQ(hostctl::sysmem_live(), live + 4);
+        EXPECT_EQ(qhost::sysmem_live(), live + 4);
         for (void* p : blocks)
             sysmem_freeptr(p);
     }
-    hostctl::sysmem_fail_at(2);
-    hostctl::sysmem_fail_at(0); // turned off before it fires
+    qhost::sysmem_fail_at(2);
+    qhost::sysmem_fail_at(0); // turned off before it fires
     void* p = sysmem_newptr(8);
     void* q = sysmem_newptr(8);
     EXPECT_NE(p, nullptr);
@@ -838,11 +838,11 @@ TEST_F(Host, SysmemFailAtRefusesExactlyTheNthAllocationOnce) {
 // ---- Dictionaries ---------------------------------------------------------
 
 TEST_F(Host, RetainedDictionaryIsCountedUntilReleased) {
-    t_dictionary* d = hostctl::dict_new();
-    hostctl::dict_set(d, gensym("k"), {L(1)});
-    hostctl::dict_register("host.refs", d);
-    EXPECT_EQ(hostctl::dict_refs("host.refs"), 0);
-    EXPECT_FALSE(hostctl::dict_refs("host.none").has_value());
+    t_dictionary* d = qhost::dict_new();
+    qhost::dict_set(d, gensym("k"), {L(1)});
+    qhost::dict_register("host.refs", d);
+    EXPECT_EQ(qhost::dict_refs("host.refs"), 0);
+    EXPECT_FALSE(qhost::dict_refs("host.none").has_value());
     EXPECT_EQ(dictobj_findregistered_retain(gensym("host.none")), nullptr);
 
     t_dictionary* a = dictobj_findregistered_retain(gensym("host.refs"));
@@ -850,11 +850,11 @@ TEST_F(Host, RetainedDictionaryIsCountedUntilReleased) {
     EXPECT_EQ(a, d);
     EXPECT_EQ(b, d);
     EXPECT_EQ(object_classname(a), gensym("dictionary"));
-    EXPECT_EQ(hostctl::dict_refs("host.refs"), 2);
+    EXPECT_EQ(qhost::dict_refs("host.refs"), 2);
     EXPECT_EQ(dictobj_release(a), 0);
-    EXPECT_EQ(hostctl::dict_refs("host.refs"), 1);
+    EXPECT_EQ(qhost::dict_refs("host.refs"), 1);
     EXPECT_EQ(dictobj_release(b), 0);
-    EXPECT_EQ(hostctl::dict_refs("host.refs"), 0);
+    EXPECT_EQ(qhost::dict_refs("host.refs"), 0);
     // The registration keeps it alive.
     t_atom_long v = 0;
     t_dictionary* again = dictobj_findregistered_retain(gensym("host.refs"));
@@ -869,9 +869,9 @@ TEST_F(Host, RetainedDictionaryIsCountedUntilReleased) {
 TEST_F(Host, ReplacedDictionaryIsFreedOnceItsLastReferenceGoes) {
     t_class* c = make_class();
     auto held_by = [&](const char* label) {
-        t_object* probe = hostctl::new_object(c, label, 0, nullptr);
-        t_dictionary* d = hostctl::dict_new();
-        hostctl::dict_set(d, gensym("probe"), {O(probe)});
+        t_object* probe = qhost::new_object(c, label, 0, nullptr);
+        t_dictionary* d = qhost::dict_new();
+        qhost::dict_set(d, gensym("probe"), {O(probe)});
         return std::pair{d, probe};
     };
     auto freed = [](t_object* probe) {
@@ -884,38 +884,38 @@ TEST_F(Host, ReplacedDictionaryIsFreedOnceItsLastReferenceGoes) {
     auto [second, probe2] = held_by("p2");
     auto [third, probe3] = held_by("p3");
 
-    hostctl::dict_register("host.replace", first);
-    hostctl::dict_register("host.replace", second);
+    qhost::dict_register("host.replace", first);
+    qhost::dict_register("host.replace", second);
     EXPECT_TRUE(freed(probe1)) << "an unreferenced replaced dictionary was kept";
 
     t_dictionary* held = dictobj_findregistered_retain(gensym("host.replace"));
     ASSERT_EQ(held, second);
-    hostctl::dict_register("host.replace", third);
+    qhost::dict_register("host.replace", third);
     EXPECT_FALSE(freed(probe2)) << "a retained dictionary was freed";
     EXPECT_EQ(dictobj_findregistered_retain(gensym("host.replace")), third);
-    EXPECT_EQ(hostctl::dict_refs("host.replace"), 1);
+    EXPECT_EQ(qhost::dict_refs("host.replace"), 1);
     dictobj_release(third);
     t_atom kept{};
     EXPECT_EQ(dictionary_getatom(held, gensym("probe"), &kept), 0);
-    EXPECT_EQ(show(1, &kept), "O:" + hostctl::class_name(c));
+    EXPECT_EQ(show(1, &kept), "O:" + qhost::class_name(c));
     dictobj_release(held);
     EXPECT_TRUE(freed(probe2));
 
-    hostctl::dict_clear_registry();
+    qhost::dict_clear_registry();
     EXPECT_TRUE(freed(probe3));
-    EXPECT_FALSE(hostctl::dict_refs("host.replace").has_value());
+    EXPECT_FALSE(qhost::dict_refs("host.replace").has_value());
     EXPECT_EQ(dictobj_findregistered_retain(gensym("host.replace")), nullptr);
 }
 
 TEST_F(Host, ClearingTheRegistryKeepsRetainedDictionariesAlive) {
-    t_dictionary* a = hostctl::dict_new();
-    hostctl::dict_set(a, gensym("n"), {L(4)});
-    hostctl::dict_register("host.clear.a", a);
-    hostctl::dict_register("host.clear.b", hostctl::dict_new());
+    t_dictionary* a = qhost::dict_new();
+    qhost::dict_set(a, gensym("n"), {L(4)});
+    qhost::dict_register("host.clear.a", a);
+    qhost::dict_register("host.clear.b", qhost::dict_new());
     t_dictionary* held = dictobj_findregistered_retain(gensym("host.clear.a"));
-    hostctl::dict_clear_registry();
-    EXPECT_FALSE(hostctl::dict_refs("host.clear.a").has_value());
-    EXPECT_FALSE(hostctl::dict_refs("host.clear.b").has_value());
+    qhost::dict_clear_registry();
+    EXPECT_FALSE(qhost::dict_refs("host.clear.a").has_value());
+    EXPECT_FALSE(qhost::dict_refs("host.clear.b").has_value());
     t_atom_long n = 0;
     EXPECT_EQ(dictionary_getlong(held, gensym("n"), &n), 0);
     EXPECT_EQ(n, 4);
@@ -926,21 +926,21 @@ TEST_F(Host, ClearingTheRegistryKeepsRetainedDictionariesAlive) {
 // getters read single values only, so that an array of one long is no long
 // and a single long is no array.
 TEST_F(Host, DictionaryGettersNeedTheirKindOfValue) {
-    t_dictionary* d = hostctl::dict_new();
-    hostctl::dict_set(d, gensym("long"), {L(5)});
-    hostctl::dict_set(d, gensym("float"), {F(2.5)});
-    hostctl::dict_set(d, gensym("sym"), {S("abc")});
-    hostctl::dict_set(d, gensym("pair"), {L(1), L(2)});
-    hostctl::dict_set(d, gensym("empty"), {});
-    hostctl::dict_set_array(d, gensym("one"), {L(7)});
-    hostctl::dict_set_array(d, gensym("none"), {});
-    hostctl::dict_set(d, gensym("replaced"), {S("old")});
-    hostctl::dict_set(d, gensym("replaced"), {L(9)});
-    hostctl::dict_set(d, gensym("became array"), {L(4)});
-    hostctl::dict_set_array(d, gensym("became array"), {L(3)});
-    hostctl::dict_set_array(d, gensym("became single"), {L(4)});
-    hostctl::dict_set(d, gensym("became single"), {S("x")});
-    hostctl::dict_register("host.getters", d);
+    t_dictionary* d = qhost::dict_new();
+    qhost::dict_set(d, gensym("long"), {L(5)});
+    qhost::dict_set(d, gensym("float"), {F(2.5)});
+    qhost::dict_set(d, gensym("sym"), {S("abc")});
+    qhost::dict_set(d, gensym("pair"), {L(1), L(2)});
+    qhost::dict_set(d, gensym("empty"), {});
+    qhost::dict_set_array(d, gensym("one"), {L(7)});
+    qhost::dict_set_array(d, gensym("none"), {});
+    qhost::dict_set(d, gensym("replaced"), {S("old")});
+    qhost::dict_set(d, gensym("replaced"), {L(9)});
+    qhost::dict_set(d, gensym("became array"), {L(4)});
+    qhost::dict_set_array(d, gensym("became array"), {L(3)});
+    qhost::dict_set_array(d, gensym("became single"), {L(4)});
+    qhost::dict_set(d, gensym("became single"), {S("x")});
+    qhost::dict_register("host.getters", d);
 
     struct Case {
         const char* key;
@@ -1005,13 +1005,13 @@ TEST_F(Host, DictionaryGettersNeedTheirKindOfValue) {
 }
 
 TEST_F(Host, NestedDictionariesAndAtomArraysAreReadable) {
-    t_dictionary* inner = hostctl::dict_new();
-    hostctl::dict_set(inner, gensym("time"), {L(250)});
-    t_atomarray* deep = hostctl::atomarray_new({L(3), L(4)});
-    t_atomarray* array = hostctl::atomarray_new({L(1), F(2.5), O(deep)});
-    t_dictionary* d = hostctl::dict_new();
-    hostctl::dict_set(d, gensym("steps"), {O(inner), O(array)});
-    hostctl::dict_register("host.nested", d);
+    t_dictionary* inner = qhost::dict_new();
+    qhost::dict_set(inner, gensym("time"), {L(250)});
+    t_atomarray* deep = qhost::atomarray_new({L(3), L(4)});
+    t_atomarray* array = qhost::atomarray_new({L(1), F(2.5), O(deep)});
+    t_dictionary* d = qhost::dict_new();
+    qhost::dict_set(d, gensym("steps"), {O(inner), O(array)});
+    qhost::dict_register("host.nested", d);
 
     t_dictionary* r = dictobj_findregistered_retain(gensym("host.nested"));
     ASSERT_NE(r, nullptr);
@@ -1044,12 +1044,12 @@ TEST_F(Host, NestedDictionariesAndAtomArraysAreReadable) {
 
 TEST_F(Host, ReplacingAKeyFreesTheObjectsItHeld) {
     t_class* c = make_class();
-    t_object* probe = hostctl::new_object(c, "held", 0, nullptr);
+    t_object* probe = qhost::new_object(c, "held", 0, nullptr);
     ASSERT_NE(probe, nullptr);
-    t_dictionary* d = hostctl::dict_new();
-    hostctl::dict_set(d, gensym("k"), {L(1), O(probe)});
+    t_dictionary* d = qhost::dict_new();
+    qhost::dict_set(d, gensym("k"), {L(1), O(probe)});
     calls.clear();
-    hostctl::dict_set(d, gensym("k"), {L(2)});
+    qhost::dict_set(d, gensym("k"), {L(2)});
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].what, "free");
     EXPECT_EQ(calls[0].obj, probe);
@@ -1077,7 +1077,7 @@ TEST_F(Host, QueueElementsSetFromManyThreadsRunOnTheMainThread) {
     };
     std::vector<Producer> producers(thread_count);
     auto report = [](Producer* p) {
-        EXPECT_TRUE(hostctl::on_main_thread());
+        EXPECT_TRUE(qhost::on_main_thread());
         t_atom atoms[2] = {L(p->index), L(p->done.load())};
         outlet_anything(p->x->main_outlet, gensym("m"), 2, atoms);
     };
@@ -1100,17 +1100,17 @@ TEST_F(Host, QueueElementsSetFromManyThreadsRunOnTheMainThread) {
                 symbols[t].push_back(gensym(shared.c_str()));
                 producers[t].done.fetch_add(1);
                 qelem_set(producers[t].element);
-                EXPECT_EQ(hostctl::run_queue(), 0) << "ran the queue off the main thread";
+                EXPECT_EQ(qhost::run_queue(), 0) << "ran the queue off the main thread";
             }
             running.fetch_sub(1);
         });
     }
     while (running.load() > 0)
-        hostctl::run_queue();
+        qhost::run_queue();
     for (std::thread& th : threads)
         th.join();
-    hostctl::run_queue();
-    EXPECT_EQ(hostctl::queue_pending(), 0);
+    qhost::run_queue();
+    EXPECT_EQ(qhost::queue_pending(), 0);
 
     for (int t = 0; t < thread_count; t++) {
         ASSERT_EQ(symbols[t].size(), static_cast<std::size_t>(2 * rounds));
@@ -1159,15 +1159,15 @@ TEST_F(Host, QueueElementsRunOnceInTheOrderSetUntilUnsetOrFreed) {
     qelem_set(e[1]);
     qelem_set(e[3]);
     EXPECT_TRUE(ran.empty()) << "an element ran before the host ran its queue";
-    EXPECT_EQ(hostctl::queue_pending(), 4);
+    EXPECT_EQ(qhost::queue_pending(), 4);
     qelem_unset(e[1]);
     qelem_free(e[3]);
-    EXPECT_EQ(hostctl::run_queue(), 2);
+    EXPECT_EQ(qhost::run_queue(), 2);
     EXPECT_EQ(ran, (std::vector<int>{2, 0}));
-    EXPECT_EQ(hostctl::run_queue(), 0);
+    EXPECT_EQ(qhost::run_queue(), 0);
     // Set again after its run, it runs again.
     qelem_set(e[0]);
-    EXPECT_EQ(hostctl::run_queue(), 1);
+    EXPECT_EQ(qhost::run_queue(), 1);
     EXPECT_EQ(ran, (std::vector<int>{2, 0, 0}));
     for (int i = 0; i < 3; i++)
         qelem_free(e[i]);
@@ -1177,29 +1177,29 @@ TEST_F(Host, QueueElementsRunOnceInTheOrderSetUntilUnsetOrFreed) {
 // process, so that the count this test process checks at its end stays 0).
 TEST(HostThreads, OutputOffTheMainThreadIsCounted) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_TRUE(hostctl::on_main_thread());
+    EXPECT_TRUE(qhost::on_main_thread());
     EXPECT_EXIT(
         {
             t_class* c = class_new("probe.offthread", probe_new, M(probe_free), sizeof(Probe),
                                    nullptr, A_GIMME, 0);
             class_register(gensym("box"), c);
-            auto* x = reinterpret_cast<Probe*>(hostctl::new_object(c, "x", 0, nullptr));
-            const long before = hostctl::off_main_thread_outputs();
+            auto* x = reinterpret_cast<Probe*>(qhost::new_object(c, "x", 0, nullptr));
+            const long before = qhost::off_main_thread_outputs();
             std::thread([x] {
                 outlet_anything(x->main_outlet, gensym("m"), 0, nullptr);
                 object_error(&x->ob, "from elsewhere");
             }).join();
             outlet_anything(x->main_outlet, gensym("m"), 0, nullptr);
-            std::exit(before == 0 && hostctl::off_main_thread_outputs() == 2 ? 0 : 1);
+            std::exit(before == 0 && qhost::off_main_thread_outputs() == 2 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Host, DictionaryReferencesAndMemoryFaultsHoldUnderConcurrentUse) {
-    hostctl::dict_register("host.concurrent", hostctl::dict_new());
-    long live = hostctl::sysmem_live();
+    qhost::dict_register("host.concurrent", qhost::dict_new());
+    long live = qhost::sysmem_live();
     // One allocation among all the threads' is refused.
-    hostctl::sysmem_fail_at(thread_count * rounds / 2);
+    qhost::sysmem_fail_at(thread_count * rounds / 2);
     std::vector<int> refused(thread_count, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < thread_count; t++) {
@@ -1221,8 +1221,8 @@ TEST_F(Host, DictionaryReferencesAndMemoryFaultsHoldUnderConcurrentUse) {
     for (int n : refused)
         total_refused += n;
     EXPECT_EQ(total_refused, 1);
-    EXPECT_EQ(hostctl::sysmem_live(), live);
-    EXPECT_EQ(hostctl::dict_refs("host.concurrent"), 0);
+    EXPECT_EQ(qhost::sysmem_live(), live);
+    EXPECT_EQ(qhost::dict_refs("host.concurrent"), 0);
 }
 
 } // namespace

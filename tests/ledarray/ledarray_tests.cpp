@@ -216,10 +216,10 @@ TEST_F(LEDArrayTest, SetLEDsAllocatesOnceAndCallsOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line.substr(0, 40));
-        const long before = hostctl::sysmem_allocations();
+        const long before = qhost::sysmem_allocations();
         EXPECT_EQ(s.run(c.line), c.output);
-        EXPECT_EQ(hostctl::sysmem_allocations() - before, c.allocations);
-        EXPECT_EQ(hostctl::sysmem_live(), 0);
+        EXPECT_EQ(qhost::sysmem_allocations() - before, c.allocations);
+        EXPECT_EQ(qhost::sysmem_live(), 0);
     }
 }
 
@@ -230,22 +230,22 @@ TEST_F(LEDArrayTest, AllocationFailuresArePostedAndCallNothing) {
     s.run("new l QuorbitLEDArray\n"
           "dict a {\"pattern\": [{\"r\": 1}, {\"g\": 2}], \"startAddress\": 0, \"endAddress\": 9, "
           "\"time\": 50, \"animationType\": \"LED_ANIMATION_TYPE_RANDOMIZE\"}");
-    hostctl::sysmem_fail_at(1);
+    qhost::sysmem_fail_at(1);
     EXPECT_EQ(s.run("l setLEDs 0 3 1 2 3 4 5 6 7 8 100"),
               (Lines{"error l: setLEDs: Memory allocation failed for color array."}));
-    hostctl::sysmem_fail_at(1);
+    qhost::sysmem_fail_at(1);
     EXPECT_EQ(s.run("l setAnimation 1 a"),
               (Lines{"error l: setAnimation: Memory allocation failed for pattern array."}));
-    EXPECT_EQ(hostctl::dict_refs("a"), 0);
-    EXPECT_EQ(hostctl::sysmem_live(), 0);
+    EXPECT_EQ(qhost::dict_refs("a"), 0);
+    EXPECT_EQ(qhost::sysmem_live(), 0);
 
     // With memory again both go through, one allocation each.
-    const long before = hostctl::sysmem_allocations();
+    const long before = qhost::sysmem_allocations();
     EXPECT_EQ(s.run("l setLEDs 0 3 1 2 3 4 5 6 7 8 100\nl setAnimation 1 a"),
               (Lines{"lib QuorbitLEDArray_setLEDs l 0 3 [1,2,3,4 5,6,7,8] 2 100",
                      "lib QuorbitLEDArray_setAnimation l 1 [1,0,0,0 0,2,0,0] 2 {0,9,50,3}"}));
-    EXPECT_EQ(hostctl::sysmem_allocations() - before, 2);
-    EXPECT_EQ(hostctl::dict_refs("a"), 0);
+    EXPECT_EQ(qhost::sysmem_allocations() - before, 2);
+    EXPECT_EQ(qhost::dict_refs("a"), 0);
 }
 
 } // namespace

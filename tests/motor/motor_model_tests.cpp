@@ -47,7 +47,7 @@ public:
 private:
     void add(const char* event, double value) {
         std::lock_guard lock(mutex_);
-        seen_.push_back({event, value, qsim::now_ms()});
+        seen_.push_back({event, value, qlib::now_ms()});
     }
     static void position(QuorbitHandle, void* ctx, double v) {
         static_cast<Reports*>(ctx)->add("position", v);
@@ -110,20 +110,20 @@ TEST_F(MotorModelTest, MovesReachTheTargetUnderTheLimits) {
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 0), QUORBIT_OK);
-        qsim::Input position;
+        qlib::Input position;
         position.real = start;
-        ASSERT_EQ(qsim::set_property(h(), "Position", position), "");
+        ASSERT_EQ(qlib::set_property(h(), "Position", position), "");
         ASSERT_EQ(QuorbitMotorPositionController_setVelocityLimit(h(), c.velocity_limit),
                   QUORBIT_OK);
         ASSERT_EQ(QuorbitMotorPositionController_setAcceleration(h(), c.acceleration), QUORBIT_OK);
         ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), c.target), QUORBIT_OK);
         const std::size_t before = reports_.of("expected").size();
         const std::size_t duties_before = reports_.of("duty").size();
-        const double began = qsim::now_ms();
+        const double began = qlib::now_ms();
         ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
         const double duration =
             move_duration(std::fabs(c.target - start), c.velocity_limit, c.acceleration);
-        qsim::advance(duration + 100);
+        qlib::advance(duration + 100);
 
         const std::vector<Reports::Report> expected = reports_.of("expected");
         ASSERT_GT(expected.size(), before);
@@ -141,7 +141,7 @@ TEST_F(MotorModelTest, MovesReachTheTargetUnderTheLimits) {
         for (std::size_t i = duties_before; i < duties.size(); i++)
             EXPECT_LE(std::fabs(duties[i].value) * max_velocity, c.velocity_limit * (1 + 1e-12));
         const std::size_t settled = reports_.count();
-        qsim::advance(1000);
+        qlib::advance(1000);
         EXPECT_EQ(reports_.count(), settled);
         start = c.target;
     }
@@ -152,7 +152,7 @@ TEST_F(MotorModelTest, PositionTrailsByTheFollowingError) {
     ASSERT_EQ(QuorbitMotorPositionController_setKp(h(), 100), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 1000), QUORBIT_OK);
-    qsim::advance(700); // cruising at 1000/s
+    qlib::advance(700); // cruising at 1000/s
     const double expected = read(QuorbitMotorPositionController_getExpectedPosition, h());
     EXPECT_DOUBLE_EQ(read(QuorbitMotorPositionController_getPosition, h()), expected - 10);
     EXPECT_DOUBLE_EQ(read(QuorbitMotorPositionController_getDutyCycle, h()), 0.1);
@@ -163,9 +163,9 @@ TEST_F(MotorModelTest, PositionTrailsByTheFollowingError) {
 TEST_F(MotorModelTest, PositionNeverFallsBehindWhereItSetOff) {
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 100), QUORBIT_OK);
-    qsim::advance(60);
+    qlib::advance(60);
     ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), -100), QUORBIT_OK);
-    qsim::advance(2000);
+    qlib::advance(2000);
     const std::vector<Reports::Report> positions = reports_.of("position");
     const std::vector<Reports::Report> expected = reports_.of("expected");
     ASSERT_FALSE(positions.empty());
@@ -188,25 +188,25 @@ TEST_F(MotorModelTest, PositionNeverFallsBehindWhereItSetOff) {
 TEST_F(MotorModelTest, ALowerVelocityLimitSlowsARunningMove) {
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 1000), QUORBIT_OK);
-    qsim::advance(600);
+    qlib::advance(600);
     ASSERT_EQ(QuorbitMotorPositionController_setVelocityLimit(h(), 100), QUORBIT_OK);
-    qsim::advance(1000);
+    qlib::advance(1000);
     EXPECT_DOUBLE_EQ(read(QuorbitMotorPositionController_getDutyCycle, h()), 0.01);
-    qsim::advance(10000);
+    qlib::advance(10000);
     EXPECT_EQ(read(QuorbitMotorPositionController_getPosition, h()), 1000);
 }
 
 // No move: disengaged, a target within the dead band, no velocity allowed.
 TEST_F(MotorModelTest, TargetsThatDoNotMoveTheMotor) {
     ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 500), QUORBIT_OK);
-    qsim::advance(1000);
+    qlib::advance(1000);
     ASSERT_EQ(QuorbitMotorPositionController_setDeadBand(h(), 5), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 4), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
-    qsim::advance(1000);
+    qlib::advance(1000);
     ASSERT_EQ(QuorbitMotorPositionController_setVelocityLimit(h(), 0), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 500), QUORBIT_OK);
-    qsim::advance(1000);
+    qlib::advance(1000);
     EXPECT_EQ(reports_.count(), 0u);
     EXPECT_EQ(read(QuorbitMotorPositionController_getPosition, h()), 0);
 }
@@ -216,9 +216,9 @@ TEST_F(MotorModelTest, TargetsThatDoNotMoveTheMotor) {
 TEST_F(MotorModelTest, DisengageCloseAndDeleteStopTheMove) {
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 1000), QUORBIT_OK);
-    qsim::advance(300);
+    qlib::advance(300);
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 0), QUORBIT_OK);
-    qsim::advance(1000);
+    qlib::advance(1000);
     const double held = read(QuorbitMotorPositionController_getPosition, h());
     EXPECT_GT(held, 0);
     EXPECT_LT(held, 1000);
@@ -226,10 +226,10 @@ TEST_F(MotorModelTest, DisengageCloseAndDeleteStopTheMove) {
     EXPECT_EQ(read(QuorbitMotorPositionController_getDutyCycle, h()), 0);
 
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
-    qsim::advance(300);
+    qlib::advance(300);
     ASSERT_EQ(Quorbit_close(h()), QUORBIT_OK);
     const std::size_t closed = reports_.count();
-    qsim::advance(2000);
+    qlib::advance(2000);
     EXPECT_EQ(reports_.count(), closed);
     qtest::open_and_settle(h());
     int32_t engaged = -1;
@@ -240,10 +240,10 @@ TEST_F(MotorModelTest, DisengageCloseAndDeleteStopTheMove) {
     EXPECT_LT(stopped, 1000);
 
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
-    qsim::advance(100);
+    qlib::advance(100);
     const std::size_t deleted = reports_.count();
     ASSERT_EQ(motor_.destroy(), QUORBIT_OK);
-    qsim::advance(2000);
+    qlib::advance(2000);
     EXPECT_EQ(reports_.count(), deleted);
     // The device let go by the deleted handle is disengaged for the next one.
     qtest::Channel next = qtest::motor();
@@ -256,10 +256,10 @@ TEST_F(MotorModelTest, DisengageCloseAndDeleteStopTheMove) {
 TEST_F(MotorModelTest, ReengagingResumesTheMove) {
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 1000), QUORBIT_OK);
-    qsim::advance(410);
+    qlib::advance(410);
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 0), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
-    qsim::advance(3000);
+    qlib::advance(3000);
     EXPECT_EQ(read(QuorbitMotorPositionController_getPosition, h()), 1000);
 }
 
@@ -275,7 +275,7 @@ TEST_F(MotorModelTest, DataIntervalAndDataRateFollowEachOther) {
     // Reports come at the interval.
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 1000), QUORBIT_OK);
-    qsim::advance(400);
+    qlib::advance(400);
     const std::vector<Reports::Report> expected = reports_.of("expected");
     ASSERT_EQ(expected.size(), 10u);
     for (std::size_t i = 0; i < expected.size(); i++)
@@ -288,9 +288,9 @@ TEST_F(MotorModelTest, ANewDataIntervalTakesEffectDuringAMove) {
     ASSERT_EQ(QuorbitMotorPositionController_setDataInterval(h(), 60000), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 1000), QUORBIT_OK);
-    qsim::advance(100);
+    qlib::advance(100);
     ASSERT_EQ(QuorbitMotorPositionController_setDataRate(h(), 50), QUORBIT_OK);
-    qsim::advance(100);
+    qlib::advance(100);
     const std::vector<Reports::Report> expected = reports_.of("expected");
     ASSERT_EQ(expected.size(), 5u);
     EXPECT_EQ(expected.front().at, 120.0);
@@ -303,7 +303,7 @@ TEST_F(MotorModelTest, BoundedSettersRefuseNotANumber) {
     EXPECT_EQ(read(QuorbitMotorPositionController_getCurrentLimit, h()), 2);
     ASSERT_EQ(QuorbitMotorPositionController_setDataRate(h(), NAN), QUORBIT_EOUTOFRANGE);
     EXPECT_EQ(read(QuorbitMotorPositionController_getDataRate, h()), 50);
-    qsim::set_ranges(false);
+    qlib::set_ranges(false);
     ASSERT_EQ(QuorbitMotorPositionController_setCurrentLimit(h(), NAN), QUORBIT_OK);
     EXPECT_TRUE(std::isnan(read(QuorbitMotorPositionController_getCurrentLimit, h())));
 }
@@ -327,7 +327,7 @@ TEST_F(MotorModelTest, AsyncTargetCompletesWithTheResult) {
         QuorbitMotorPositionController_setTargetPosition_async(h(), -1e7, Completion::done, &c),
         QUORBIT_OK);
     EXPECT_TRUE(c.codes.empty()); // not before the library thread runs
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(c.codes, (std::vector<int32_t>{QUORBIT_OK, QUORBIT_EOUTOFRANGE}));
     EXPECT_EQ(c.details[1], "TargetPosition -10000000 is below the minimum -1000000 (MinPosition)");
     EXPECT_EQ(read(QuorbitMotorPositionController_getTargetPosition, h()), 250);
@@ -336,7 +336,7 @@ TEST_F(MotorModelTest, AsyncTargetCompletesWithTheResult) {
     EXPECT_EQ(
         QuorbitMotorPositionController_setTargetPosition_async(nullptr, 1, Completion::done, &c),
         QUORBIT_EINVALID);
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(c.codes.size(), 2u);
 }
 

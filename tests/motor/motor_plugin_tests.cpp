@@ -193,8 +193,8 @@ TEST_F(MotorPluginTest, AFailedInstallerLeavesTheObjectWithoutThatEventOnly) {
 class Outputs {
 public:
     Outputs() {
-        hostctl::set_outlet_hook([this](t_object* obj, int outlet, t_symbol* selector, short argc,
-                                        const t_atom* argv) {
+        qhost::set_outlet_hook([this](t_object* obj, int outlet, t_symbol* selector, short argc,
+                                      const t_atom* argv) {
             std::lock_guard lock(mutex_);
             if (!live_.count(obj)) {
                 ++stray_;
@@ -209,21 +209,21 @@ public:
             else if (name == "positionChange")
                 ++malformed_;
         });
-        hostctl::set_console_hook([this](t_object* obj, const char*) {
+        qhost::set_console_hook([this](t_object* obj, const char*) {
             std::lock_guard lock(mutex_);
             if (!live_.count(obj))
                 ++stray_;
         });
     }
     ~Outputs() {
-        hostctl::set_outlet_hook({});
-        hostctl::set_console_hook({});
+        qhost::set_outlet_hook({});
+        qhost::set_console_hook({});
     }
     // The attach may arrive on the library thread before new_object returns:
     // the lock holds it back until the object counts as live.
     t_object* create() {
         std::lock_guard lock(mutex_);
-        t_object* obj = hostctl::new_object(hostctl::find_class(motor_class), "m", 0, nullptr);
+        t_object* obj = qhost::new_object(qhost::find_class(motor_class), "m", 0, nullptr);
         live_.insert(obj);
         return obj;
     }
@@ -238,18 +238,9 @@ public:
         std::lock_guard lock(mutex_);
         return positions_[obj];
     }
-    int stray() {
-        std::lock_guard lock(mutex_);
-        return stray_;
-    }
-    int events() {
-        std::lock_guard lock(mutex_);
-        return events_;
-    }
-    int malformed() {
-        std::lock_guard lock(mutex_);
-        return malformed_;
-    }
+    int stray() { return qtest::read_locked(mutex_, stray_); }
+    int events() { return qtest::read_locked(mutex_, events_); }
+    int malformed() { return qtest::read_locked(mutex_, malformed_); }
 
 private:
     std::recursive_mutex mutex_;
@@ -263,8 +254,8 @@ private:
 // Lets the library run what is due, then runs on this (the main) thread what
 // its callbacks handed over.
 void settle() {
-    qsim::settle();
-    hostctl::run_queue();
+    qlib::settle();
+    qhost::run_queue();
 }
 
 QuorbitHandle handle_of(t_object* obj) {
@@ -272,13 +263,13 @@ QuorbitHandle handle_of(t_object* obj) {
 }
 
 void send(t_object* obj, const char* selector) {
-    EXPECT_EQ(hostctl::send(obj, selector, 0, nullptr), hostctl::SendResult::ok) << selector;
+    EXPECT_EQ(qhost::send(obj, selector, 0, nullptr), qhost::SendResult::ok) << selector;
 }
 
 void send(t_object* obj, const char* selector, double value) {
     t_atom a;
     atom_setfloat(&a, value);
-    EXPECT_EQ(hostctl::send(obj, selector, 1, &a), hostctl::SendResult::ok) << selector;
+    EXPECT_EQ(qhost::send(obj, selector, 1, &a), qhost::SendResult::ok) << selector;
 }
 
 TEST_F(MotorPluginTest, StartAndStopRacingEventsFromTheLibraryThread) {
@@ -291,18 +282,18 @@ TEST_F(MotorPluginTest, StartAndStopRacingEventsFromTheLibraryThread) {
     constexpr int events = 4000;
     std::thread library([h] {
         for (int i = 0; i < events; i++) {
-            EXPECT_EQ(qsim::fire_event(h, "PositionChange", i + 0.5), "");
+            EXPECT_EQ(qlib::fire_event(h, "PositionChange", i + 0.5), "");
             if (i % 8 == 0)
-                qsim::settle();
+                qlib::settle();
         }
-        qsim::settle();
+        qlib::settle();
     });
     for (int i = 0; i < 2000; i++) {
         send(obj, i % 2 ? "stop" : "start");
-        hostctl::run_queue();
+        qhost::run_queue();
     }
     library.join();
-    hostctl::run_queue();
+    qhost::run_queue();
 
     // Whatever got through came whole, in order, with a value that was fired.
     const std::vector<double> seen = out.positions(obj);
@@ -314,11 +305,11 @@ TEST_F(MotorPluginTest, StartAndStopRacingEventsFromTheLibraryThread) {
         ASSERT_EQ(v - 0.5, std::round(v - 0.5)) << v;
 
     // Settled after the last "stop": nothing; after "start": everything.
-    EXPECT_EQ(qsim::fire_event(h, "PositionChange", -1), "");
+    EXPECT_EQ(qlib::fire_event(h, "PositionChange", -1), "");
     settle();
     EXPECT_EQ(out.positions(obj).size(), seen.size());
     send(obj, "start");
-    EXPECT_EQ(qsim::fire_event(h, "PositionChange", -2.5), "");
+    EXPECT_EQ(qlib::fire_event(h, "PositionChange", -2.5), "");
     settle();
     EXPECT_EQ(out.positions(obj).back(), -2.5);
     out.free(obj);
@@ -331,14 +322,14 @@ TEST_F(MotorPluginTest, StartAndStopRacingEventsFromTheLibraryThread) {
 // no callback or completion may reach a freed record.
 TEST_F(MotorPluginTest, FreedObjectsAreNeverReachedByEventsOrCompletions) {
     Outputs out;
-    qsim::set_realtime(true);
+    qlib::set_realtime(true);
     std::atomic<QuorbitHandle> current{nullptr};
     std::atomic<bool> done{false};
     std::thread events([&] {
         while (!done.load()) {
             // A handle freed meanwhile is refused, not reached.
             if (QuorbitHandle h = current.load())
-                qsim::fire_event(h, "DutyCycleUpdate", 0.25);
+                qlib::fire_event(h, "DutyCycleUpdate", 0.25);
             std::this_thread::yield();
         }
     });
@@ -357,18 +348,18 @@ TEST_F(MotorPluginTest, FreedObjectsAreNeverReachedByEventsOrCompletions) {
             Quorbit_getAttached(h, &attached);
             if (attached || std::chrono::steady_clock::now() > deadline)
                 break;
-            hostctl::serve_queue_for(0.1);
+            qhost::serve_queue_for(0.1);
         }
         ASSERT_EQ(attached, 1);
         current.store(h);
         t_atom a;
         atom_setlong(&a, 20);
-        hostctl::send(obj, "setDataInterval", 1, &a);
+        qhost::send(obj, "setDataInterval", 1, &a);
         atom_setlong(&a, 1);
-        hostctl::send(obj, "setEngaged", 1, &a);
+        qhost::send(obj, "setEngaged", 1, &a);
         send(obj, "start");
         send(obj, "setTargetPosition", 900000.0);
-        hostctl::serve_queue_for(i % 5 * 10);
+        qhost::serve_queue_for(i % 5 * 10);
         // Completions pending at the free: taken targets and refused ones,
         // whose completions post.
         for (int k = 0; k < 20; k++)
@@ -383,7 +374,7 @@ TEST_F(MotorPluginTest, FreedObjectsAreNeverReachedByEventsOrCompletions) {
     }
     done.store(true);
     events.join();
-    qsim::set_realtime(false);
+    qlib::set_realtime(false);
     settle();
     EXPECT_EQ(out.stray(), 0);
     EXPECT_GT(out.events(), cycles); // the objects did get their streams

@@ -20,28 +20,25 @@
 
 namespace {
 
-using qtest::attached;
-using qtest::channel_kinds;
-using qtest::ChannelKind;
-using qtest::last_error;
-using qtest::open_and_settle;
+// The library fixture's helpers, by their own names.
+using namespace qtest;
 using Names = std::vector<std::string>;
 
 class CallTest : public qtest::LibraryTest {};
 
-// Values handed to qsim::set_property, as a script's long, float or symbol.
-qsim::Input integer(int64_t v) {
-    qsim::Input in;
+// Values handed to qlib::set_property, as a script's long, float or symbol.
+qlib::Input integer(int64_t v) {
+    qlib::Input in;
     in.integer = v;
     return in;
 }
-qsim::Input real(double v) {
-    qsim::Input in;
+qlib::Input real(double v) {
+    qlib::Input in;
     in.real = v;
     return in;
 }
-qsim::Input symbol(std::string v) {
-    qsim::Input in;
+qlib::Input symbol(std::string v) {
+    qlib::Input in;
     in.symbol = std::move(v);
     return in;
 }
@@ -137,7 +134,7 @@ const std::vector<Call>& calls() {
 class TracedNames {
 public:
     TracedNames() {
-        qsim::set_trace_hook([this](std::string_view function, const std::vector<qsim::TraceArg>&) {
+        qlib::set_trace_hook([this](std::string_view function, const std::vector<qlib::TraceArg>&) {
             names_.emplace_back(function);
         });
     }
@@ -154,7 +151,7 @@ TEST_F(CallTest, EveryFunctionCanBeMadeToFailOnceAndIsTracedUnderItsOwnName) {
         open_and_settle(ch.get());
         TracedNames traced;
 
-        ASSERT_TRUE(qsim::fail_next(c.name, QUORBIT_EBUSY, std::string("injected into ") + c.name));
+        ASSERT_TRUE(qlib::fail_next(c.name, QUORBIT_EBUSY, std::string("injected into ") + c.name));
         EXPECT_EQ(c.call(ch.get()), QUORBIT_EBUSY);
         const qtest::LastError e = last_error();
         EXPECT_EQ(e.code, QUORBIT_EBUSY);
@@ -163,7 +160,7 @@ TEST_F(CallTest, EveryFunctionCanBeMadeToFailOnceAndIsTracedUnderItsOwnName) {
         // Only the next call fails; the values of the table are all accepted.
         EXPECT_EQ(c.call(ch.get()), QUORBIT_OK);
         EXPECT_EQ(traced.take(), (Names{c.name, c.name}));
-        qsim::set_trace_hook(nullptr);
+        qlib::set_trace_hook(nullptr);
     }
 }
 
@@ -189,12 +186,12 @@ TEST_F(CallTest, CreateAndDeleteCanBeMadeToFail) {
         const std::string create = std::string(kind.name) + "_create";
         const std::string destroy = std::string(kind.name) + "_delete";
         QuorbitHandle h = nullptr;
-        ASSERT_TRUE(qsim::fail_next(create, QUORBIT_ENOMEMORY, std::nullopt));
+        ASSERT_TRUE(qlib::fail_next(create, QUORBIT_ENOMEMORY, std::nullopt));
         EXPECT_EQ(kind.create(&h), QUORBIT_ENOMEMORY);
         EXPECT_EQ(h, nullptr);
 
         ASSERT_EQ(kind.create(&h), QUORBIT_OK);
-        ASSERT_TRUE(qsim::fail_next(destroy, QUORBIT_EBUSY, std::nullopt));
+        ASSERT_TRUE(qlib::fail_next(destroy, QUORBIT_EBUSY, std::nullopt));
         EXPECT_EQ(kind.destroy(&h), QUORBIT_EBUSY);
         ASSERT_NE(h, nullptr);
         EXPECT_EQ(attached(h), 0); // still a live handle
@@ -203,11 +200,13 @@ TEST_F(CallTest, CreateAndDeleteCanBeMadeToFail) {
     }
 }
 
-// The functions the public headers declare that return a code: the ones
-// fail_next and fail_always must take.
+// The functions the public headers declare that return a code, written out
+// or as a property's accessors (QUORBIT_GET, QUORBIT_SET, QUORBIT_GET_SET at
+// the start of a line): the ones fail_next and fail_always must take.
 std::set<std::string> declared_functions() {
     std::set<std::string> names;
     const std::regex declaration(R"(QUORBIT_API\s+QuorbitReturnCode\s+(\w+)\s*\()");
+    const std::regex accessors(R"((?:^|\n)QUORBIT_(GET_SET|GET|SET)\((\w+), (\w+),)");
     for (const auto& entry : std::filesystem::directory_iterator(QUORBITLIB_INCLUDE_DIR)) {
         const std::string file = entry.path().filename().string();
         if (!file.starts_with("quorbitlib") || entry.path().extension() != ".h")
@@ -216,6 +215,13 @@ std::set<std::string> declared_functions() {
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it)
             names.insert((*it)[1]);
+        for (std::sregex_iterator it(text.begin(), text.end(), accessors), end; it != end; ++it) {
+            const std::string kind = (*it)[1], type = (*it)[2], name = (*it)[3];
+            if (kind != "SET")
+                names.insert(type + "_get" + name);
+            if (kind != "GET")
+                names.insert(type + "_set" + name);
+        }
     }
     return names;
 }
@@ -223,7 +229,7 @@ std::set<std::string> declared_functions() {
 TEST_F(CallTest, EveryDeclaredFunctionCanBeMadeToFailAndNoOtherCan) {
     const std::set<std::string> declared = declared_functions();
     ASSERT_GT(declared.size(), 150u); // the headers were found and read
-    const Names known = qsim::library_functions();
+    const Names known = qlib::library_functions();
     EXPECT_EQ(std::set<std::string>(known.begin(), known.end()), declared);
 }
 
@@ -231,10 +237,10 @@ TEST_F(CallTest, InjectedFailuresHitAnyHandleAndWithoutDetailLeaveNone) {
     qtest::Channel a = qtest::data_adapter();
     qtest::Channel b = qtest::data_adapter();
     int32_t value = 0;
-    EXPECT_FALSE(qsim::fail_next("Quorbit_noSuchFunction", QUORBIT_EIO, std::nullopt));
-    EXPECT_FALSE(qsim::fail_always("Quorbit_enumString", QUORBIT_EIO, std::nullopt));
+    EXPECT_FALSE(qlib::fail_next("Quorbit_noSuchFunction", QUORBIT_EIO, std::nullopt));
+    EXPECT_FALSE(qlib::fail_always("Quorbit_enumString", QUORBIT_EIO, std::nullopt));
 
-    ASSERT_TRUE(qsim::fail_always("Quorbit_getHubPort", QUORBIT_EIO, std::nullopt));
+    ASSERT_TRUE(qlib::fail_always("Quorbit_getHubPort", QUORBIT_EIO, std::nullopt));
     EXPECT_EQ(Quorbit_getHubPort(a.get(), &value), QUORBIT_EIO);
     EXPECT_EQ(Quorbit_getHubPort(b.get(), &value), QUORBIT_EIO);
     EXPECT_EQ(Quorbit_getHubPort(a.get(), &value), QUORBIT_EIO);
@@ -245,15 +251,15 @@ TEST_F(CallTest, InjectedFailuresHitAnyHandleAndWithoutDetailLeaveNone) {
     // Other functions are not affected.
     EXPECT_EQ(Quorbit_getChannel(a.get(), &value), QUORBIT_OK);
 
-    qsim::clear_failures();
+    qlib::clear_failures();
     EXPECT_EQ(Quorbit_getHubPort(a.get(), &value), QUORBIT_OK);
 
     // fail_next: whichever handle calls next.
-    ASSERT_TRUE(qsim::fail_next("Quorbit_getHubPort", QUORBIT_EPERM, "first caller"));
+    ASSERT_TRUE(qlib::fail_next("Quorbit_getHubPort", QUORBIT_EPERM, "first caller"));
     EXPECT_EQ(Quorbit_getHubPort(b.get(), &value), QUORBIT_EPERM);
     EXPECT_EQ(Quorbit_getHubPort(a.get(), &value), QUORBIT_OK);
-    ASSERT_TRUE(qsim::fail_next("Quorbit_getHubPort", QUORBIT_EPERM, "cleared"));
-    qsim::clear_failures();
+    ASSERT_TRUE(qlib::fail_next("Quorbit_getHubPort", QUORBIT_EPERM, "cleared"));
+    qlib::clear_failures();
     EXPECT_EQ(Quorbit_getHubPort(a.get(), &value), QUORBIT_OK);
 }
 
@@ -287,7 +293,7 @@ TEST_F(CallTest, LastErrorBelongsToTheThreadThatFailed) {
     qtest::LastError fresh, own;
     std::thread other([&] {
         fresh = last_error();
-        ASSERT_TRUE(qsim::fail_next("Quorbit_getHubPort", QUORBIT_ETIMEOUT, "other thread"));
+        ASSERT_TRUE(qlib::fail_next("Quorbit_getHubPort", QUORBIT_ETIMEOUT, "other thread"));
         EXPECT_EQ(Quorbit_getHubPort(ch.get(), &value), QUORBIT_ETIMEOUT);
         own = last_error();
     });
@@ -301,7 +307,7 @@ TEST_F(CallTest, LastErrorBelongsToTheThreadThatFailed) {
 }
 
 TEST_F(CallTest, GetLastErrorReportsTheDetailLengthAndRefusesAShortBuffer) {
-    ASSERT_TRUE(qsim::fail_next("Quorbit_getLibraryVersion", QUORBIT_EIO, "twelve bytes"));
+    ASSERT_TRUE(qlib::fail_next("Quorbit_getLibraryVersion", QUORBIT_EIO, "twelve bytes"));
     const char* version = nullptr;
     ASSERT_EQ(Quorbit_getLibraryVersion(&version), QUORBIT_EIO);
 
@@ -331,7 +337,7 @@ TEST_F(CallTest, GetLastErrorReportsTheDetailLengthAndRefusesAShortBuffer) {
     EXPECT_EQ(last_error().detail, "twelve bytes");
 
     // Given a buffer when there is no detail: an empty text.
-    ASSERT_TRUE(qsim::fail_next("Quorbit_getLibraryVersion", QUORBIT_EIO, std::nullopt));
+    ASSERT_TRUE(qlib::fail_next("Quorbit_getLibraryVersion", QUORBIT_EIO, std::nullopt));
     ASSERT_EQ(Quorbit_getLibraryVersion(&version), QUORBIT_EIO);
     length = sizeof buffer;
     ASSERT_EQ(Quorbit_getLastError(&code, &text, buffer, &length), QUORBIT_OK);
@@ -344,7 +350,7 @@ TEST_F(CallTest, GetLastErrorItselfCanBeMadeToFail) {
     const char* name = nullptr;
     ASSERT_EQ(Quorbit_getDeviceName(ch.get(), &name), QUORBIT_ENOTATTACHED);
 
-    ASSERT_TRUE(qsim::fail_next("Quorbit_getLastError", QUORBIT_EIO, "error store lost"));
+    ASSERT_TRUE(qlib::fail_next("Quorbit_getLastError", QUORBIT_EIO, "error store lost"));
     int32_t code = 0;
     const char* text = nullptr;
     size_t length = 0;
@@ -368,18 +374,18 @@ TEST_F(CallTest, HubPortSpeedIsBoundedByTheMaximumWhileRangesAreOn) {
     ASSERT_EQ(Quorbit_getHubPortSpeed(ch.get(), &speed), QUORBIT_OK);
     EXPECT_EQ(speed, max);
 
-    qsim::set_ranges(false);
+    qlib::set_ranges(false);
     EXPECT_EQ(Quorbit_setHubPortSpeed(ch.get(), max + 1), QUORBIT_OK);
     ASSERT_EQ(Quorbit_getHubPortSpeed(ch.get(), &speed), QUORBIT_OK);
     EXPECT_EQ(speed, max + 1);
 
-    qsim::set_ranges(true);
-    ASSERT_EQ(qsim::set_property(ch.get(), "MaxHubPortSpeed", integer(9600)), "");
+    qlib::set_ranges(true);
+    ASSERT_EQ(qlib::set_property(ch.get(), "MaxHubPortSpeed", integer(9600)), "");
     EXPECT_EQ(Quorbit_setHubPortSpeed(ch.get(), 19200), QUORBIT_EOUTOFRANGE);
     EXPECT_EQ(Quorbit_setHubPortSpeed(ch.get(), 9600), QUORBIT_OK);
 
     // A port that cannot change its speed refuses any.
-    ASSERT_EQ(qsim::set_property(ch.get(), "HubPortSupportsSetSpeed", integer(0)), "");
+    ASSERT_EQ(qlib::set_property(ch.get(), "HubPortSupportsSetSpeed", integer(0)), "");
     EXPECT_EQ(Quorbit_setHubPortSpeed(ch.get(), 9600), QUORBIT_EUNSUPPORTED);
 }
 
@@ -491,8 +497,8 @@ TEST_F(CallTest, SettersChangeWhatTheGettersRead) {
     open_and_settle(ch.get());
     ASSERT_EQ(Quorbit_setDeviceLabel(ch.get(), "bench motor"), QUORBIT_OK);
     EXPECT_EQ(text_of(Quorbit_getDeviceLabel, ch.get()), "bench motor");
-    qsim::Value v;
-    ASSERT_EQ(qsim::get_property(ch.get(), "DeviceLabel", &v), "");
+    qlib::Value v;
+    ASSERT_EQ(qlib::get_property(ch.get(), "DeviceLabel", &v), "");
     EXPECT_EQ(v.text, "bench motor");
 
     ASSERT_EQ(Quorbit_setChannelPersistence(ch.get(), 1), QUORBIT_OK);
@@ -501,7 +507,7 @@ TEST_F(CallTest, SettersChangeWhatTheGettersRead) {
 
 struct SimSetCase {
     const char* property;
-    qsim::Input input;
+    qlib::Input input;
     bool accepted;
 };
 
@@ -523,23 +529,23 @@ TEST_F(CallTest, SimSetTakesOnlyValuesOfThePropertysKind) {
     for (const SimSetCase& c : cases) {
         SCOPED_TRACE(c.property);
         qtest::Channel ch = qtest::motor();
-        EXPECT_EQ(qsim::set_property(ch.get(), c.property, c.input).empty(), c.accepted);
+        EXPECT_EQ(qlib::set_property(ch.get(), c.property, c.input).empty(), c.accepted);
     }
 
     // Accepted values are what the getters read.
     qtest::Channel ch = qtest::motor();
     open_and_settle(ch.get());
-    ASSERT_EQ(qsim::set_property(ch.get(), "MaxHubPortSpeed", integer(4294967295)), "");
-    ASSERT_EQ(qsim::set_property(ch.get(), "DeviceID", symbol("DEVICE_ID_QL2100")), "");
+    ASSERT_EQ(qlib::set_property(ch.get(), "MaxHubPortSpeed", integer(4294967295)), "");
+    ASSERT_EQ(qlib::set_property(ch.get(), "DeviceID", symbol("DEVICE_ID_QL2100")), "");
     EXPECT_EQ(number_of(Quorbit_getMaxHubPortSpeed, ch.get()), 4294967295);
     Quorbit_DeviceID id{};
     EXPECT_EQ(Quorbit_getDeviceID(ch.get(), &id), QUORBIT_OK);
     EXPECT_EQ(id, DEVICE_ID_QL2100);
-    qsim::Value v;
-    ASSERT_EQ(qsim::get_property(ch.get(), "DeviceID", &v), "");
-    EXPECT_EQ(v.kind, qsim::Value::Kind::enumeration);
+    qlib::Value v;
+    ASSERT_EQ(qlib::get_property(ch.get(), "DeviceID", &v), "");
+    EXPECT_EQ(v.kind, qlib::Value::Kind::enumeration);
     EXPECT_EQ(v.text, "DEVICE_ID_QL2100");
-    EXPECT_FALSE(qsim::get_property(ch.get(), "NoSuchProperty", &v).empty());
+    EXPECT_FALSE(qlib::get_property(ch.get(), "NoSuchProperty", &v).empty());
 }
 
 // sim set changes what the getter of the property reads, wherever the getter
@@ -549,34 +555,34 @@ TEST_F(CallTest, SimSetTakesOnlyValuesOfThePropertysKind) {
 TEST_F(CallTest, SimSetAndGetFollowWhatTheGetterReads) {
     qtest::Channel ch = qtest::motor();
     ASSERT_EQ(Quorbit_setHubPort(ch.get(), 0), QUORBIT_OK);
-    qsim::Value v;
-    ASSERT_EQ(qsim::get_property(ch.get(), "HubPort", &v), "");
+    qlib::Value v;
+    ASSERT_EQ(qlib::get_property(ch.get(), "HubPort", &v), "");
     EXPECT_EQ(v.i, 0);
-    ASSERT_EQ(qsim::get_property(ch.get(), "Channel", &v), "");
+    ASSERT_EQ(qlib::get_property(ch.get(), "Channel", &v), "");
     EXPECT_EQ(v.i, -1); // the handle's own "any", not the device's 0
-    EXPECT_NE(qsim::set_property(ch.get(), "HubPort", integer(4)), "");
-    ASSERT_EQ(qsim::get_property(ch.get(), "Attached", &v), "");
+    EXPECT_NE(qlib::set_property(ch.get(), "HubPort", integer(4)), "");
+    ASSERT_EQ(qlib::get_property(ch.get(), "Attached", &v), "");
     EXPECT_EQ(v.i, 0);
 
     open_and_settle(ch.get());
-    ASSERT_EQ(qsim::set_property(ch.get(), "HubPort", integer(4)), "");
+    ASSERT_EQ(qlib::set_property(ch.get(), "HubPort", integer(4)), "");
     EXPECT_EQ(number_of(Quorbit_getHubPort, ch.get()), 4);
-    ASSERT_EQ(qsim::set_property(ch.get(), "ChannelPersistence", integer(1)), "");
+    ASSERT_EQ(qlib::set_property(ch.get(), "ChannelPersistence", integer(1)), "");
     EXPECT_EQ(number_of(Quorbit_getChannelPersistence, ch.get()), 1);
-    ASSERT_EQ(qsim::get_property(ch.get(), "ChannelPersistence", &v), "");
+    ASSERT_EQ(qlib::get_property(ch.get(), "ChannelPersistence", &v), "");
     EXPECT_EQ(v.i, 1);
-    EXPECT_NE(qsim::set_property(ch.get(), "ChannelPersistence", integer(int64_t{1} << 31)), "");
+    EXPECT_NE(qlib::set_property(ch.get(), "ChannelPersistence", integer(int64_t{1} << 31)), "");
 
     for (const char* state : {"Attached", "IsOpen", "IsChannel"}) {
         SCOPED_TRACE(state);
-        EXPECT_EQ(qsim::set_property(ch.get(), state, integer(0)),
+        EXPECT_EQ(qlib::set_property(ch.get(), state, integer(0)),
                   std::string(state) + " is a state the library keeps itself and cannot be set");
-        ASSERT_EQ(qsim::get_property(ch.get(), state, &v), "");
+        ASSERT_EQ(qlib::get_property(ch.get(), state, &v), "");
         EXPECT_EQ(v.i, 1);
     }
 
-    const Names settable = qsim::property_names(ch.get(), true);
-    const Names all = qsim::property_names(ch.get(), false);
+    const Names settable = qlib::property_names(ch.get(), true);
+    const Names all = qlib::property_names(ch.get(), false);
     for (const char* name : {"ChannelPersistence", "HubPort", "Position", "Engaged"}) {
         EXPECT_EQ(std::count(settable.begin(), settable.end(), name), 1) << name;
         EXPECT_EQ(std::count(all.begin(), all.end(), name), 1) << name;
@@ -612,9 +618,9 @@ TEST_F(CallTest, YesOrNoSettingsTakeZeroOrOneWhileRangesAreOn) {
                       std::string(name) + " takes 0 or 1, not " + std::to_string(refused));
         }
         EXPECT_EQ(set(h, 0), QUORBIT_OK);
-        qsim::set_ranges(false);
+        qlib::set_ranges(false);
         EXPECT_EQ(set(h, 2), QUORBIT_OK);
-        qsim::set_ranges(true);
+        qlib::set_ranges(true);
         EXPECT_EQ(set(h, 0), QUORBIT_OK);
     };
     for (const auto& [set, name] : motor_setters)
@@ -625,29 +631,29 @@ TEST_F(CallTest, YesOrNoSettingsTakeZeroOrOneWhileRangesAreOn) {
 // The rig tells whether a handle's addressing matches any of its channels.
 TEST_F(CallTest, AddressingMatchTellsWhetherAnyChannelOfTheRigFits) {
     qtest::Channel ch = qtest::led_array();
-    std::optional<qsim::AddressingMatch> m = qsim::addressing_match(ch.get());
+    std::optional<qlib::AddressingMatch> m = qlib::addressing_match(ch.get());
     ASSERT_TRUE(m);
     EXPECT_TRUE(m->matches);
     EXPECT_EQ(m->serial_number, -1);
     ASSERT_EQ(Quorbit_setHubPort(ch.get(), 0), QUORBIT_OK); // the motor's port
-    m = qsim::addressing_match(ch.get());
+    m = qlib::addressing_match(ch.get());
     ASSERT_TRUE(m);
     EXPECT_FALSE(m->matches);
     EXPECT_EQ(m->hub_port, 0);
     // A channel that is taken or absent still matches.
     ASSERT_EQ(Quorbit_setHubPort(ch.get(), 1), QUORBIT_OK);
     open_and_settle(ch.get());
-    ASSERT_EQ(qsim::detach(ch.get()), "");
-    EXPECT_TRUE(qsim::addressing_match(ch.get())->matches);
-    EXPECT_FALSE(qsim::addressing_match(nullptr));
+    ASSERT_EQ(qlib::detach(ch.get()), "");
+    EXPECT_TRUE(qlib::addressing_match(ch.get())->matches);
+    EXPECT_FALSE(qlib::addressing_match(nullptr));
 }
 
 // A traced call as text: the function, then each argument's kind and value.
-std::string shown(std::string_view function, const std::vector<qsim::TraceArg>& args,
+std::string shown(std::string_view function, const std::vector<qlib::TraceArg>& args,
                   QuorbitHandle named) {
     std::string line(function);
-    for (const qsim::TraceArg& a : args) {
-        using Kind = qsim::TraceArg::Kind;
+    for (const qlib::TraceArg& a : args) {
+        using Kind = qlib::TraceArg::Kind;
         switch (a.kind) {
         case Kind::handle:
             line += a.handle == named ? " handle" : " other-handle";
@@ -675,11 +681,11 @@ std::string shown(std::string_view function, const std::vector<qsim::TraceArg>& 
 TEST_F(CallTest, TraceShowsEveryCallButTheErrorAndEnumerationHelpers) {
     QuorbitHandle h = nullptr;
     Names lines;
-    qsim::set_create_hook([&](QuorbitHandle created) {
+    qlib::set_create_hook([&](QuorbitHandle created) {
         h = created;
         lines.push_back("create hook");
     });
-    qsim::set_trace_hook([&](std::string_view function, const std::vector<qsim::TraceArg>& args) {
+    qlib::set_trace_hook([&](std::string_view function, const std::vector<qlib::TraceArg>& args) {
         lines.push_back(shown(function, args, h));
     });
 
@@ -717,13 +723,13 @@ TEST_F(CallTest, TheTraceComesBeforeTheLibraryActs) {
     open_and_settle(ch.get());
     ASSERT_EQ(Quorbit_setDeviceLabel(ch.get(), "old"), QUORBIT_OK);
     Names seen;
-    qsim::set_trace_hook([&](std::string_view function, const std::vector<qsim::TraceArg>& args) {
-        qsim::Value label;
-        const std::string why = qsim::get_property(args.at(0).handle, "DeviceLabel", &label);
+    qlib::set_trace_hook([&](std::string_view function, const std::vector<qlib::TraceArg>& args) {
+        qlib::Value label;
+        const std::string why = qlib::get_property(args.at(0).handle, "DeviceLabel", &label);
         seen.push_back(std::string(function) + ": " + (why.empty() ? label.text : why));
     });
     ASSERT_EQ(Quorbit_setDeviceLabel(ch.get(), "new"), QUORBIT_OK);
-    ASSERT_TRUE(qsim::fail_next("Quorbit_setDeviceLabel", QUORBIT_EBUSY, std::nullopt));
+    ASSERT_TRUE(qlib::fail_next("Quorbit_setDeviceLabel", QUORBIT_EBUSY, std::nullopt));
     ASSERT_EQ(Quorbit_setDeviceLabel(ch.get(), "refused"), QUORBIT_EBUSY);
     ASSERT_EQ(ch.destroy(), QUORBIT_OK);
     EXPECT_EQ(seen, (Names{"Quorbit_setDeviceLabel: old", "Quorbit_setDeviceLabel: new",
@@ -731,7 +737,7 @@ TEST_F(CallTest, TheTraceComesBeforeTheLibraryActs) {
 }
 
 TEST_F(CallTest, EnumerationNamesAreUniqueAndRoundTrip) {
-    const std::vector<std::string> types = qsim::enum_types();
+    const std::vector<std::string> types = qlib::enum_types();
     EXPECT_EQ(types,
               (Names{"ChannelClass", "ChannelSubclass", "DeviceClass", "DeviceID", "FanMode",
                      "EncoderIOMode", "PositionType", "LEDArrayColorOrder", "LEDArrayAnimationType",
@@ -740,7 +746,7 @@ TEST_F(CallTest, EnumerationNamesAreUniqueAndRoundTrip) {
     std::set<std::string> names;
     for (const std::string& type : types) {
         SCOPED_TRACE(type);
-        const auto values = qsim::enum_values(type);
+        const auto values = qlib::enum_values(type);
         ASSERT_FALSE(values.empty());
         for (size_t i = 0; i < values.size(); ++i) {
             const auto& [name, value] = values[i];
@@ -754,7 +760,7 @@ TEST_F(CallTest, EnumerationNamesAreUniqueAndRoundTrip) {
             EXPECT_EQ(Quorbit_enumFromString(name.c_str()), value);
         }
     }
-    EXPECT_TRUE(qsim::enum_values("NoSuchType").empty());
+    EXPECT_TRUE(qlib::enum_values("NoSuchType").empty());
     EXPECT_EQ(Quorbit_enumString("DeviceID", 7), nullptr);
     EXPECT_EQ(Quorbit_enumString("NoSuchType", 0), nullptr);
     EXPECT_EQ(Quorbit_enumString(nullptr, 0), nullptr);

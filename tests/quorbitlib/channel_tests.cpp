@@ -14,11 +14,8 @@
 
 namespace {
 
-using qtest::attached;
-using qtest::channel_kinds;
-using qtest::ChannelKind;
-using qtest::Events;
-using qtest::open_and_settle;
+// The library fixture's helpers, by their own names.
+using namespace qtest;
 using Seen = std::vector<std::string>;
 
 class ChannelTest : public qtest::LibraryTest {};
@@ -32,7 +29,7 @@ int32_t is_open(QuorbitHandle h) {
 }
 
 TEST_F(ChannelTest, RigHoldsOneAttachedChannelOfEachClassOnOneHub) {
-    EXPECT_EQ(qsim::rig_lines(),
+    EXPECT_EQ(qlib::rig_lines(),
               (Seen{"QuorbitMotorPositionController serial 682145 hubport 0 channel 0 attached",
                     "QuorbitLEDArray serial 682145 hubport 1 channel 0 attached",
                     "QuorbitDataAdapter serial 682145 hubport 2 channel 0 attached"}));
@@ -48,7 +45,7 @@ TEST_P(EachChannelType, OpenReturnsAtOnceAndTheAttachFollowsOnALibraryThread) {
     EXPECT_EQ(attached(ch.get()), 0);
     EXPECT_TRUE(events.take().empty());
 
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(events.take(), Seen{"ch attach"});
     EXPECT_EQ(attached(ch.get()), 1);
     ASSERT_EQ(events.threads().size(), 1u);
@@ -67,52 +64,56 @@ TEST_P(EachChannelType, OpenReturnsAtOnceAndTheAttachFollowsOnALibraryThread) {
     EXPECT_EQ(channel, 0);
 }
 
-TEST_P(EachChannelType, ASecondHandleWaitsUntilTheFirstClosesAndThenAttaches) {
-    qtest::Channel a = GetParam().make();
-    qtest::Channel b = GetParam().make();
+// Two handles of the parameter's type on the same channel, their callbacks
+// recorded as "a" and "b", both opened: a holds the channel, b waits for it.
+struct TwoHandles {
+    explicit TwoHandles(const ChannelKind& kind) : a(kind.make()), b(kind.make()) {
+        events.listen(a.get(), "a");
+        events.listen(b.get(), "b");
+        open_and_settle(a.get());
+        open_and_settle(b.get());
+    }
+    qtest::Channel a;
+    qtest::Channel b;
     Events events;
-    events.listen(a.get(), "a");
-    events.listen(b.get(), "b");
-    open_and_settle(a.get());
-    open_and_settle(b.get());
+};
+
+TEST_P(EachChannelType, ASecondHandleWaitsUntilTheFirstClosesAndThenAttaches) {
+    TwoHandles two(GetParam());
+    auto& [a, b, events] = two;
     EXPECT_EQ(events.take(), Seen{"a attach"});
     EXPECT_EQ(is_open(b.get()), 1);
     EXPECT_EQ(attached(b.get()), 0);
 
     ASSERT_EQ(Quorbit_close(a.get()), QUORBIT_OK);
     EXPECT_EQ(attached(a.get()), 0);
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(events.take(), (Seen{"a detach", "b attach"}));
     EXPECT_EQ(attached(b.get()), 1);
 }
 
 TEST_P(EachChannelType, DeletingAnAttachedHandleDeliversNothingAndFreesItsChannel) {
-    qtest::Channel a = GetParam().make();
-    qtest::Channel b = GetParam().make();
-    Events events;
-    events.listen(a.get(), "a");
-    events.listen(b.get(), "b");
-    open_and_settle(a.get());
-    open_and_settle(b.get());
+    TwoHandles two(GetParam());
+    auto& [a, b, events] = two;
     events.take();
 
     ASSERT_EQ(a.destroy(), QUORBIT_OK);
     EXPECT_EQ(a.get(), nullptr);
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(events.take(), Seen{"b attach"});
 }
 
 TEST_P(EachChannelType, TheHandleFollowsItsDeviceWhenItGoesAndComesBack) {
-    const auto rig_line = [&] { return qsim::rig_lines().at(size_t(GetParam().hub_port)); };
+    const auto rig_line = [&] { return qlib::rig_lines().at(size_t(GetParam().hub_port)); };
     qtest::Channel ch = GetParam().make();
     Events events;
     events.listen(ch.get(), "ch");
     open_and_settle(ch.get());
     events.take();
 
-    EXPECT_EQ(qsim::detach(ch.get()), "");
+    EXPECT_EQ(qlib::detach(ch.get()), "");
     EXPECT_TRUE(rig_line().ends_with(" detached"));
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(events.take(), Seen{"ch detach"});
     EXPECT_EQ(attached(ch.get()), 0);
     EXPECT_EQ(is_open(ch.get()), 1);
@@ -120,13 +121,13 @@ TEST_P(EachChannelType, TheHandleFollowsItsDeviceWhenItGoesAndComesBack) {
     EXPECT_EQ(Quorbit_getDeviceName(ch.get(), &name), QUORBIT_ENOTATTACHED);
 
     // Detaching an absent device changes nothing.
-    EXPECT_EQ(qsim::detach(ch.get()), "");
-    qsim::settle();
+    EXPECT_EQ(qlib::detach(ch.get()), "");
+    qlib::settle();
     EXPECT_TRUE(events.take().empty());
 
-    EXPECT_EQ(qsim::attach(ch.get()), "");
+    EXPECT_EQ(qlib::attach(ch.get()), "");
     EXPECT_TRUE(rig_line().ends_with(" attached"));
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(events.take(), Seen{"ch attach"});
     EXPECT_EQ(Quorbit_getDeviceName(ch.get(), &name), QUORBIT_OK);
 }
@@ -153,7 +154,7 @@ TEST_F(ChannelTest, OpeningAnOpenChannelChangesNothing) {
     open_and_settle(b.get());
     EXPECT_TRUE(events.take().empty());
     ASSERT_EQ(Quorbit_close(a.get()), QUORBIT_OK);
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(events.take(), (Seen{"a detach", "b attach"}));
 }
 
@@ -162,13 +163,13 @@ TEST_F(ChannelTest, ClosingAChannelThatIsNotOpenChangesNothing) {
     Events events;
     events.listen(ch.get(), "ch");
     EXPECT_EQ(Quorbit_close(ch.get()), QUORBIT_OK);
-    qsim::settle();
+    qlib::settle();
     EXPECT_TRUE(events.take().empty());
 
     open_and_settle(ch.get());
     EXPECT_EQ(Quorbit_close(ch.get()), QUORBIT_OK);
     EXPECT_EQ(Quorbit_close(ch.get()), QUORBIT_OK);
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(events.take(), (Seen{"ch attach", "ch detach"}));
     EXPECT_EQ(is_open(ch.get()), 0);
 }
@@ -181,7 +182,7 @@ TEST_F(ChannelTest, ACloseBeforeTheAttachIsDeliveredCancelsIt) {
     events.listen(b.get(), "b");
     ASSERT_EQ(Quorbit_open(a.get()), QUORBIT_OK);
     ASSERT_EQ(Quorbit_close(a.get()), QUORBIT_OK);
-    qsim::settle();
+    qlib::settle();
     EXPECT_TRUE(events.take().empty());
     EXPECT_EQ(attached(a.get()), 0);
 
@@ -189,7 +190,7 @@ TEST_F(ChannelTest, ACloseBeforeTheAttachIsDeliveredCancelsIt) {
     ASSERT_EQ(Quorbit_open(a.get()), QUORBIT_OK);
     ASSERT_EQ(Quorbit_close(a.get()), QUORBIT_OK);
     ASSERT_EQ(Quorbit_open(a.get()), QUORBIT_OK);
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(events.take(), Seen{"a attach"});
 
     // Close and reopen of an attached channel: its detach, then its attach.
@@ -205,20 +206,20 @@ TEST_F(ChannelTest, ADeviceThatGoesBeforeItsAttachIsDeliveredCancelsIt) {
     Events events;
     events.listen(ch.get(), "ch");
     ASSERT_EQ(Quorbit_open(ch.get()), QUORBIT_OK);
-    EXPECT_EQ(qsim::detach(ch.get()), "");
-    qsim::settle();
+    EXPECT_EQ(qlib::detach(ch.get()), "");
+    qlib::settle();
     EXPECT_TRUE(events.take().empty());
     EXPECT_EQ(attached(ch.get()), 0);
 
-    EXPECT_EQ(qsim::attach(ch.get()), "");
-    qsim::settle();
+    EXPECT_EQ(qlib::attach(ch.get()), "");
+    qlib::settle();
     EXPECT_EQ(events.take(), Seen{"ch attach"});
 
     // A device that comes back while its handle is closed stays free.
     ASSERT_EQ(Quorbit_close(ch.get()), QUORBIT_OK);
-    EXPECT_EQ(qsim::detach(ch.get()), "");
-    EXPECT_EQ(qsim::attach(ch.get()), "");
-    qsim::settle();
+    EXPECT_EQ(qlib::detach(ch.get()), "");
+    EXPECT_EQ(qlib::attach(ch.get()), "");
+    qlib::settle();
     EXPECT_EQ(events.take(), Seen{"ch detach"});
     EXPECT_EQ(attached(ch.get()), 0);
 }
@@ -323,16 +324,16 @@ TEST_F(ChannelTest, AsynchronousErrorsReachTheHandlerInstalledWhenTheyAreDeliver
     open_and_settle(ch.get());
     events.take();
 
-    EXPECT_EQ(qsim::raise_error(ch.get(), 9, "supply voltage is low"), "");
-    EXPECT_EQ(qsim::raise_error(ch.get(), -2, "overcurrent"), "");
-    qsim::settle();
+    EXPECT_EQ(qlib::raise_error(ch.get(), 9, "supply voltage is low"), "");
+    EXPECT_EQ(qlib::raise_error(ch.get(), -2, "overcurrent"), "");
+    qlib::settle();
     EXPECT_EQ(events.take(),
               (Seen{"led error 9 supply voltage is low", "led error -2 overcurrent"}));
     EXPECT_NE(events.threads().back(), std::this_thread::get_id());
 
-    EXPECT_EQ(qsim::raise_error(ch.get(), 9, "late"), "");
+    EXPECT_EQ(qlib::raise_error(ch.get(), 9, "late"), "");
     ASSERT_EQ(Quorbit_setOnErrorHandler(ch.get(), nullptr, nullptr), QUORBIT_OK);
-    qsim::settle();
+    qlib::settle();
     EXPECT_TRUE(events.take().empty());
 }
 
@@ -342,18 +343,18 @@ TEST_F(ChannelTest, ControlsExplainWhatTheyCannotDo) {
     std::vector<std::vector<int>> levels;
     ASSERT_EQ(Quorbit_setHubPort(motor.get(), 5), QUORBIT_OK);
     const std::string explanations[] = {
-        qsim::attach(nullptr),
-        qsim::raise_error(nullptr, 1, "x"),
-        qsim::detach(motor.get()), // its addressing matches no channel
-        qsim::fire_event(led.get(), "PositionChange", 1.0),
-        qsim::respond(led.get(), {1, 2}),
-        qsim::leds(motor.get(), 0, 0, &levels),
-        qsim::leds(led.get(), 5, 4, &levels),
-        qsim::leds(led.get(), 0, 1024, &levels),
+        qlib::attach(nullptr),
+        qlib::raise_error(nullptr, 1, "x"),
+        qlib::detach(motor.get()), // its addressing matches no channel
+        qlib::fire_event(led.get(), "PositionChange", 1.0),
+        qlib::respond(led.get(), {1, 2}),
+        qlib::leds(motor.get(), 0, 0, &levels),
+        qlib::leds(led.get(), 5, 4, &levels),
+        qlib::leds(led.get(), 0, 1024, &levels),
     };
     for (const std::string& why : explanations)
         EXPECT_FALSE(why.empty());
-    EXPECT_EQ(qsim::leds(led.get(), 0, 1023, &levels), "");
+    EXPECT_EQ(qlib::leds(led.get(), 0, 1023, &levels), "");
     EXPECT_EQ(levels.size(), 1024u);
 }
 
@@ -382,8 +383,8 @@ TEST_F(ChannelTest, AHandleCanDeleteItselfInItsOwnCallback) {
                   &ctx),
               QUORBIT_OK);
     ASSERT_EQ(Quorbit_open(ctx.handle), QUORBIT_OK);
-    EXPECT_EQ(qsim::raise_error(ctx.handle, 1, "after the attach"), "");
-    qsim::settle();
+    EXPECT_EQ(qlib::raise_error(ctx.handle, 1, "after the attach"), "");
+    qlib::settle();
     EXPECT_EQ(ctx.seen, (Seen{"attach", "deleted"}));
     EXPECT_EQ(ctx.handle, nullptr);
 
@@ -415,7 +416,7 @@ TEST_F(ChannelTest, DeleteWaitsForACallbackRunningOnAnotherThread) {
                   },
                   &s),
               QUORBIT_OK);
-    qsim::set_trace_hook([&](std::string_view function, const std::vector<qsim::TraceArg>&) {
+    qlib::set_trace_hook([&](std::string_view function, const std::vector<qlib::TraceArg>&) {
         if (function != "QuorbitLEDArray_delete")
             return;
         std::lock_guard lock(s.mutex);
@@ -424,7 +425,7 @@ TEST_F(ChannelTest, DeleteWaitsForACallbackRunningOnAnotherThread) {
     });
     ASSERT_EQ(Quorbit_open(h), QUORBIT_OK);
 
-    std::thread settler([] { qsim::settle(); });
+    std::thread settler([] { qlib::settle(); });
     {
         std::unique_lock lock(s.mutex);
         s.changed.wait(lock, [&] { return s.in_callback; });
@@ -502,7 +503,7 @@ void install_counters(QuorbitHandle h, Counter* c) {
 // soon as its handle's delete returns.
 TEST_F(ChannelTest, StressNoCallbackOutlivesTheDeleteOfItsHandle) {
     LiveContexts live;
-    qsim::set_realtime(true);
+    qlib::set_realtime(true);
     constexpr int threads = 4;
     constexpr int cycles = 250;
     std::vector<std::thread> hosts;
@@ -516,8 +517,8 @@ TEST_F(ChannelTest, StressNoCallbackOutlivesTheDeleteOfItsHandle) {
                 ASSERT_EQ(kind.create(&h), QUORBIT_OK);
                 install_counters(h, ctx);
                 EXPECT_EQ(Quorbit_open(h), QUORBIT_OK);
-                EXPECT_EQ(qsim::raise_error(h, 1, "first"), "");
-                EXPECT_EQ(qsim::raise_error(h, 2, "second"), "");
+                EXPECT_EQ(qlib::raise_error(h, 1, "first"), "");
+                EXPECT_EQ(qlib::raise_error(h, 2, "second"), "");
                 if (i % 2) {
                     // Delete while the library is delivering this handle's
                     // callbacks.
@@ -532,7 +533,7 @@ TEST_F(ChannelTest, StressNoCallbackOutlivesTheDeleteOfItsHandle) {
         });
     for (std::thread& host : hosts)
         host.join();
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(live.late(), 0);
 }
 
@@ -579,21 +580,21 @@ TEST_F(ChannelTest, StressCyclesOnTheLibraryThread) {
         ASSERT_EQ(Quorbit_setOnAttachHandler(c->handle, on_attach, c), QUORBIT_OK);
         ASSERT_EQ(Quorbit_setOnErrorHandler(c->handle, on_error, c), QUORBIT_OK);
         // Due in this order: error 1, attach, error 2, the driver's next step.
-        EXPECT_EQ(qsim::raise_error(c->handle, 1, "before the attach"), "");
+        EXPECT_EQ(qlib::raise_error(c->handle, 1, "before the attach"), "");
         EXPECT_EQ(Quorbit_open(c->handle), QUORBIT_OK);
-        EXPECT_EQ(qsim::raise_error(c->handle, 2, "after the attach"), "");
+        EXPECT_EQ(qlib::raise_error(c->handle, 2, "after the attach"), "");
         if (!self_deleting) {
             EXPECT_EQ(QuorbitLEDArray_delete(&c->handle), QUORBIT_OK);
             d->live.remove(c);
             delete c;
         }
-        EXPECT_EQ(qsim::raise_error(d->handle, 0, "next"), "");
+        EXPECT_EQ(qlib::raise_error(d->handle, 0, "next"), "");
     };
 
     ASSERT_EQ(QuorbitDataAdapter_create(&driver.handle), QUORBIT_OK);
     ASSERT_EQ(Quorbit_setOnErrorHandler(driver.handle, drive, &driver), QUORBIT_OK);
-    EXPECT_EQ(qsim::raise_error(driver.handle, 0, "start"), "");
-    qsim::settle();
+    EXPECT_EQ(qlib::raise_error(driver.handle, 0, "start"), "");
+    qlib::settle();
 
     EXPECT_EQ(driver.cycle, driver.cycles);
     EXPECT_EQ(driver.attaches, driver.cycles / 2);

@@ -49,7 +49,7 @@ class Log {
 public:
     void add(std::string what) {
         std::lock_guard lock(mutex_);
-        lines_.push_back(std::move(what) + "@" + qlib::number_text(qsim::now_ms()));
+        lines_.push_back(std::move(what) + "@" + qlib::number_text(qlib::now_ms()));
         threads_.push_back(std::this_thread::get_id());
     }
     Lines take() {
@@ -86,15 +86,15 @@ TEST_F(InternalTest, WorkRunsInDueTimeOrderWithTheClockAtItsTime) {
     schedule_logged(ch.get(), -5, log, "now");
     EXPECT_TRUE(log.take().empty()); // the virtual clock runs work only when the host settles
 
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(log.take(), Lines{"now@0"});
-    qsim::advance(9.5);
+    qlib::advance(9.5);
     EXPECT_TRUE(log.take().empty());
-    qsim::advance(0.5);
+    qlib::advance(0.5);
     EXPECT_EQ(log.take(), (Lines{"a@10", "b@10"}));
-    qsim::advance(100);
+    qlib::advance(100);
     EXPECT_EQ(log.take(), Lines{"c@20"});
-    EXPECT_EQ(qsim::now_ms(), 110);
+    EXPECT_EQ(qlib::now_ms(), 110);
     EXPECT_TRUE(log.ran_only_off(std::this_thread::get_id()));
 }
 
@@ -124,14 +124,14 @@ TEST_F(InternalTest, WorkScheduledByWorkRunsAtItsOwnTimeWithinOneAdvance) {
         ticker.arm();
     }
     schedule_logged(ch.get(), 15, log, "between");
-    qsim::advance(35);
+    qlib::advance(35);
     EXPECT_EQ(log.take(), (Lines{"tick1@10", "follow-up@10", "between@15", "tick2@20",
                                  "follow-up@20", "tick3@30", "follow-up@30"}));
-    EXPECT_EQ(qsim::now_ms(), 35);
-    qsim::advance(5);
+    EXPECT_EQ(qlib::now_ms(), 35);
+    qlib::advance(5);
     EXPECT_EQ(log.take(), (Lines{"tick4@40", "follow-up@40"}));
     ASSERT_EQ(ch.destroy(), QUORBIT_OK); // cancels the next tick
-    qsim::advance(50);
+    qlib::advance(50);
     EXPECT_TRUE(log.take().empty());
 }
 
@@ -147,13 +147,13 @@ TEST_F(InternalTest, CancelledWorkNeverRuns) {
         std::lock_guard lock(qlib::library_mutex());
         qlib::cancel(first);
     }
-    qsim::advance(5);
+    qlib::advance(5);
     EXPECT_EQ(log.take(), (Lines{"a2@5", "b1@5"}));
     {
         std::lock_guard lock(qlib::library_mutex());
         qlib::cancel_all(a.get());
     }
-    qsim::advance(5);
+    qlib::advance(5);
     EXPECT_TRUE(log.take().empty());
 }
 
@@ -162,7 +162,7 @@ TEST_F(InternalTest, RealTimeRunsWorkWithoutSettling) {
     std::mutex mutex;
     std::condition_variable ran;
     bool done = false;
-    qsim::set_realtime(true);
+    qlib::set_realtime(true);
     {
         std::lock_guard lock(qlib::library_mutex());
         qlib::schedule(ch.get(), 1, [&] {
@@ -173,7 +173,7 @@ TEST_F(InternalTest, RealTimeRunsWorkWithoutSettling) {
     }
     std::unique_lock lock(mutex);
     ran.wait(lock, [&] { return done; });
-    EXPECT_GE(qsim::now_ms(), 1);
+    EXPECT_GE(qlib::now_ms(), 1);
 }
 
 struct Completion {
@@ -185,7 +185,7 @@ struct Completion {
 
     static void done(QuorbitHandle, void* ctx, int32_t code) {
         auto* c = static_cast<Completion*>(ctx);
-        const double now = qsim::now_ms();
+        const double now = qlib::now_ms();
         qtest::LastError error = qtest::last_error();
         std::lock_guard lock(c->mutex);
         c->codes.push_back(code);
@@ -201,16 +201,16 @@ TEST_F(InternalTest, ACompletionFollowsItsDelayOnALibraryThread) {
     Completion c;
     ASSERT_EQ(QuorbitMotorPositionController_testAsync(ch.get(), 25, Completion::done, &c),
               QUORBIT_OK);
-    qsim::advance(24);
+    qlib::advance(24);
     EXPECT_TRUE(c.codes.empty());
-    qsim::advance(1);
+    qlib::advance(1);
     EXPECT_EQ(c.codes, std::vector<int32_t>{QUORBIT_OK});
     EXPECT_EQ(c.times, std::vector<double>{25});
     EXPECT_NE(c.thread, std::this_thread::get_id());
 
     // A completion without a callback is dropped.
     ASSERT_EQ(QuorbitMotorPositionController_testAsync(ch.get(), 0, nullptr, nullptr), QUORBIT_OK);
-    qsim::settle();
+    qlib::settle();
 }
 
 TEST_F(InternalTest, AnInjectedFailureGoesToTheCompletionAndItsThreadsLastError) {
@@ -223,12 +223,12 @@ TEST_F(InternalTest, AnInjectedFailureGoesToTheCompletionAndItsThreadsLastError)
     for (const auto& injected : cases) {
         SCOPED_TRACE(injected.shown);
         Completion c;
-        ASSERT_TRUE(qsim::fail_next("QuorbitMotorPositionController_testAsync", QUORBIT_EIO,
+        ASSERT_TRUE(qlib::fail_next("QuorbitMotorPositionController_testAsync", QUORBIT_EIO,
                                     injected.detail));
         EXPECT_EQ(QuorbitMotorPositionController_testAsync(ch.get(), 5, Completion::done, &c),
                   QUORBIT_OK);
         EXPECT_EQ(qtest::last_error().code, QUORBIT_OK); // the caller's thread is untouched
-        qsim::advance(5);
+        qlib::advance(5);
         EXPECT_EQ(c.codes, std::vector<int32_t>{QUORBIT_EIO});
         EXPECT_EQ(c.error.code, QUORBIT_EIO);
         EXPECT_EQ(c.error.detail, injected.shown);
@@ -244,7 +244,7 @@ TEST_F(InternalTest, NoCompletionForADeletedHandleOrARefusedCall) {
     ASSERT_EQ(QuorbitMotorPositionController_testAsync(ch.get(), 5, Completion::done, &c),
               QUORBIT_OK);
     ASSERT_EQ(ch.destroy(), QUORBIT_OK);
-    qsim::advance(10);
+    qlib::advance(10);
     EXPECT_TRUE(c.codes.empty());
 }
 
@@ -264,21 +264,21 @@ TEST_F(InternalTest, ValueEventsReachTheHandlerOfTheirEvent) {
     ASSERT_EQ(QuorbitMotorPositionController_setOnTestHandler(motor.get(), "DutyCycleUpdate",
                                                               ValueEvents::record, &duty),
               QUORBIT_OK);
-    EXPECT_EQ(qsim::fire_event(motor.get(), "PositionChange", 1.5), "");
-    EXPECT_EQ(qsim::fire_event(motor.get(), "PositionChange", -2), "");
-    EXPECT_EQ(qsim::fire_event(motor.get(), "ExpectedPositionChange", 3), ""); // no handler
+    EXPECT_EQ(qlib::fire_event(motor.get(), "PositionChange", 1.5), "");
+    EXPECT_EQ(qlib::fire_event(motor.get(), "PositionChange", -2), "");
+    EXPECT_EQ(qlib::fire_event(motor.get(), "ExpectedPositionChange", 3), ""); // no handler
     EXPECT_TRUE(events.log.take().empty());
-    qsim::settle();
+    qlib::settle();
     EXPECT_EQ(events.log.take(), (Lines{"1.5@0", "-2@0"}));
     EXPECT_TRUE(events.log.ran_only_off(std::this_thread::get_id()));
     EXPECT_TRUE(duty.log.take().empty());
 
     // The handler installed when the event is delivered is the one called.
-    EXPECT_EQ(qsim::fire_event(motor.get(), "PositionChange", 4), "");
+    EXPECT_EQ(qlib::fire_event(motor.get(), "PositionChange", 4), "");
     ASSERT_EQ(QuorbitMotorPositionController_setOnTestHandler(motor.get(), "PositionChange",
                                                               nullptr, nullptr),
               QUORBIT_OK);
-    qsim::settle();
+    qlib::settle();
     EXPECT_TRUE(events.log.take().empty());
 }
 
@@ -292,7 +292,7 @@ TEST_F(InternalTest, ValueHandlersAreRefusedForEventsTheChannelTypeLacks) {
     EXPECT_EQ(QuorbitMotorPositionController_setOnTestHandler(led.get(), "PositionChange",
                                                               ValueEvents::record, &events),
               QUORBIT_EWRONGDEVICE);
-    EXPECT_FALSE(qsim::fire_event(motor.get(), "Brightness", 1).empty());
+    EXPECT_FALSE(qlib::fire_event(motor.get(), "Brightness", 1).empty());
 }
 
 TEST_F(InternalTest, ANumberSetterIsBoundedByItsBoundPropertiesWhileRangesAreOn) {
@@ -314,12 +314,12 @@ TEST_F(InternalTest, ANumberSetterIsBoundedByItsBoundPropertiesWhileRangesAreOn)
     EXPECT_EQ(level, 0);
 
     // The bounds are read when the setter runs.
-    qsim::Input two;
+    qlib::Input two;
     two.integer = 2;
-    ASSERT_EQ(qsim::set_property(led.get(), "MaxBrightness", two), "");
+    ASSERT_EQ(qlib::set_property(led.get(), "MaxBrightness", two), "");
     EXPECT_EQ(QuorbitLEDArray_setBrightness(led.get(), 1.5), QUORBIT_OK);
 
-    qsim::set_ranges(false);
+    qlib::set_ranges(false);
     EXPECT_EQ(QuorbitLEDArray_setBrightness(led.get(), 7), QUORBIT_OK);
     ASSERT_EQ(QuorbitLEDArray_getBrightness(led.get(), &level), QUORBIT_OK);
     EXPECT_EQ(level, 7);
@@ -329,11 +329,11 @@ TEST_F(InternalTest, AnEnumerationSetterTakesOnlyValuesOfItsType) {
     qtest::Channel led = qtest::led_array();
     open_and_settle(led.get());
     Quorbit_LEDArrayColorOrder order{};
-    qsim::Value shown;
+    qlib::Value shown;
     EXPECT_EQ(QuorbitLEDArray_setColorOrder(led.get(), LED_COLOR_ORDER_RGB), QUORBIT_OK);
     ASSERT_EQ(QuorbitLEDArray_getColorOrder(led.get(), &order), QUORBIT_OK);
     EXPECT_EQ(order, LED_COLOR_ORDER_RGB);
-    ASSERT_EQ(qsim::get_property(led.get(), "ColorOrder", &shown), "");
+    ASSERT_EQ(qlib::get_property(led.get(), "ColorOrder", &shown), "");
     EXPECT_EQ(shown.text, "LED_COLOR_ORDER_RGB");
 
     const auto unknown = static_cast<Quorbit_LEDArrayColorOrder>(77);
@@ -342,11 +342,11 @@ TEST_F(InternalTest, AnEnumerationSetterTakesOnlyValuesOfItsType) {
     ASSERT_EQ(QuorbitLEDArray_getColorOrder(led.get(), &order), QUORBIT_OK);
     EXPECT_EQ(order, LED_COLOR_ORDER_RGB);
 
-    qsim::set_ranges(false);
+    qlib::set_ranges(false);
     EXPECT_EQ(QuorbitLEDArray_setColorOrder(led.get(), unknown), QUORBIT_OK);
     ASSERT_EQ(QuorbitLEDArray_getColorOrder(led.get(), &order), QUORBIT_OK);
     EXPECT_EQ(order, unknown);
-    ASSERT_EQ(qsim::get_property(led.get(), "ColorOrder", &shown), "");
+    ASSERT_EQ(qlib::get_property(led.get(), "ColorOrder", &shown), "");
     EXPECT_EQ(shown.text, "77");
 }
 
@@ -355,14 +355,14 @@ TEST_F(InternalTest, ATypesPropertiesBelongToItAndComeBackAtReset) {
     {
         qtest::Channel led = qtest::led_array();
         qtest::Channel motor = qtest::motor();
-        qsim::Value v;
-        EXPECT_FALSE(qsim::get_property(motor.get(), "Brightness", &v).empty());
+        qlib::Value v;
+        EXPECT_FALSE(qlib::get_property(motor.get(), "Brightness", &v).empty());
         // A channel type's function refuses a handle of another type.
         EXPECT_EQ(QuorbitLEDArray_getBrightness(motor.get(), &level), QUORBIT_EWRONGDEVICE);
         open_and_settle(led.get());
         ASSERT_EQ(QuorbitLEDArray_setBrightness(led.get(), 0.75), QUORBIT_OK);
     }
-    qsim::reset();
+    qlib::reset();
     qtest::Channel led = qtest::led_array();
     open_and_settle(led.get());
     ASSERT_EQ(QuorbitLEDArray_getBrightness(led.get(), &level), QUORBIT_OK);

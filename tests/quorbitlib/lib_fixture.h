@@ -20,11 +20,11 @@ namespace qtest {
 
 class LibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override { qsim::reset(); }
+    void SetUp() override { qlib::reset(); }
     // Hooks may refer to the test's own state.
     void TearDown() override {
-        qsim::set_trace_hook(nullptr);
-        qsim::set_create_hook(nullptr);
+        qlib::set_trace_hook(nullptr);
+        qlib::set_create_hook(nullptr);
     }
 };
 
@@ -136,7 +136,7 @@ inline int32_t attached(QuorbitHandle h) {
 // Opens the handle and lets the library deliver what the open made due.
 inline void open_and_settle(QuorbitHandle h) {
     EXPECT_EQ(Quorbit_open(h), QUORBIT_OK);
-    qsim::settle();
+    qlib::settle();
 }
 
 // One channel type of the rig: its create and delete functions and where its

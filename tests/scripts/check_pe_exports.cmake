@@ -3,6 +3,8 @@ cmake_minimum_required(VERSION 3.25)
 # API and the device library by their own DLL names (MaxAPI.dll,
 # quorbitlib.dll) beside system DLLs only: nothing of the C++ runtime, which
 # is linked in.
+include(${CMAKE_CURRENT_LIST_DIR}/names_of.cmake)
+
 execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${OBJDUMP} -p failed on ${MODULE}")
@@ -16,24 +18,13 @@ endif()
 # The export table's names follow its "[Ordinal/Name Pointer] Table" line,
 # one "[N] NAME" line each, up to the next blank line.
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table[^\n]*\n(([^\n]+\n)*)" table "${dump}")
-string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" rows "${CMAKE_MATCH_1}")
-set(exports "")
-foreach(row IN LISTS rows)
-  string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${row}")
-  list(APPEND exports ${name})
-endforeach()
+names_of(exports "${CMAKE_MATCH_1}" "\\[ *[0-9]+\\] [^\n]+" "^\\[ *[0-9]+\\] ")
 if(NOT exports STREQUAL "main")
   message(FATAL_ERROR "${MODULE} exports: ${exports}")
 endif()
 
 # Imports: one "DLL Name: NAME" line per imported DLL.
-string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${dump}")
-set(imports "")
-foreach(line IN LISTS lines)
-  string(REGEX REPLACE "^DLL Name: " "" name "${line}")
-  string(STRIP "${name}" name)
-  list(APPEND imports ${name})
-endforeach()
+names_of(imports "${dump}" "DLL Name: [^\n]+" "^DLL Name: ")
 foreach(required MaxAPI.dll quorbitlib.dll)
   if(NOT required IN_LIST imports)
     message(FATAL_ERROR "${MODULE} does not import ${required}; imports: ${imports}")

@@ -8,24 +8,24 @@ namespace {
 
 class JsonTest : public ::testing::Test {
 protected:
-    void TearDown() override { EXPECT_EQ(hostctl::sysmem_live(), 0); }
+    void TearDown() override { EXPECT_EQ(qhost::sysmem_live(), 0); }
 
     // A single value as its atom, an array in brackets.
     static std::string atoms_of(t_dictionary* d, const char* key) {
         long argc = 0;
         t_atom* argv = nullptr;
         if (dictionary_getatoms(d, gensym(key), &argc, &argv) == 0)
-            return std::string("[").append(qsimtool::format_atoms(argv, argc)).append("]");
+            return std::string("[").append(qsim::format_atoms(argv, argc)).append("]");
         t_atom one;
         if (dictionary_getatom(d, gensym(key), &one) == 0)
-            return qsimtool::format_atoms(&one, 1);
+            return qsim::format_atoms(&one, 1);
         return "<missing>";
     }
 };
 
 TEST_F(JsonTest, ValuesBecomeAtoms) {
     std::string error;
-    t_dictionary* d = qsimtool::json_to_dictionary(
+    t_dictionary* d = qsim::json_to_dictionary(
         R"({"i": -3, "f": 2.5, "e": 1e3, "s": "a b", "t": true, "n": false, "list": [1, "x", 0.5], "one": [7], "none": []} # note)",
         &error);
     ASSERT_NE(d, nullptr) << error;
@@ -48,7 +48,7 @@ TEST_F(JsonTest, ValuesBecomeAtoms) {
 
 TEST_F(JsonTest, NestedObjectsAndArraysBecomeObjectAtoms) {
     std::string error;
-    t_dictionary* d = qsimtool::json_to_dictionary(
+    t_dictionary* d = qsim::json_to_dictionary(
         R"({"pattern": [{"r": 255}, [1, 2], {}], "inner": {"k": "v"}})", &error);
     ASSERT_NE(d, nullptr) << error;
     long argc = 0;
@@ -64,7 +64,7 @@ TEST_F(JsonTest, NestedObjectsAndArraysBecomeObjectAtoms) {
     long n = 0;
     t_atom* inner = nullptr;
     ASSERT_EQ(atomarray_getatoms(static_cast<t_atomarray*>(atom_getobj(&argv[1])), &n, &inner), 0);
-    EXPECT_EQ(qsimtool::format_atoms(inner, n), "1 2");
+    EXPECT_EQ(qsim::format_atoms(inner, n), "1 2");
     // An object that is a key's value is a single value, not an array.
     EXPECT_NE(dictionary_getatoms(d, gensym("inner"), &argc, &argv), 0);
     t_atom inner_dict;
@@ -79,7 +79,7 @@ TEST_F(JsonTest, MalformedTextIsRefusedWithoutLeaks) {
           "{a: 1}", "{\"a\": 1} trailing", "{\"a\": \"open}", "{\"a\": [[1], [2}", "5", "",
           "{\"a\": [{\"b\": [null]}]}", "{\"a\": 1} {\"b\": 2}"}) {
         std::string error;
-        EXPECT_EQ(qsimtool::json_to_dictionary(text, &error), nullptr) << text;
+        EXPECT_EQ(qsim::json_to_dictionary(text, &error), nullptr) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
 }
@@ -98,10 +98,10 @@ TEST_F(JsonTest, NestingIsRefusedPastAThousandLevelsWithoutExhaustingTheStack) {
     // 1000 levels in all, the dictionary itself counted, are read.
     std::string error;
     t_dictionary* d =
-        qsimtool::json_to_dictionary("{\"a\": " + nested("{\"a\": ", "}", 999) + "}", &error);
+        qsim::json_to_dictionary("{\"a\": " + nested("{\"a\": ", "}", 999) + "}", &error);
     ASSERT_NE(d, nullptr) << error;
     dictobj_release(d);
-    d = qsimtool::json_to_dictionary("{\"a\": " + nested("[", "]", 999) + "}", &error);
+    d = qsim::json_to_dictionary("{\"a\": " + nested("[", "]", 999) + "}", &error);
     ASSERT_NE(d, nullptr) << error;
     dictobj_release(d);
     // One more is refused, and so are ten thousand, of objects or arrays.
@@ -110,22 +110,21 @@ TEST_F(JsonTest, NestingIsRefusedPastAThousandLevelsWithoutExhaustingTheStack) {
           "{\"a\": " + nested("[", "]", 1000) + "}", "{\"a\": " + nested("[", "]", 10000) + "}",
           "{\"a\": [" + nested("{\"b\": [", "]}", 5000) + "]}"}) {
         error.clear();
-        EXPECT_EQ(qsimtool::json_to_dictionary(text, &error), nullptr);
+        EXPECT_EQ(qsim::json_to_dictionary(text, &error), nullptr);
         EXPECT_EQ(error, "nesting deeper than 1000 levels");
     }
 }
 
 TEST_F(JsonTest, ACommentFollowsTheObjectOutsideItsStrings) {
     std::string error;
-    t_dictionary* d =
-        qsimtool::json_to_dictionary(R"({"k": "a # b", "e": "\"#"}  # note {)", &error);
+    t_dictionary* d = qsim::json_to_dictionary(R"({"k": "a # b", "e": "\"#"}  # note {)", &error);
     ASSERT_NE(d, nullptr) << error;
     EXPECT_EQ(atoms_of(d, "k"), "\"a # b\"");
     EXPECT_EQ(atoms_of(d, "e"), "\"\\\"#\"");
     dictobj_release(d);
     // Numbers too large for the host's integer stay numbers, as floats.
-    d = qsimtool::json_to_dictionary(
-        R"({"big": 18446744073709551615, "neg": -9223372036854775808})", &error);
+    d = qsim::json_to_dictionary(R"({"big": 18446744073709551615, "neg": -9223372036854775808})",
+                                 &error);
     ASSERT_NE(d, nullptr) << error;
     EXPECT_EQ(atoms_of(d, "big"), "18446744073709552000.0");
     EXPECT_EQ(atoms_of(d, "neg"), "-9223372036854775808");

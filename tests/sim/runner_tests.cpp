@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "host_control.h"
-#include "quorbit_platform.h"
 #include "quorbitsim.h"
 #include "runner.h"
 #include "session.h"
@@ -139,7 +138,6 @@ TEST_F(RunnerTest, PluginsThatCannotBeLoadedAreNamedWithTheSystemsReason) {
     EXPECT_TRUE(s.printed_errors());
 }
 
-
 TEST_F(RunnerTest, SysmemFailRefusesTheNthHostMemoryRequestOnce) {
     Session s;
     s.run("new l QuorbitLEDArray");
@@ -205,7 +203,7 @@ std::vector<StepRun> run_sweep_script(Session& s) {
     std::vector<StepRun> runs;
     for (const Step& step : sweep_steps) {
         StepRun r;
-        const long before = hostctl::sysmem_allocations();
+        const long before = qhost::sysmem_allocations();
         std::istringstream lines(step.lines);
         std::string line;
         while (std::getline(lines, line)) {
@@ -213,7 +211,7 @@ std::vector<StepRun> run_sweep_script(Session& s) {
             Lines out = s.run_either(line, &ran);
             r.output.insert(r.output.end(), out.begin(), out.end());
         }
-        r.requests = hostctl::sysmem_allocations() - before;
+        r.requests = qhost::sysmem_allocations() - before;
         runs.push_back(r);
     }
     return runs;
@@ -245,11 +243,11 @@ TEST_F(RunnerTest, EveryHostMemoryRequestOfAScriptCanFailSafely) {
 
     for (long n = 1; n <= total + 1; n++) {
         SCOPED_TRACE("request " + std::to_string(n) + " of " + std::to_string(total));
-        qsim::reset();
+        qlib::reset();
         Session s;
         ASSERT_EQ(s.run("sysmem fail " + std::to_string(n)), Lines{});
         const std::vector<StepRun> runs = run_sweep_script(s);
-        hostctl::sysmem_fail_at(0);
+        qhost::sysmem_fail_at(0);
 
         // The step whose request is refused.
         std::size_t step = 0;
@@ -277,7 +275,7 @@ TEST_F(RunnerTest, EveryHostMemoryRequestOfAScriptCanFailSafely) {
         }
         // Nothing is left allocated or referenced, whatever was refused.
         EXPECT_EQ(runs.back().output, (Lines{"host: sysmem 0", "host: dict chase refs 0"}));
-        EXPECT_EQ(hostctl::sysmem_live(), 0);
+        EXPECT_EQ(qhost::sysmem_live(), 0);
     }
     std::printf("allocation sweep: %ld host memory requests, each refused in turn\n", total);
 }
@@ -286,10 +284,10 @@ TEST_F(RunnerTest, NothingIsPrintedAfterTheLineThatEndsTheRun) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     {
-        qsimtool::Options options;
+        qsim::Options options;
         options.plugin_dir = QUORBIT_TEST_PLUGIN_DIR;
         options.realtime = true;
-        qsimtool::Runner runner(options, file);
+        qsim::Runner runner(options, file);
         // A failed send whose completion falls due about 160 ms after the
         // line that ends the run (200 bytes at 10 kHz).
         std::string packet;

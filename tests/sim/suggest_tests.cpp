@@ -2,7 +2,7 @@
 
 #include "suggest.h"
 
-using qsimtool::closest_name;
+using qsim::closest_name;
 
 namespace {
 

@@ -5,14 +5,14 @@
 
 #include "text.h"
 
-using qsimtool::format_float;
-using qsimtool::format_symbol;
-using qsimtool::lex_line;
-using qsimtool::Token;
+using qsim::format_float;
+using qsim::format_symbol;
+using qsim::lex_line;
+using qsim::Token;
 
 namespace {
 
-std::string kinds(const qsimtool::LexResult& r) {
+std::string kinds(const qsim::LexResult& r) {
     std::string s;
     for (const Token& t : r.tokens)
         s += t.kind == Token::Kind::integer ? 'l' : t.kind == Token::Kind::real ? 'f' : 's';
@@ -32,7 +32,7 @@ TEST(Lexer, TokensReadAsLongsFloatsOrSymbols) {
 }
 
 TEST(Lexer, ValuesAndQuotedSymbols) {
-    qsimtool::LexResult r = lex_line("+7 -2.5 \"say \\\"hi\\\" \\\\ now\" x");
+    qsim::LexResult r = lex_line("+7 -2.5 \"say \\\"hi\\\" \\\\ now\" x");
     ASSERT_EQ(r.tokens.size(), 4u);
     EXPECT_EQ(r.tokens[0].integer, 7);
     EXPECT_EQ(r.tokens[1].real, -2.5);
@@ -45,7 +45,7 @@ TEST(Lexer, ValuesAndQuotedSymbols) {
 }
 
 TEST(Lexer, CommentsAndErrors) {
-    qsimtool::LexResult r = lex_line("a b#c # the rest \"is ignored");
+    qsim::LexResult r = lex_line("a b#c # the rest \"is ignored");
     EXPECT_EQ(r.tokens.size(), 2u);
     EXPECT_EQ(r.tokens[1].text, "b#c");
     EXPECT_TRUE(r.error.empty());
@@ -106,9 +106,9 @@ TEST(Format, SymbolsAreQuotedWhenTheyWouldNotReadBack) {
 }
 
 TEST(Format, ControlCharactersInTextsAreEscapedAndNothingElse) {
-    EXPECT_EQ(qsimtool::escape_controls("line one\nline two\r\t\x01 \"as\\is\" caf\xc3\xa9"),
+    EXPECT_EQ(qsim::escape_controls("line one\nline two\r\t\x01 \"as\\is\" caf\xc3\xa9"),
               "line one\\nline two\\r\\t\\x01 \"as\\is\" caf\xc3\xa9");
-    EXPECT_EQ(qsimtool::escape_controls(std::string("nul\0end", 7)), "nul\\x00end");
+    EXPECT_EQ(qsim::escape_controls(std::string("nul\0end", 7)), "nul\\x00end");
 }
 
 } // namespace

@@ -40,16 +40,16 @@ const ClassUnderTest adapter = {"QuorbitDataAdapter", QuorbitDataAdapter_delete,
 class Outputs {
 public:
     Outputs() {
-        hostctl::set_outlet_hook(
+        qhost::set_outlet_hook(
             [this](t_object* obj, int, t_symbol*, short, const t_atom*) { count(obj, outputs_); });
-        hostctl::set_console_hook([this](t_object* obj, const char*) { count(obj, posts_); });
+        qhost::set_console_hook([this](t_object* obj, const char*) { count(obj, posts_); });
     }
     ~Outputs() {
-        hostctl::set_outlet_hook({});
-        hostctl::set_console_hook({});
+        qhost::set_outlet_hook({});
+        qhost::set_console_hook({});
     }
     t_object* create(const char* class_name) {
-        t_object* obj = hostctl::new_object(hostctl::find_class(class_name), "o", 0, nullptr);
+        t_object* obj = qhost::new_object(qhost::find_class(class_name), "o", 0, nullptr);
         std::lock_guard lock(mutex_);
         live_.insert(obj);
         return obj;
@@ -59,18 +59,9 @@ public:
         std::lock_guard lock(mutex_);
         live_.erase(obj);
     }
-    long stray() {
-        std::lock_guard lock(mutex_);
-        return stray_;
-    }
-    long outputs() {
-        std::lock_guard lock(mutex_);
-        return outputs_;
-    }
-    long posts() {
-        std::lock_guard lock(mutex_);
-        return posts_;
-    }
+    long stray() { return qtest::read_locked(mutex_, stray_); }
+    long outputs() { return qtest::read_locked(mutex_, outputs_); }
+    long posts() { return qtest::read_locked(mutex_, posts_); }
 
 private:
     void count(t_object* obj, long& counter) {
@@ -95,7 +86,7 @@ void send(t_object* obj, const char* selector, std::initializer_list<double> val
         atom_setfloat(&a, v);
         atoms.push_back(a);
     }
-    hostctl::send(obj, selector, static_cast<long>(atoms.size()), atoms.data());
+    qhost::send(obj, selector, static_cast<long>(atoms.size()), atoms.data());
 }
 
 struct Leaked {
@@ -106,7 +97,7 @@ struct Leaked {
 
 TEST(LifetimeStress, CreateAndFreeUnderEventsCompletionsRefusedDeletesAndDetaches) {
     qtest::load_plugins();
-    qsim::reset();
+    qlib::reset();
     Outputs out;
     std::atomic<QuorbitHandle> current{nullptr};
     std::atomic<bool> done{false};
@@ -120,19 +111,19 @@ TEST(LifetimeStress, CreateAndFreeUnderEventsCompletionsRefusedDeletesAndDetache
             if (QuorbitHandle h = current.load()) {
                 switch (n++ % 8) {
                 case 0:
-                    qsim::detach(h);
+                    qlib::detach(h);
                     break;
                 case 1:
-                    qsim::attach(h);
+                    qlib::attach(h);
                     break;
                 case 2:
-                    qsim::raise_error(h, 9, "supply voltage is low");
+                    qlib::raise_error(h, 9, "supply voltage is low");
                     break;
                 default:
-                    qsim::fire_event(h, "PositionChange", n);
+                    qlib::fire_event(h, "PositionChange", n);
                 }
             }
-            qsim::advance(1);
+            qlib::advance(1);
         }
     });
 
@@ -153,15 +144,15 @@ TEST(LifetimeStress, CreateAndFreeUnderEventsCompletionsRefusedDeletesAndDetache
                 send(obj, "setTargetPositionAsync", {k % 2 ? 2000000.0 : 10.0 * k});
         } else {
             if (i % 3 == 0)
-                qsim::fail_next("QuorbitDataAdapter_sendPacket_async", 5, "the bus is held low");
+                qlib::fail_next("QuorbitDataAdapter_sendPacket_async", 5, "the bus is held low");
             send(obj, "sendPacketAsync", {1, 2, 3});
         }
         // A moment for the library's thread, the queue served meanwhile.
-        hostctl::serve_queue_for(0.05);
+        qhost::serve_queue_for(0.05);
 
         const bool refuse = i % refuse_every == refuse_every - 1;
         if (refuse)
-            qsim::fail_next(cls.destroy_name, 1, "the channel is in use");
+            qlib::fail_next(cls.destroy_name, 1, "the channel is in use");
         else
             current.store(nullptr);
         out.free(obj);
@@ -176,21 +167,21 @@ TEST(LifetimeStress, CreateAndFreeUnderEventsCompletionsRefusedDeletesAndDetache
             EXPECT_EQ(leaked.front().cls->destroy(&old), 0);
             leaked.pop_front();
         }
-        hostctl::run_queue();
+        qhost::run_queue();
     }
     current.store(nullptr);
     done.store(true);
     library.join();
     for (Leaked& l : leaked)
         EXPECT_EQ(l.cls->destroy(&l.handle), 0);
-    qsim::settle();
-    hostctl::run_queue();
+    qlib::settle();
+    qhost::run_queue();
 
     EXPECT_EQ(out.stray(), 0) << "an output reached a freed object";
     EXPECT_GT(out.outputs(), cycles) << "the objects got no traffic";
     EXPECT_GT(out.posts(), cycles / refuse_every) << "no refusal was posted";
-    EXPECT_EQ(hostctl::queue_pending(), 0);
-    EXPECT_EQ(hostctl::sysmem_live(), 0);
+    EXPECT_EQ(qhost::queue_pending(), 0);
+    EXPECT_EQ(qhost::sysmem_live(), 0);
 }
 
 } // namespace

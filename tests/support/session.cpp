@@ -7,32 +7,22 @@
 #include <system_error>
 #include <utility>
 
+#include "build_plugins.h"
 #include "host_control.h"
-#include "host_platform.h"
 #include "quorbitsim.h"
 
 namespace qtest {
 
 void load_plugins() {
-    static bool loaded = false;
-    if (loaded)
-        return;
-    loaded = true;
-    for (const char* cls :
-         {"QuorbitMotorPositionController", "QuorbitLEDArray", "QuorbitDataAdapter"}) {
-        std::string path = std::string(QUORBIT_TEST_PLUGIN_DIR) + "/" + cls + QUORBIT_PLUGIN_SUFFIX;
-        quorbit::LoadedModule m = quorbit::load_plugin_module(path);
-        ASSERT_NE(m.main, nullptr) << m.error;
-        EXPECT_EQ(m.main(), 0);
-    }
+    ASSERT_EQ(load_build_plugins(QUORBIT_TEST_PLUGIN_DIR), "");
 }
 
-Lines creation_trace(const std::string& class_name) {
+Lines creation_trace(const std::string& class_name, int hubport, int channel) {
     return {
         "lib " + class_name + "_create",
         "lib Quorbit_setDeviceSerialNumber a -1",
-        "lib Quorbit_setHubPort a -1",
-        "lib Quorbit_setChannel a -1",
+        "lib Quorbit_setHubPort a " + std::to_string(hubport),
+        "lib Quorbit_setChannel a " + std::to_string(channel),
         "lib Quorbit_setIsHubPortDevice a 0",
         "lib Quorbit_setIsLocal a 0",
         "lib Quorbit_setIsRemote a 0",
@@ -45,18 +35,18 @@ Lines creation_trace(const std::string& class_name) {
 
 void PluginFixture::SetUp() {
     load_plugins();
-    qsim::reset();
+    qlib::reset();
 }
 
 void PluginFixture::TearDown() {
-    hostctl::sysmem_fail_at(0);
-    EXPECT_EQ(hostctl::sysmem_live(), 0);
+    qhost::sysmem_fail_at(0);
+    EXPECT_EQ(qhost::sysmem_live(), 0);
 }
 
 void expect_own_messages(const char* class_name, std::span<const RegisteredMessage> expected) {
-    const t_class* c = hostctl::find_class(class_name);
+    const t_class* c = qhost::find_class(class_name);
     ASSERT_NE(c, nullptr) << class_name;
-    const std::vector<hostctl::MethodInfo> methods = hostctl::class_methods(c);
+    const std::vector<qhost::MethodInfo> methods = qhost::class_methods(c);
     const std::size_t first = 44 + 2; // the common messages, "start" and "stop"
     ASSERT_EQ(methods.size(), first + expected.size());
     EXPECT_EQ(methods[first - 1].name, "stop");
@@ -92,10 +82,10 @@ std::FILE* open_scratch_file(std::filesystem::path& path) {
 
 Session::Session(bool trace, std::string plugin_dir)
     : file_(open_scratch_file(file_path_)), hints_file_(open_scratch_file(hints_path_)) {
-    qsimtool::Options options;
+    qsim::Options options;
     options.plugin_dir = plugin_dir.empty() ? QUORBIT_TEST_PLUGIN_DIR : std::move(plugin_dir);
     options.trace = trace;
-    runner_ = std::make_unique<qsimtool::Runner>(options, file_, hints_file_);
+    runner_ = std::make_unique<qsim::Runner>(options, file_, hints_file_);
 }
 
 Session::~Session() {

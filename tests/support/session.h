@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,12 +20,19 @@ namespace qtest {
 
 using Lines = std::vector<std::string>;
 
+// A copy of a value that hooks on other threads change, read under their lock.
+template <class Mutex, class T> T read_locked(Mutex& mutex, const T& value) {
+    std::lock_guard lock(mutex);
+    return value;
+}
+
 // Loads the three plug-in modules of the build (once per process).
 void load_plugins();
 
-// The library calls that creating the object "a" of a plug-in class with no
-// arguments traces, up to and including its open.
-Lines creation_trace(const std::string& class_name);
+// The library calls that creating the object "a" of a plug-in class traces,
+// up to and including its open: with no arguments, or with the hub port and
+// channel given.
+Lines creation_trace(const std::string& class_name, int hubport = -1, int channel = -1);
 
 // A test of the loaded plug-ins: the rig fresh before it, and after it no
 // allocation fault left armed and no host memory block left allocated.
@@ -71,7 +79,7 @@ private:
     std::filesystem::path hints_path_;
     std::FILE* file_;
     std::FILE* hints_file_;
-    std::unique_ptr<qsimtool::Runner> runner_;
+    std::unique_ptr<qsim::Runner> runner_;
     long read_ = 0;
     long hints_read_ = 0;
     long line_ = 0;

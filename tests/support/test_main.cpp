@@ -9,7 +9,7 @@ namespace {
 class MainThreadOutputOnly : public ::testing::Environment {
 public:
     void TearDown() override {
-        EXPECT_EQ(hostctl::off_main_thread_outputs(), 0)
+        EXPECT_EQ(qhost::off_main_thread_outputs(), 0)
             << "outlet calls or console posts were made off the host's main thread";
     }
 };

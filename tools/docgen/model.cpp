@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "dataadapter.h"
+#include "host_control.h"
 #include "ledarray.h"
 #include "model.h"
 #include "motor.h"
@@ -11,19 +12,10 @@ namespace docgen {
 
 namespace {
 
+// The documents' word for an argument type code.
 std::string type_name(short code) {
-    switch (code) {
-    case A_LONG:
-        return "long";
-    case A_FLOAT:
-        return "float";
-    case A_SYM:
-        return "symbol";
-    case A_GIMME:
-        return "list";
-    default:
-        return "unknown";
-    }
+    const char* word = qhost::type_word(code);
+    return word ? word : "unknown";
 }
 
 // The name of a property from its message: "setVelocityLimit" gives

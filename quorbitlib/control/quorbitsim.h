@@ -15,7 +15,7 @@
 
 #include "quorbitlib.h"
 
-namespace qsim {
+namespace qlib {
 
 // ---- Rig and clock --------------------------------------------------------
 
@@ -85,6 +85,13 @@ QUORBIT_API void set_trace_hook(TraceHook hook);
 // (before its trace line returns to the caller), so that a host can name it.
 using CreateHook = std::function<void(QuorbitHandle handle)>;
 QUORBIT_API void set_create_hook(CreateHook hook);
+
+// Called with the handle a delete function was called for, from inside it,
+// after its trace line and before the library acts on it (an injected
+// failure or a refusal may still keep the handle), so that a host can let
+// go of its name.
+using DeleteHook = std::function<void(QuorbitHandle handle)>;
+QUORBIT_API void set_delete_hook(DeleteHook hook);
 
 // ---- Failures and ranges ----------------------------------------------------
 
@@ -183,4 +190,4 @@ QUORBIT_API std::vector<std::pair<std::string, int32_t>> enum_values(std::string
 // channel index and whether the device is attached.
 QUORBIT_API std::vector<std::string> rig_lines();
 
-} // namespace qsim
+} // namespace qlib

@@ -12,7 +12,7 @@
 
 #include "host_api.h"
 
-namespace hostctl {
+namespace qhost {
 
 // ---- Output -------------------------------------------------------------
 
@@ -53,6 +53,10 @@ struct MethodInfo {
     std::vector<short> types; // argument type codes, without the ending 0
     t_method fn;
 };
+
+// The word for an argument type code of a method: "long", "float", "symbol",
+// or "list" for A_GIMME; NULL for any other code.
+HOST_API const char* type_word(short type);
 
 struct AttrProperty {
     std::string name; // "label", "save", ...
@@ -145,4 +149,4 @@ HOST_API std::optional<long> dict_refs(std::string_view name);
 // Unregisters and releases every registered dictionary.
 HOST_API void dict_clear_registry();
 
-} // namespace hostctl
+} // namespace qhost

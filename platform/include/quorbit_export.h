@@ -1,7 +1,18 @@
-/* Export and import markings for the project's shared libraries and plug-in
- * modules. This is the only header that knows which platform it is built for. */
-#ifndef QUORBIT_PLATFORM_H
-#define QUORBIT_PLATFORM_H
+/* Declaration markings for the project's shared libraries and plug-in modules:
+ * export and import, C linkage, and the printf format check. The one header of the
+ * plug-in facing interfaces that knows which compiler and platform it is
+ * built for. */
+#ifndef QUORBIT_EXPORT_H
+#define QUORBIT_EXPORT_H
+
+/* A C interface's declarations, with C linkage when read as C++. */
+#ifdef __cplusplus
+#define QUORBIT_BEGIN_C extern "C" {
+#define QUORBIT_END_C   }
+#else
+#define QUORBIT_BEGIN_C
+#define QUORBIT_END_C
+#endif
 
 #if defined(_WIN32)
 #define QUORBIT_EXPORT __declspec(dllexport)
@@ -21,13 +32,6 @@
 #define QUORBIT_PRINTF(fmt_index, first_arg) __attribute__((format(printf, fmt_index, first_arg)))
 #else
 #define QUORBIT_PRINTF(fmt_index, first_arg)
-#endif
-
-/* The file suffix the host gives plug-in modules on this platform. */
-#if defined(_WIN32)
-#define QUORBIT_PLUGIN_SUFFIX ".mxe64"
-#else
-#define QUORBIT_PLUGIN_SUFFIX ".so"
 #endif
 
 #endif
