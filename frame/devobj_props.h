@@ -1,21 +1,17 @@
-// Property messages as table rows. A row names the library function's
-// prefix, the property, the value kind of its getter and the argument kind of
-// its setter, and a description of each message:
+// Property messages as table rows. A getter row names the message, the
+// library getter, the value kind, the reply selector, the failure text and a
+// description; a setter row the message, the library setter, the argument
+// kind, the failure text and a description:
 //
-//   DEVOBJ_GET(Quorbit, Attached, signed_value, "Replies attached 1 ..."),
-//   DEVOBJ_SET(Quorbit, ServerName, text_arg, "Sets the name ..."),
-//   DEVOBJ_GET_SET(Quorbit, IsLocal, signed_value, long_arg, "Replies isLocal 1 ...",
-//                  "1 restricts the channel ..."),
+//   {"getAttached", property_get<Quorbit_getAttached, signed_value, "attached",
+//                                "getAttached failed">, "Replies attached 1 ..."},
+//   {"setIsLocal", property_set<Quorbit_setIsLocal, long_arg, "setIsLocal failed">,
+//    "1 opens only a channel ..."},
 //
-// The messages are getAttached (calling Quorbit_getAttached), setServerName,
-// and getIsLocal and setIsLocal, in that order. A getter replies the property
-// with its first letter lowered (attached; IOMode stays IOMode, as a second
-// capital makes it an initialism), and a failure is posted as "getAttached
-// failed". The getter and the setter are written once below; each row
-// instantiates them with its own function, texts and reply symbol cache. The
-// value kind of a row is checked against the library function's type at
-// compile time. Each form also tells the document generator what the row
-// takes and replies.
+// The getter and the setter are written once below; each row instantiates
+// them with its own function, texts and reply symbol cache. The value kind of
+// a row is checked against the library function's type at compile time. Each
+// form also tells the document generator what the row takes and replies.
 #pragma once
 
 #include <algorithm>
@@ -29,8 +25,7 @@
 
 // A text usable as a template argument.
 template <std::size_t N> struct devobj_text {
-    char text[N]{};
-    constexpr devobj_text() = default;
+    char text[N];
     constexpr devobj_text(const char (&s)[N]) { std::copy_n(s, N, text); }
 };
 
@@ -291,52 +286,9 @@ template <auto Handler, short... Types> struct method {
     static constexpr devobj_form row_form = {&add, types, nullptr, nullptr, nullptr};
 };
 
-// What the getter message Name ("getDataInterval") replies: the name without
-// "get", its first letter lowered unless the second is a capital too.
-template <devobj_text Name> constexpr devobj_text<sizeof(Name.text) - 3> reply_of() {
-    devobj_text<sizeof(Name.text) - 3> reply;
-    std::copy_n(Name.text + 3, sizeof(reply.text), reply.text);
-    const auto capital = [](char c) { return c >= 'A' && c <= 'Z'; };
-    if (capital(reply.text[0]) && !capital(reply.text[1]))
-        reply.text[0] = static_cast<char>(reply.text[0] - 'A' + 'a');
-    return reply;
-}
-
-// What the message Name posts when its library call fails: "NAME failed".
-template <devobj_text Name> constexpr devobj_text<sizeof(Name.text) + 7> failure_of() {
-    devobj_text<sizeof(Name.text) + 7> failure;
-    std::copy_n(Name.text, sizeof(Name.text) - 1, failure.text);
-    std::copy_n(" failed", 8, failure.text + sizeof(Name.text) - 1);
-    return failure;
-}
-
-template <auto Fn, class Kind, devobj_text Name>
-inline constexpr const devobj_form* named_getter =
-    &getter<Fn, Kind, reply_of<Name>(), failure_of<Name>()>::row_form;
-
-template <auto Fn, class Kind, devobj_text Name>
-inline constexpr const devobj_form* named_setter = &setter<Fn, Kind, failure_of<Name>()>::row_form;
-
 } // namespace devobj_detail
 
-// A property's rows (see the top of this file).
-#define DEVOBJ_GET(prefix, property, kind, description)                                            \
-    devobj_message {                                                                               \
-        "get" #property,                                                                           \
-            devobj_detail::named_getter<prefix##_get##property, kind, "get" #property>,            \
-            description                                                                            \
-    }
-#define DEVOBJ_SET(prefix, property, kind, description)                                            \
-    devobj_message {                                                                               \
-        "set" #property,                                                                           \
-            devobj_detail::named_setter<prefix##_set##property, kind, "set" #property>,            \
-            description                                                                            \
-    }
-#define DEVOBJ_GET_SET(prefix, property, value_kind, arg_kind, get_description, set_description)   \
-    DEVOBJ_GET(prefix, property, value_kind, get_description),                                     \
-        DEVOBJ_SET(prefix, property, arg_kind, set_description)
-
-// A getter row's registration, for a row that names its texts itself.
+// A getter row's registration.
 template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure>
 inline constexpr const devobj_form* property_get =
     &devobj_detail::getter<Fn, Kind, Reply, Failure>::row_form;
