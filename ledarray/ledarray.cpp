@@ -114,26 +114,17 @@ bool ledarray_read_colors_checked(t_devobj* x, const t_atom* values, long k, t_l
 }
 
 // Reads k colours of four levels each into colors; posts the first fault.
-// A colour whose four atoms are longs from 0 to 255 takes one test and four
-// copies; at the first colour that is not, the atom-by-atom reading runs
-// from the start and names the fault.
+// One pass reads every level and tells whether all were longs from 0 to 255;
+// when one was not, the atom-by-atom reading runs from the start and names
+// the fault.
 bool ledarray_read_colors(t_devobj* x, const t_atom* values, long k, t_ledcolor* colors) {
-    for (long i = 0; i < k; i++) {
-        const t_atom* v = values + 4 * i;
-        const bool longs = (v[0].a_type == A_LONG) & (v[1].a_type == A_LONG) &
-                           (v[2].a_type == A_LONG) & (v[3].a_type == A_LONG);
-        // Levels above 255 or below 0 have bits above the lowest 8.
-        const auto high = static_cast<uint64_t>(v[0].a_w.w_long | v[1].a_w.w_long |
-                                                v[2].a_w.w_long | v[3].a_w.w_long) >>
-                          8;
-        if (!longs || high != 0)
-            return ledarray_read_colors_checked(x, values, k, colors);
-        colors[i].r = static_cast<uint8_t>(v[0].a_w.w_long);
-        colors[i].g = static_cast<uint8_t>(v[1].a_w.w_long);
-        colors[i].b = static_cast<uint8_t>(v[2].a_w.w_long);
-        colors[i].w = static_cast<uint8_t>(v[3].a_w.w_long);
-    }
-    return true;
+    // The levels go straight into the records' bytes, r g b w as asserted above.
+    const devobj_long_run run = devobj_low_bytes(values, 4 * static_cast<std::size_t>(k),
+                                                 reinterpret_cast<uint8_t*>(colors));
+    // Levels above 255 or below 0 have bits above the lowest 8.
+    if (run.longs && (run.bits >> 8) == 0)
+        return true;
+    return ledarray_read_colors_checked(x, values, k, colors);
 }
 
 // ---- setAnimation ---------------------------------------------------------------

@@ -308,7 +308,7 @@ QLIB_FUNCTION(QuorbitDataAdapter_delete)(QuorbitHandle* ch) {
 }
 
 QLIB_FUNCTION(Quorbit_open)(QuorbitHandle ch) {
-    qlib::ChannelAccess a = qlib::begin(__func__, ch, qlib::Needs::handle);
+    qlib::ChannelAccess a = qlib::begin(Quorbit_open_call, ch, qlib::Needs::handle);
     if (a.code)
         return a.code;
     if (a.handle->open)
@@ -320,7 +320,7 @@ QLIB_FUNCTION(Quorbit_open)(QuorbitHandle ch) {
 }
 
 QLIB_FUNCTION(Quorbit_close)(QuorbitHandle ch) {
-    qlib::ChannelAccess a = qlib::begin(__func__, ch, qlib::Needs::handle);
+    qlib::ChannelAccess a = qlib::begin(Quorbit_close_call, ch, qlib::Needs::handle);
     if (a.code)
         return a.code;
     QuorbitChannel& h = *a.handle;

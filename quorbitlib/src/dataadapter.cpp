@@ -21,25 +21,28 @@ constexpr size_t shown_string = 40;
 
 // ---- Trace arguments ----------------------------------------------------------
 
-TraceArg size_arg(size_t n) {
-    TraceArg a = trace_arg_of(TraceArg::Kind::unsigned_int);
-    a.u = n;
-    return a;
+// Each is made only while tracing: the bytes are copied for the trace line
+// alone.
+auto size_arg(size_t n) {
+    return lazy_trace_arg(
+        [n] { return trace_value(TraceArg::Kind::unsigned_int, &TraceArg::u, n); });
 }
 
-// The bytes are copied only while tracing: nobody reads them otherwise.
-TraceArg bytes_arg(const uint8_t* data, size_t n) {
-    if (!data)
-        return trace_arg_of(TraceArg::Kind::null);
-    TraceArg a = trace_arg_of(TraceArg::Kind::bytes);
-    if (tracing())
-        a.data.assign(data, data + n);
-    return a;
+auto bytes_arg(const uint8_t* data, size_t n) {
+    return lazy_trace_arg([data, n] {
+        TraceArg a = trace_arg_of(data ? TraceArg::Kind::bytes : TraceArg::Kind::null);
+        if (data)
+            a.data.assign(data, data + n);
+        return a;
+    });
 }
 
 // An in-out length: the capacity it holds going in.
-TraceArg capacity_arg(const size_t* n) {
-    return n ? size_arg(*n) : trace_arg_of(TraceArg::Kind::null);
+auto capacity_arg(const size_t* n) {
+    return lazy_trace_arg([n] {
+        return n ? trace_value(TraceArg::Kind::unsigned_int, &TraceArg::u, *n)
+                 : trace_arg_of(TraceArg::Kind::null);
+    });
 }
 
 // ---- Checks ---------------------------------------------------------------------
@@ -223,7 +226,8 @@ extern "C" {
 
 QLIB_FUNCTION(QuorbitDataAdapter_sendPacket)(QuorbitHandle ch, const uint8_t* data, size_t length) {
     using namespace qlib;
-    ChannelAccess a = begin(__func__, ch, Needs::device, bytes_arg(data, length), size_arg(length));
+    ChannelAccess a = begin(QuorbitDataAdapter_sendPacket_call, ch, Needs::device,
+                            bytes_arg(data, length), size_arg(length));
     if (a.code)
         return a.code;
     if (Check refused = first({buffer(data, length, "packet"), packet_not_empty(length),
@@ -237,8 +241,9 @@ QLIB_FUNCTION(QuorbitDataAdapter_sendPacket)(QuorbitHandle ch, const uint8_t* da
 QLIB_FUNCTION(QuorbitDataAdapter_sendPacket_async)
 (QuorbitHandle ch, const uint8_t* data, size_t length, Quorbit_AsyncCallback fn, void* ctx) {
     using namespace qlib;
-    Check outcome = enter_async(__func__, ch, bytes_arg(data, length), size_arg(length));
-    ChannelAccess a = access(__func__, ch, Needs::handle);
+    Check outcome = enter_async(QuorbitDataAdapter_sendPacket_async_call, ch,
+                                bytes_arg(data, length), size_arg(length));
+    ChannelAccess a = access(QuorbitDataAdapter_sendPacket_async_call, ch, Needs::handle);
     if (a.code)
         return a.code;
     // A refusal completes at once; a send that goes out (and an injected
@@ -263,8 +268,9 @@ QLIB_FUNCTION(QuorbitDataAdapter_sendPacket_async)
 QLIB_FUNCTION(QuorbitDataAdapter_sendPacketWaitResponse)
 (QuorbitHandle ch, const uint8_t* data, size_t length, uint8_t* received, size_t* receivedLength) {
     using namespace qlib;
-    ChannelAccess a = begin(__func__, ch, Needs::device, bytes_arg(data, length), size_arg(length),
-                            capacity_arg(receivedLength));
+    ChannelAccess a =
+        begin(QuorbitDataAdapter_sendPacketWaitResponse_call, ch, Needs::device,
+              bytes_arg(data, length), size_arg(length), capacity_arg(receivedLength));
     if (a.code)
         return a.code;
     if (!receivedLength)
@@ -286,8 +292,8 @@ QLIB_FUNCTION(QuorbitDataAdapter_i2cSendReceive)
 (QuorbitHandle ch, int32_t address, const uint8_t* data, size_t length, uint8_t* received,
  size_t receiveLength) {
     using namespace qlib;
-    ChannelAccess a = begin(__func__, ch, Needs::device, address, bytes_arg(data, length),
-                            size_arg(length), size_arg(receiveLength));
+    ChannelAccess a = begin(QuorbitDataAdapter_i2cSendReceive_call, ch, Needs::device, address,
+                            bytes_arg(data, length), size_arg(length), size_arg(receiveLength));
     if (a.code)
         return a.code;
     Device& d = *a.device;
@@ -313,9 +319,9 @@ QLIB_FUNCTION(QuorbitDataAdapter_i2cComplexTransaction)
 (QuorbitHandle ch, int32_t address, const char* packetString, const uint8_t* data, size_t length,
  uint8_t* received, size_t* receivedLength) {
     using namespace qlib;
-    ChannelAccess a =
-        begin(__func__, ch, Needs::device, address, packetString, bytes_arg(data, length),
-              size_arg(length), capacity_arg(receivedLength));
+    ChannelAccess a = begin(QuorbitDataAdapter_i2cComplexTransaction_call, ch, Needs::device,
+                            address, packetString, bytes_arg(data, length), size_arg(length),
+                            capacity_arg(receivedLength));
     if (a.code)
         return a.code;
     if (!receivedLength)

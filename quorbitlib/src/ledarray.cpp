@@ -26,40 +26,39 @@ QuorbitReturnCode check_range(Device& d, uint32_t start, uint32_t end) {
 
 // Colours and records are copied only while tracing: nobody reads them
 // otherwise.
-TraceArg color_arg(const QuorbitLEDArray_Color* c) {
-    if (!c)
-        return trace_arg_of(TraceArg::Kind::null);
-    TraceArg a = trace_arg_of(TraceArg::Kind::color);
-    if (tracing())
-        a.data = {c->r, c->g, c->b, c->w};
-    return a;
-}
-
-TraceArg colors_arg(const QuorbitLEDArray_Color* colors, size_t count) {
-    if (!colors)
-        return trace_arg_of(TraceArg::Kind::null);
-    TraceArg a = trace_arg_of(TraceArg::Kind::colors);
-    if (!tracing())
+auto color_arg(const QuorbitLEDArray_Color* c) {
+    return lazy_trace_arg([c] {
+        TraceArg a = trace_arg_of(c ? TraceArg::Kind::color : TraceArg::Kind::null);
+        if (c)
+            a.data = {c->r, c->g, c->b, c->w};
         return a;
-    a.data.reserve(count * 4);
-    for (size_t i = 0; i < count; ++i)
-        a.data.insert(a.data.end(), {colors[i].r, colors[i].g, colors[i].b, colors[i].w});
-    return a;
+    });
 }
 
-TraceArg count_arg(size_t count) {
-    TraceArg a = trace_arg_of(TraceArg::Kind::unsigned_int);
-    a.u = count;
-    return a;
+auto colors_arg(const QuorbitLEDArray_Color* colors, size_t count) {
+    return lazy_trace_arg([colors, count] {
+        TraceArg a = trace_arg_of(colors ? TraceArg::Kind::colors : TraceArg::Kind::null);
+        if (!colors)
+            return a;
+        a.data.reserve(count * 4);
+        for (size_t i = 0; i < count; ++i)
+            a.data.insert(a.data.end(), {colors[i].r, colors[i].g, colors[i].b, colors[i].w});
+        return a;
+    });
 }
 
-TraceArg record_arg(const QuorbitLEDArray_Animation* r) {
-    if (!r)
-        return trace_arg_of(TraceArg::Kind::null);
-    TraceArg a = trace_arg_of(TraceArg::Kind::record);
-    if (tracing())
-        a.fields = {r->startAddress, r->endAddress, r->time, r->animationType};
-    return a;
+auto count_arg(size_t count) {
+    return lazy_trace_arg(
+        [count] { return trace_value(TraceArg::Kind::unsigned_int, &TraceArg::u, count); });
+}
+
+auto record_arg(const QuorbitLEDArray_Animation* r) {
+    return lazy_trace_arg([r] {
+        TraceArg a = trace_arg_of(r ? TraceArg::Kind::record : TraceArg::Kind::null);
+        if (r)
+            a.fields = {r->startAddress, r->endAddress, r->time, r->animationType};
+        return a;
+    });
 }
 
 } // namespace
@@ -73,8 +72,8 @@ extern "C" {
 
 QLIB_FUNCTION(QuorbitLEDArray_setLED)
 (QuorbitHandle ch, uint32_t address, const QuorbitLEDArray_Color* color, uint32_t fadeTime) {
-    qlib::ChannelAccess a =
-        qlib::begin(__func__, ch, Needs::device, address, qlib::color_arg(color), fadeTime);
+    qlib::ChannelAccess a = qlib::begin(QuorbitLEDArray_setLED_call, ch, Needs::device, address,
+                                        qlib::color_arg(color), fadeTime);
     if (a.code)
         return a.code;
     if (!color)
@@ -95,7 +94,7 @@ QLIB_FUNCTION(QuorbitLEDArray_setLEDs)
 (QuorbitHandle ch, uint32_t startAddress, uint32_t endAddress, const QuorbitLEDArray_Color* colors,
  size_t count, uint32_t fadeTime) {
     qlib::ChannelAccess a =
-        qlib::begin(__func__, ch, Needs::device, startAddress, endAddress,
+        qlib::begin(QuorbitLEDArray_setLEDs_call, ch, Needs::device, startAddress, endAddress,
                     qlib::colors_arg(colors, count), qlib::count_arg(count), fadeTime);
     if (a.code)
         return a.code;
@@ -114,7 +113,7 @@ QLIB_FUNCTION(QuorbitLEDArray_setLEDs)
 }
 
 QLIB_FUNCTION(QuorbitLEDArray_clearLEDs)(QuorbitHandle ch) {
-    qlib::ChannelAccess a = qlib::begin(__func__, ch, Needs::device);
+    qlib::ChannelAccess a = qlib::begin(QuorbitLEDArray_clearLEDs_call, ch, Needs::device);
     if (a.code)
         return a.code;
     qlib::clear_leds(*a.device);
@@ -124,9 +123,9 @@ QLIB_FUNCTION(QuorbitLEDArray_clearLEDs)(QuorbitHandle ch) {
 QLIB_FUNCTION(QuorbitLEDArray_setAnimation)
 (QuorbitHandle ch, int32_t animation, const QuorbitLEDArray_Color* pattern, size_t count,
  const QuorbitLEDArray_Animation* record) {
-    qlib::ChannelAccess a =
-        qlib::begin(__func__, ch, Needs::device, animation, qlib::colors_arg(pattern, count),
-                    qlib::count_arg(count), qlib::record_arg(record));
+    qlib::ChannelAccess a = qlib::begin(QuorbitLEDArray_setAnimation_call, ch, Needs::device,
+                                        animation, qlib::colors_arg(pattern, count),
+                                        qlib::count_arg(count), qlib::record_arg(record));
     if (a.code)
         return a.code;
     if ((!pattern && count > 0) || !record)
@@ -152,7 +151,8 @@ QLIB_FUNCTION(QuorbitLEDArray_setAnimation)
 }
 
 QLIB_FUNCTION(QuorbitLEDArray_stopAnimation)(QuorbitHandle ch, int32_t animation) {
-    qlib::ChannelAccess a = qlib::begin(__func__, ch, Needs::device, animation);
+    qlib::ChannelAccess a =
+        qlib::begin(QuorbitLEDArray_stopAnimation_call, ch, Needs::device, animation);
     if (a.code)
         return a.code;
     if (auto rc = qlib::check_limits(
@@ -165,7 +165,8 @@ QLIB_FUNCTION(QuorbitLEDArray_stopAnimation)(QuorbitHandle ch, int32_t animation
 }
 
 QLIB_FUNCTION(QuorbitLEDArray_synchronizeAnimations)(QuorbitHandle ch) {
-    qlib::ChannelAccess a = qlib::begin(__func__, ch, Needs::device);
+    qlib::ChannelAccess a =
+        qlib::begin(QuorbitLEDArray_synchronizeAnimations_call, ch, Needs::device);
     if (a.code)
         return a.code;
     qlib::synchronize_animations(*a.device);

@@ -10,8 +10,10 @@ extern "C" {
 
 QLIB_FUNCTION(QuorbitMotorPositionController_setTargetPosition_async)
 (QuorbitHandle ch, double position, Quorbit_AsyncCallback fn, void* ctx) {
-    std::optional<qlib::Failure> failure = qlib::enter_async(__func__, ch, position);
-    qlib::ChannelAccess a = qlib::access(__func__, ch, qlib::Needs::handle);
+    std::optional<qlib::Failure> failure = qlib::enter_async(
+        QuorbitMotorPositionController_setTargetPosition_async_call, ch, position);
+    qlib::ChannelAccess a = qlib::access(
+        QuorbitMotorPositionController_setTargetPosition_async_call, ch, qlib::Needs::handle);
     if (a.code)
         return a.code;
     // The controller takes the target on the library thread, as the

@@ -190,7 +190,8 @@ QLIB_FUNCTION(Quorbit_getIsOpen)(QuorbitHandle ch, int32_t* isOpen) {
 }
 
 QLIB_FUNCTION(Quorbit_getIsChannel)(QuorbitHandle ch, int32_t* isChannel) {
-    qlib::ChannelAccess a = qlib::begin_get(__func__, ch, isChannel, qlib::Needs::device);
+    qlib::ChannelAccess a =
+        qlib::begin_get(Quorbit_getIsChannel_call, ch, isChannel, qlib::Needs::device);
     if (a.code)
         return a.code;
     *isChannel = *qlib::handle_state(*a.handle, "IsChannel");
@@ -199,7 +200,7 @@ QLIB_FUNCTION(Quorbit_getIsChannel)(QuorbitHandle ch, int32_t* isChannel) {
 
 // NULL or an empty name: any server.
 QLIB_FUNCTION(Quorbit_setServerName)(QuorbitHandle ch, const char* name) {
-    qlib::ChannelAccess a = qlib::begin(__func__, ch, qlib::Needs::handle, name);
+    qlib::ChannelAccess a = qlib::begin(Quorbit_setServerName_call, ch, qlib::Needs::handle, name);
     if (a.code)
         return a.code;
     a.handle->addressing.server_name = name ? name : "";
@@ -207,7 +208,8 @@ QLIB_FUNCTION(Quorbit_setServerName)(QuorbitHandle ch, const char* name) {
 }
 
 QLIB_FUNCTION(Quorbit_setHubPortSpeed)(QuorbitHandle ch, uint32_t speed) {
-    qlib::ChannelAccess a = qlib::begin(__func__, ch, qlib::Needs::device, speed);
+    qlib::ChannelAccess a =
+        qlib::begin(Quorbit_setHubPortSpeed_call, ch, qlib::Needs::device, speed);
     if (a.code)
         return a.code;
     if (a.device->value(QuorbitProperty::HubPortSupportsSetSpeed).i == 0)
@@ -220,14 +222,16 @@ QLIB_FUNCTION(Quorbit_setHubPortSpeed)(QuorbitHandle ch, uint32_t speed) {
 
 // Persistence is the handle's own setting, read back only while attached.
 QLIB_FUNCTION(Quorbit_getChannelPersistence)(QuorbitHandle ch, int32_t* persistent) {
-    qlib::ChannelAccess a = qlib::begin_get(__func__, ch, persistent, qlib::Needs::device);
+    qlib::ChannelAccess a =
+        qlib::begin_get(Quorbit_getChannelPersistence_call, ch, persistent, qlib::Needs::device);
     if (a.code)
         return a.code;
     *persistent = a.handle->persistence;
     return QUORBIT_OK;
 }
 QLIB_FUNCTION(Quorbit_setChannelPersistence)(QuorbitHandle ch, int32_t persistent) {
-    qlib::ChannelAccess a = qlib::begin(__func__, ch, qlib::Needs::handle, persistent);
+    qlib::ChannelAccess a =
+        qlib::begin(Quorbit_setChannelPersistence_call, ch, qlib::Needs::handle, persistent);
     if (a.code)
         return a.code;
     if (auto rc = qlib::check_yes_no("ChannelPersistence", persistent))

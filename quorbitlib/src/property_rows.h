@@ -261,6 +261,7 @@ QuorbitReturnCode set_addressing(const Call& call, QuorbitHandle ch, int32_t v,
 //     QLIB_FUNCTION(QuorbitLEDArray_clearLEDs)(QuorbitHandle ch) { ... }
 #define QLIB_FUNCTION(name)                                                                        \
     const qlib::LibraryFunction name##_entry{#name};                                               \
+    constexpr qlib::Call name##_call = qlib::call_named(#name);                                    \
     QUORBIT_API QuorbitReturnCode name
 
 // Value events: one row each, `event(P, Event, Name)`: the event P's handles

@@ -124,7 +124,7 @@ void reset_rig() {
 }
 
 QuorbitChannel* live_handle(QuorbitHandle ch) {
-    return rig().handles.count(ch) ? ch : nullptr;
+    return rig().handles.contains(ch) ? ch : nullptr;
 }
 
 const std::vector<const PropertyRow*>& layout(ChannelType type) {

@@ -6,6 +6,7 @@
 // *_table.h, its device model in its model_*.cpp.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -17,7 +18,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -96,6 +96,12 @@ struct Call {
     std::string_view function;
     std::optional<ChannelType> type;
 };
+
+// The call of the library function of that name, its type known from the
+// name's prefix, as QLIB_FUNCTION makes it once per function.
+constexpr Call call_named(std::string_view function) {
+    return {function, channel_type_of_prefix(function.substr(0, function.find('_')))};
+}
 
 // ---- Properties -------------------------------------------------------------
 
@@ -224,9 +230,33 @@ struct QuorbitChannel {
 
 namespace qlib {
 
+// The live handles, kept sorted: the test every channel call makes is a
+// binary search over a few cache lines, with no hash to divide.
+class HandleSet {
+public:
+    void insert(QuorbitChannel* h) {
+        auto at = std::lower_bound(handles_.begin(), handles_.end(), h, std::less<>{});
+        if (at == handles_.end() || *at != h)
+            handles_.insert(at, h);
+    }
+    void erase(QuorbitChannel* h) {
+        auto at = std::lower_bound(handles_.begin(), handles_.end(), h, std::less<>{});
+        if (at != handles_.end() && *at == h)
+            handles_.erase(at);
+    }
+    bool contains(QuorbitChannel* h) const {
+        return std::binary_search(handles_.begin(), handles_.end(), h, std::less<>{});
+    }
+    auto begin() const { return handles_.begin(); }
+    auto end() const { return handles_.end(); }
+
+private:
+    std::vector<QuorbitChannel*> handles_;
+};
+
 struct Rig {
-    std::vector<Device> devices;                 // rig order; never reallocated once built
-    std::unordered_set<QuorbitChannel*> handles; // the live handles
+    std::vector<Device> devices; // rig order; never reallocated once built
+    HandleSet handles;           // the live handles
     uint64_t opens = 0;
     bool ranges = true;
 };
@@ -330,6 +360,23 @@ inline TraceArg trace_arg(const char* s) {
 inline TraceArg trace_arg(TraceArg a) {
     return a;
 }
+// An argument whose trace form takes work (a copy of a buffer, a count
+// made unsigned): made by the function it holds, and only while tracing.
+template <class Make> struct LazyTraceArg { Make make; };
+template <class Make> LazyTraceArg<Make> lazy_trace_arg(Make make) {
+    return {make};
+}
+template <class Make> TraceArg trace_arg(const LazyTraceArg<Make>& a) {
+    return a.make();
+}
+
+// A function named by its text or by its call.
+inline std::string_view name_of(std::string_view function) {
+    return function;
+}
+inline std::string_view name_of(const Call& call) {
+    return call.function;
+}
 
 // The start of every traced public function: the trace line, then an injected
 // failure. Returns that failure's code, 0 to go on.
@@ -342,11 +389,11 @@ QuorbitReturnCode enter(std::string_view function, const Args&... args) {
 
 // The start of an asynchronous command: the trace line; an injected failure
 // does not fail the call but goes to its completion.
-template <typename... Args>
-std::optional<Failure> enter_async(std::string_view function, const Args&... args) {
+template <typename Function, typename... Args>
+std::optional<Failure> enter_async(const Function& function, const Args&... args) {
     if (tracing())
-        trace(function, {trace_arg(args)...});
-    return take_injected_failure(function);
+        trace(name_of(function), {trace_arg(args)...});
+    return take_injected_failure(name_of(function));
 }
 
 // ---- Channel calls ------------------------------------------------------------
@@ -369,13 +416,6 @@ ChannelAccess access(const Call& call, QuorbitHandle ch, const void* out, Needs 
 // The same for a function known by its name, whose prefix gives its type.
 ChannelAccess access(std::string_view function, QuorbitHandle ch, Needs needs);
 ChannelAccess access(std::string_view function, QuorbitHandle ch, const void* out, Needs needs);
-
-inline std::string_view name_of(std::string_view function) {
-    return function;
-}
-inline std::string_view name_of(const Call& call) {
-    return call.function;
-}
 
 // The start of a channel call: the gate (trace line, injected failure) with
 // the handle and args traced, then the checks of access(). A refusal or an
