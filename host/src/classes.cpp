@@ -61,11 +61,12 @@ host_call call_of(const std::vector<short>& types) {
 }
 
 // Builds the class's method table anew from its methods: at least two
-// slots, and at least twice as many as methods.
+// slots, and at least four times as many as methods, so that most selectors
+// are found in their first slot.
 void rebuild_method_table(host_class* c) {
     std::size_t size = 2;
     unsigned bits = 1;
-    while (size < 2 * c->methods.size()) {
+    while (size < 4 * c->methods.size()) {
         size *= 2;
         bits++;
     }

@@ -48,7 +48,7 @@ struct host_object_data {
 struct host_attribute;
 
 // The methods of a class by selector symbol: an open-addressing table of
-// slots keyed by the interned symbol's address, at most half full, so that a
+// slots keyed by the interned symbol's address, at most a quarter full, so that a
 // lookup is a multiplication and a probe or two whatever the number of
 // methods; each slot holds what the call needs. Rebuilt when a method is
 // registered, which only a plug-in's main does.
@@ -62,9 +62,11 @@ struct host_method_slot {
 };
 
 struct host_method_table {
-    std::vector<host_method_slot> slots; // a power of two of them, or none
-    std::size_t mask = 0;                // slots.size() - 1
-    unsigned shift = 0;                  // 64 - log2(slots.size())
+    // A power of two of them: two empty ones before the first registration,
+    // so that a lookup never tests for a table of none.
+    std::vector<host_method_slot> slots = std::vector<host_method_slot>(2);
+    std::size_t mask = 1; // slots.size() - 1
+    unsigned shift = 63;  // 64 - log2(slots.size())
 
     std::size_t home(const t_symbol* s) const {
         // Fibonacci hashing of the address: its high bits pick the slot.
@@ -75,13 +77,11 @@ struct host_method_table {
     }
     // The selector's slot, or NULL.
     const host_method_slot* find(const t_symbol* s) const {
-        if (slots.empty())
-            return nullptr;
+        const host_method_slot* slot = slots.data();
         for (std::size_t i = home(s);; i = (i + 1) & mask) {
-            const host_method_slot& slot = slots[i];
-            if (slot.selector == s)
-                return &slot;
-            if (!slot.selector)
+            if (slot[i].selector == s)
+                return &slot[i];
+            if (!slot[i].selector)
                 return nullptr;
         }
     }
