@@ -39,27 +39,8 @@ namespace {
 t_max_err release_dictionary(t_object* obj);
 t_max_err release_atomarray(t_object* obj);
 
-t_class* dictionary_class() {
-    static t_class* const c = qhost::make_internal_class("dictionary", release_dictionary);
-    return c;
-}
-
-t_class* atomarray_class() {
-    static t_class* const c = qhost::make_internal_class("atomarray", release_atomarray);
-    return c;
-}
-
-host_dictionary* as_dictionary(void* x) {
-    auto* obj = static_cast<t_object*>(x);
-    return obj && host_class_of(obj) == dictionary_class() ? reinterpret_cast<host_dictionary*>(obj)
-                                                           : nullptr;
-}
-
-host_atomarray* as_atomarray(void* x) {
-    auto* obj = static_cast<t_object*>(x);
-    return obj && host_class_of(obj) == atomarray_class() ? reinterpret_cast<host_atomarray*>(obj)
-                                                          : nullptr;
-}
+constexpr qhost::InternalClass<host_dictionary> dictionary_class{"dictionary", release_dictionary};
+constexpr qhost::InternalClass<host_atomarray> atomarray_class{"atomarray", release_atomarray};
 
 // One lock guards every reference count and the registry: dictionaries are
 // retained and released from the main thread and from device threads alike.
@@ -95,7 +76,7 @@ void destroy(host_dictionary* d) {
 }
 
 t_max_err release_dictionary(t_object* obj) {
-    host_dictionary* d = as_dictionary(obj);
+    host_dictionary* d = dictionary_class.record_of(obj);
     if (!d)
         return MAX_ERR_INVALID_PTR;
     host_dictionary* dead;
@@ -108,7 +89,7 @@ t_max_err release_dictionary(t_object* obj) {
 }
 
 t_max_err release_atomarray(t_object* obj) {
-    host_atomarray* a = as_atomarray(obj);
+    host_atomarray* a = atomarray_class.record_of(obj);
     if (!a)
         return MAX_ERR_INVALID_PTR;
     release_owned(a->atoms);
@@ -117,7 +98,7 @@ t_max_err release_atomarray(t_object* obj) {
 }
 
 const host_dictionary_entry* find_entry(t_dictionary* d, t_symbol* key) {
-    host_dictionary* dict = as_dictionary(d);
+    host_dictionary* dict = dictionary_class.record_of(d);
     if (!dict)
         return nullptr;
     for (const auto& entry : dict->entries)
@@ -133,7 +114,7 @@ const t_atom* find_single(t_dictionary* d, t_symbol* key) {
 }
 
 void set_entry(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms, bool array) {
-    host_dictionary* dict = as_dictionary(d);
+    host_dictionary* dict = dictionary_class.record_of(d);
     if (!dict || !key) {
         release_owned(atoms);
         return;
@@ -215,7 +196,7 @@ HOST_API t_max_err dictionary_getsym(t_dictionary* d, t_symbol* key, t_symbol** 
 }
 
 HOST_API t_max_err atomarray_getatoms(t_atomarray* a, long* argc, t_atom** argv) {
-    host_atomarray* array = as_atomarray(a);
+    host_atomarray* array = atomarray_class.record_of(a);
     if (!array || !argc || !argv)
         return MAX_ERR_GENERIC;
     *argc = static_cast<long>(array->atoms.size());
@@ -229,7 +210,7 @@ namespace qhost {
 
 t_dictionary* dict_new() {
     auto* d = new host_dictionary{};
-    host_set_class(&d->ob, dictionary_class());
+    host_set_class(&d->ob, dictionary_class.get());
     d->refs = 1;
     return d;
 }
@@ -245,13 +226,13 @@ void dict_set_array(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms) {
 
 t_atomarray* atomarray_new(std::vector<t_atom> atoms) {
     auto* a = new host_atomarray{};
-    host_set_class(&a->ob, atomarray_class());
+    host_set_class(&a->ob, atomarray_class.get());
     a->atoms = std::move(atoms);
     return a;
 }
 
 void dict_register(std::string_view name, t_dictionary* d) {
-    host_dictionary* dict = as_dictionary(d);
+    host_dictionary* dict = dictionary_class.record_of(d);
     if (!dict)
         return;
     host_dictionary* dead = nullptr;
