@@ -113,6 +113,45 @@ const t_atom* find_single(t_dictionary* d, t_symbol* key) {
     return entry && !entry->array ? &entry->atoms[0] : nullptr;
 }
 
+// A single value read as the type its getter hands out: false when the atom
+// is of another type. Any atom reads as an atom, and a float getter takes a
+// whole number too.
+bool read_single(const t_atom& a, t_atom& value) {
+    value = a;
+    return true;
+}
+
+bool read_single(const t_atom& a, t_atom_long& value) {
+    if (a.a_type != A_LONG)
+        return false;
+    value = a.a_w.w_long;
+    return true;
+}
+
+bool read_single(const t_atom& a, double& value) {
+    if (a.a_type == A_FLOAT)
+        value = a.a_w.w_float;
+    else if (a.a_type == A_LONG)
+        value = static_cast<double>(a.a_w.w_long);
+    else
+        return false;
+    return true;
+}
+
+bool read_single(const t_atom& a, t_symbol*& value) {
+    if (a.a_type != A_SYM)
+        return false;
+    value = a.a_w.w_sym;
+    return true;
+}
+
+// What the single-value getters share: the key's single value, read into
+// *value; nothing is written when it fails.
+template <class T> t_max_err get_single(t_dictionary* d, t_symbol* key, T* value) {
+    const t_atom* a = find_single(d, key);
+    return a && value && read_single(*a, *value) ? MAX_ERR_NONE : MAX_ERR_GENERIC;
+}
+
 void set_entry(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms, bool array) {
     host_dictionary* dict = dictionary_class.record_of(d);
     if (!dict || !key) {
@@ -159,40 +198,19 @@ HOST_API t_max_err dictionary_getatoms(t_dictionary* d, t_symbol* key, long* arg
 }
 
 HOST_API t_max_err dictionary_getatom(t_dictionary* d, t_symbol* key, t_atom* value) {
-    const t_atom* a = find_single(d, key);
-    if (!a || !value)
-        return MAX_ERR_GENERIC;
-    *value = *a;
-    return MAX_ERR_NONE;
+    return get_single(d, key, value);
 }
 
 HOST_API t_max_err dictionary_getlong(t_dictionary* d, t_symbol* key, t_atom_long* value) {
-    const t_atom* a = find_single(d, key);
-    if (!a || a->a_type != A_LONG || !value)
-        return MAX_ERR_GENERIC;
-    *value = a->a_w.w_long;
-    return MAX_ERR_NONE;
+    return get_single(d, key, value);
 }
 
 HOST_API t_max_err dictionary_getfloat(t_dictionary* d, t_symbol* key, double* value) {
-    const t_atom* a = find_single(d, key);
-    if (!a || !value)
-        return MAX_ERR_GENERIC;
-    if (a->a_type == A_FLOAT)
-        *value = a->a_w.w_float;
-    else if (a->a_type == A_LONG)
-        *value = static_cast<double>(a->a_w.w_long);
-    else
-        return MAX_ERR_GENERIC;
-    return MAX_ERR_NONE;
+    return get_single(d, key, value);
 }
 
 HOST_API t_max_err dictionary_getsym(t_dictionary* d, t_symbol* key, t_symbol** value) {
-    const t_atom* a = find_single(d, key);
-    if (!a || a->a_type != A_SYM || !value)
-        return MAX_ERR_GENERIC;
-    *value = a->a_w.w_sym;
-    return MAX_ERR_NONE;
+    return get_single(d, key, value);
 }
 
 HOST_API t_max_err atomarray_getatoms(t_atomarray* a, long* argc, t_atom** argv) {
