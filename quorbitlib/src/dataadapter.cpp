@@ -21,20 +21,9 @@ constexpr size_t shown_string = 40;
 
 // ---- Trace arguments ----------------------------------------------------------
 
-TraceArg size_arg(size_t n) {
-    TraceArg a = trace_arg_of(TraceArg::Kind::unsigned_int);
-    a.u = n;
-    return a;
-}
-
-// The bytes are copied only while tracing: nobody reads them otherwise.
 TraceArg bytes_arg(const uint8_t* data, size_t n) {
-    if (!data)
-        return trace_arg_of(TraceArg::Kind::null);
-    TraceArg a = trace_arg_of(TraceArg::Kind::bytes);
-    if (tracing())
-        a.data.assign(data, data + n);
-    return a;
+    return pointee_arg(TraceArg::Kind::bytes, data,
+                       [data, n](TraceArg& a) { a.data.assign(data, data + n); });
 }
 
 // An in-out length: the capacity it holds going in.

@@ -24,42 +24,24 @@ QuorbitReturnCode check_range(Device& d, uint32_t start, uint32_t end) {
 
 // ---- Trace arguments ----------------------------------------------------------
 
-// Colours and records are copied only while tracing: nobody reads them
-// otherwise.
 TraceArg color_arg(const QuorbitLEDArray_Color* c) {
-    if (!c)
-        return trace_arg_of(TraceArg::Kind::null);
-    TraceArg a = trace_arg_of(TraceArg::Kind::color);
-    if (tracing())
+    return pointee_arg(TraceArg::Kind::color, c, [c](TraceArg& a) {
         a.data = {c->r, c->g, c->b, c->w};
-    return a;
+    });
 }
 
 TraceArg colors_arg(const QuorbitLEDArray_Color* colors, size_t count) {
-    if (!colors)
-        return trace_arg_of(TraceArg::Kind::null);
-    TraceArg a = trace_arg_of(TraceArg::Kind::colors);
-    if (!tracing())
-        return a;
-    a.data.reserve(count * 4);
-    for (size_t i = 0; i < count; ++i)
-        a.data.insert(a.data.end(), {colors[i].r, colors[i].g, colors[i].b, colors[i].w});
-    return a;
-}
-
-TraceArg count_arg(size_t count) {
-    TraceArg a = trace_arg_of(TraceArg::Kind::unsigned_int);
-    a.u = count;
-    return a;
+    return pointee_arg(TraceArg::Kind::colors, colors, [colors, count](TraceArg& a) {
+        a.data.reserve(count * 4);
+        for (size_t i = 0; i < count; ++i)
+            a.data.insert(a.data.end(), {colors[i].r, colors[i].g, colors[i].b, colors[i].w});
+    });
 }
 
 TraceArg record_arg(const QuorbitLEDArray_Animation* r) {
-    if (!r)
-        return trace_arg_of(TraceArg::Kind::null);
-    TraceArg a = trace_arg_of(TraceArg::Kind::record);
-    if (tracing())
+    return pointee_arg(TraceArg::Kind::record, r, [r](TraceArg& a) {
         a.fields = {r->startAddress, r->endAddress, r->time, r->animationType};
-    return a;
+    });
 }
 
 } // namespace
@@ -96,7 +78,7 @@ QLIB_FUNCTION(QuorbitLEDArray_setLEDs)
  size_t count, uint32_t fadeTime) {
     qlib::ChannelAccess a =
         qlib::begin(__func__, ch, Needs::device, startAddress, endAddress,
-                    qlib::colors_arg(colors, count), qlib::count_arg(count), fadeTime);
+                    qlib::colors_arg(colors, count), qlib::size_arg(count), fadeTime);
     if (a.code)
         return a.code;
     if (!colors && count > 0)
@@ -126,7 +108,7 @@ QLIB_FUNCTION(QuorbitLEDArray_setAnimation)
  const QuorbitLEDArray_Animation* record) {
     qlib::ChannelAccess a =
         qlib::begin(__func__, ch, Needs::device, animation, qlib::colors_arg(pattern, count),
-                    qlib::count_arg(count), qlib::record_arg(record));
+                    qlib::size_arg(count), qlib::record_arg(record));
     if (a.code)
         return a.code;
     if ((!pattern && count > 0) || !record)

@@ -330,6 +330,21 @@ inline TraceArg trace_arg(const char* s) {
 inline TraceArg trace_arg(TraceArg a) {
     return a;
 }
+// A length or count parameter.
+inline TraceArg size_arg(size_t n) {
+    return trace_value(TraceArg::Kind::unsigned_int, &TraceArg::u, n);
+}
+// A parameter pointing at data the trace shows: null for a null pointer, else
+// of the kind, with copy(a) filling in the data only while tracing, since
+// nobody reads it otherwise.
+template <typename Copy> TraceArg pointee_arg(TraceArg::Kind kind, const void* p, Copy copy) {
+    if (!p)
+        return trace_arg_of(TraceArg::Kind::null);
+    TraceArg a = trace_arg_of(kind);
+    if (tracing())
+        copy(a);
+    return a;
+}
 
 // The start of every traced public function: the trace line, then an injected
 // failure. Returns that failure's code, 0 to go on.
