@@ -626,12 +626,7 @@ bool Runner::sim_set(const Line& line) {
         v.real = t[4].real;
     else
         v.symbol = t[4].text;
-    std::string why = qlib::set_property(h, t[3].text, v);
-    if (why.empty())
-        return true;
-    sim_done(line, why);
-    hint_properties(t[2], t[3].text, true);
-    return false;
+    return sim_property_done(line, qlib::set_property(h, t[3].text, v), true);
 }
 
 bool Runner::sim_get(const Line& line) {
@@ -642,12 +637,8 @@ bool Runner::sim_get(const Line& line) {
     if (!h)
         return false;
     qlib::Value v;
-    std::string why = qlib::get_property(h, t[3].text, &v);
-    if (!why.empty()) {
-        sim_done(line, why);
-        hint_properties(t[2], t[3].text, false);
+    if (!sim_property_done(line, qlib::get_property(h, t[3].text, &v), false))
         return false;
-    }
     std::string shown;
     switch (v.kind) {
     case qlib::Value::Kind::integer:
@@ -761,13 +752,19 @@ bool Runner::sim_rig(const Line&) {
     return true;
 }
 
-// After a refused sim set or get: the closest property name when the one
+// The end of a sim set or get: true when the control acted. A refusal ends
+// the script (sim_done) and hints the closest property name when the one
 // given is none of them, and every name the command takes.
-void Runner::hint_properties(const Token& object, std::string_view property, bool settable_only) {
+bool Runner::sim_property_done(const Line& line, const std::string& why, bool settable_only) {
+    if (why.empty())
+        return true;
+    sim_done(line, why);
+    const Token& object = line.tokens[2];
+    const std::string& property = line.tokens[3].text;
     const QuorbitHandle h = handle(object.text);
     const std::vector<std::string> names = qlib::property_names(h, settable_only);
     if (names.empty())
-        return;
+        return false;
     // A state named for sim set is a name, not a slip: no "did you mean".
     const std::vector<std::string> all = qlib::property_names(h, false);
     if (std::find(all.begin(), all.end(), property) == all.end())
@@ -777,6 +774,7 @@ void Runner::hint_properties(const Token& object, std::string_view property, boo
         list += " " + name;
     hint("host: line " + std::to_string(line_number_) + ": sim " + (settable_only ? "set" : "get") +
          " takes these properties of " + object.text + ":" + list);
+    return false;
 }
 
 bool Runner::command_message(const std::vector<Token>& t) {

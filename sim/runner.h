@@ -134,6 +134,7 @@ private:
     bool sim_fail(const Line& line);
     bool sim_clear(const Line& line);
     bool sim_ranges(const Line& line);
+    bool sim_property_done(const Line& line, const std::string& why, bool settable_only);
     bool sim_set(const Line& line);
     bool sim_get(const Line& line);
     bool sim_presence(const Line& line);
@@ -144,7 +145,6 @@ private:
     bool sim_enums(const Line& line);
     bool sim_enum(const Line& line);
     bool sim_rig(const Line& line);
-    void hint_properties(const Token& object, std::string_view property, bool settable_only);
     bool command_message(const std::vector<Token>& t);
 
     bool fail(std::string reason);

@@ -20,6 +20,20 @@ bool is_control(char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
 }
 
+// Moves i past a sign, if one stands there.
+void skip_sign(std::string_view s, std::size_t& i) {
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        i++;
+}
+
+// Moves i past the digits that stand there; returns how many there were.
+std::size_t skip_digits(std::string_view s, std::size_t& i) {
+    const std::size_t start = i;
+    while (i < s.size() && is_digit(s[i]))
+        i++;
+    return i - start;
+}
+
 // A control character as its escape: \n, \r, \t or \xHH.
 void append_escape(std::string& out, char c) {
     switch (c) {
@@ -46,36 +60,22 @@ void append_escape(std::string& out, char c) {
 
 std::optional<Token> read_number(std::string_view s) {
     std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        i++;
-    std::size_t int_digits = 0;
-    while (i < s.size() && is_digit(s[i])) {
-        i++;
-        int_digits++;
-    }
+    skip_sign(s, i);
+    const std::size_t int_digits = skip_digits(s, i);
     bool point = false;
     std::size_t frac_digits = 0;
     if (i < s.size() && s[i] == '.') {
         point = true;
         i++;
-        while (i < s.size() && is_digit(s[i])) {
-            i++;
-            frac_digits++;
-        }
+        frac_digits = skip_digits(s, i);
     }
     if (int_digits + frac_digits == 0)
         return std::nullopt;
     bool exponent = false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         std::size_t j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            j++;
-        std::size_t exp_digits = 0;
-        while (j < s.size() && is_digit(s[j])) {
-            j++;
-            exp_digits++;
-        }
-        if (exp_digits == 0)
+        skip_sign(s, j);
+        if (skip_digits(s, j) == 0)
             return std::nullopt;
         exponent = true;
         i = j;

@@ -31,16 +31,7 @@ t_max_err keep_attribute(t_object*) {
     return MAX_ERR_GENERIC;
 }
 
-t_class* attribute_class() {
-    static t_class* const c = qhost::make_internal_class("attribute", keep_attribute);
-    return c;
-}
-
-host_attribute* as_attribute(void* x) {
-    auto* obj = static_cast<t_object*>(x);
-    return obj && host_class_of(obj) == attribute_class() ? reinterpret_cast<host_attribute*>(obj)
-                                                          : nullptr;
-}
+constexpr qhost::InternalClass<host_attribute> attribute_class{"attribute", keep_attribute};
 
 // Record fields are reached by byte offset; memcpy keeps that free of
 // aliasing and alignment assumptions.
@@ -150,7 +141,7 @@ HOST_API t_object* attr_offset_new(const char* name, t_symbol* type, long flags,
     if (!name)
         return nullptr;
     auto attr = std::unique_ptr<host_attribute>(new host_attribute{
-        {{attribute_class(), nullptr, nullptr, nullptr}},
+        {{attribute_class.get(), nullptr, nullptr, nullptr}},
         {name, type, flags, offset, getter, setter, {}},
         field_kind(type),
     });
@@ -161,7 +152,7 @@ HOST_API t_object* attr_offset_new(const char* name, t_symbol* type, long flags,
 }
 
 HOST_API t_max_err class_addattr(t_class* c, t_object* attr) {
-    host_attribute* a = as_attribute(attr);
+    host_attribute* a = attribute_class.record_of(attr);
     if (!c || !a)
         return MAX_ERR_INVALID_PTR;
     auto it = std::find_if(c->attrs.begin(), c->attrs.end(), [a](const host_attribute* known) {
@@ -183,7 +174,7 @@ HOST_API t_object* class_attr_get(t_class* c, t_symbol* attrname) {
 
 HOST_API void* object_method_imp(void* x, void* msg, void* p1, void* p2, void*, void*, void*, void*,
                                  void*, void*) {
-    host_attribute* a = as_attribute(x);
+    host_attribute* a = attribute_class.record_of(x);
     if (!a)
         return nullptr;
     if (msg == gensym("gettype"))

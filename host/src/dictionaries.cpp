@@ -39,27 +39,8 @@ namespace {
 t_max_err release_dictionary(t_object* obj);
 t_max_err release_atomarray(t_object* obj);
 
-t_class* dictionary_class() {
-    static t_class* const c = qhost::make_internal_class("dictionary", release_dictionary);
-    return c;
-}
-
-t_class* atomarray_class() {
-    static t_class* const c = qhost::make_internal_class("atomarray", release_atomarray);
-    return c;
-}
-
-host_dictionary* as_dictionary(void* x) {
-    auto* obj = static_cast<t_object*>(x);
-    return obj && host_class_of(obj) == dictionary_class() ? reinterpret_cast<host_dictionary*>(obj)
-                                                           : nullptr;
-}
-
-host_atomarray* as_atomarray(void* x) {
-    auto* obj = static_cast<t_object*>(x);
-    return obj && host_class_of(obj) == atomarray_class() ? reinterpret_cast<host_atomarray*>(obj)
-                                                          : nullptr;
-}
+constexpr qhost::InternalClass<host_dictionary> dictionary_class{"dictionary", release_dictionary};
+constexpr qhost::InternalClass<host_atomarray> atomarray_class{"atomarray", release_atomarray};
 
 // One lock guards every reference count and the registry: dictionaries are
 // retained and released from the main thread and from device threads alike.
@@ -95,7 +76,7 @@ void destroy(host_dictionary* d) {
 }
 
 t_max_err release_dictionary(t_object* obj) {
-    host_dictionary* d = as_dictionary(obj);
+    host_dictionary* d = dictionary_class.record_of(obj);
     if (!d)
         return MAX_ERR_INVALID_PTR;
     host_dictionary* dead;
@@ -108,7 +89,7 @@ t_max_err release_dictionary(t_object* obj) {
 }
 
 t_max_err release_atomarray(t_object* obj) {
-    host_atomarray* a = as_atomarray(obj);
+    host_atomarray* a = atomarray_class.record_of(obj);
     if (!a)
         return MAX_ERR_INVALID_PTR;
     release_owned(a->atoms);
@@ -117,7 +98,7 @@ t_max_err release_atomarray(t_object* obj) {
 }
 
 const host_dictionary_entry* find_entry(t_dictionary* d, t_symbol* key) {
-    host_dictionary* dict = as_dictionary(d);
+    host_dictionary* dict = dictionary_class.record_of(d);
     if (!dict)
         return nullptr;
     for (const auto& entry : dict->entries)
@@ -132,8 +113,47 @@ const t_atom* find_single(t_dictionary* d, t_symbol* key) {
     return entry && !entry->array ? &entry->atoms[0] : nullptr;
 }
 
+// A single value read as the type its getter hands out: false when the atom
+// is of another type. Any atom reads as an atom, and a float getter takes a
+// whole number too.
+bool read_single(const t_atom& a, t_atom& value) {
+    value = a;
+    return true;
+}
+
+bool read_single(const t_atom& a, t_atom_long& value) {
+    if (a.a_type != A_LONG)
+        return false;
+    value = a.a_w.w_long;
+    return true;
+}
+
+bool read_single(const t_atom& a, double& value) {
+    if (a.a_type == A_FLOAT)
+        value = a.a_w.w_float;
+    else if (a.a_type == A_LONG)
+        value = static_cast<double>(a.a_w.w_long);
+    else
+        return false;
+    return true;
+}
+
+bool read_single(const t_atom& a, t_symbol*& value) {
+    if (a.a_type != A_SYM)
+        return false;
+    value = a.a_w.w_sym;
+    return true;
+}
+
+// What the single-value getters share: the key's single value, read into
+// *value; nothing is written when it fails.
+template <class T> t_max_err get_single(t_dictionary* d, t_symbol* key, T* value) {
+    const t_atom* a = find_single(d, key);
+    return a && value && read_single(*a, *value) ? MAX_ERR_NONE : MAX_ERR_GENERIC;
+}
+
 void set_entry(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms, bool array) {
-    host_dictionary* dict = as_dictionary(d);
+    host_dictionary* dict = dictionary_class.record_of(d);
     if (!dict || !key) {
         release_owned(atoms);
         return;
@@ -178,44 +198,23 @@ HOST_API t_max_err dictionary_getatoms(t_dictionary* d, t_symbol* key, long* arg
 }
 
 HOST_API t_max_err dictionary_getatom(t_dictionary* d, t_symbol* key, t_atom* value) {
-    const t_atom* a = find_single(d, key);
-    if (!a || !value)
-        return MAX_ERR_GENERIC;
-    *value = *a;
-    return MAX_ERR_NONE;
+    return get_single(d, key, value);
 }
 
 HOST_API t_max_err dictionary_getlong(t_dictionary* d, t_symbol* key, t_atom_long* value) {
-    const t_atom* a = find_single(d, key);
-    if (!a || a->a_type != A_LONG || !value)
-        return MAX_ERR_GENERIC;
-    *value = a->a_w.w_long;
-    return MAX_ERR_NONE;
+    return get_single(d, key, value);
 }
 
 HOST_API t_max_err dictionary_getfloat(t_dictionary* d, t_symbol* key, double* value) {
-    const t_atom* a = find_single(d, key);
-    if (!a || !value)
-        return MAX_ERR_GENERIC;
-    if (a->a_type == A_FLOAT)
-        *value = a->a_w.w_float;
-    else if (a->a_type == A_LONG)
-        *value = static_cast<double>(a->a_w.w_long);
-    else
-        return MAX_ERR_GENERIC;
-    return MAX_ERR_NONE;
+    return get_single(d, key, value);
 }
 
 HOST_API t_max_err dictionary_getsym(t_dictionary* d, t_symbol* key, t_symbol** value) {
-    const t_atom* a = find_single(d, key);
-    if (!a || a->a_type != A_SYM || !value)
-        return MAX_ERR_GENERIC;
-    *value = a->a_w.w_sym;
-    return MAX_ERR_NONE;
+    return get_single(d, key, value);
 }
 
 HOST_API t_max_err atomarray_getatoms(t_atomarray* a, long* argc, t_atom** argv) {
-    host_atomarray* array = as_atomarray(a);
+    host_atomarray* array = atomarray_class.record_of(a);
     if (!array || !argc || !argv)
         return MAX_ERR_GENERIC;
     *argc = static_cast<long>(array->atoms.size());
@@ -229,7 +228,7 @@ namespace qhost {
 
 t_dictionary* dict_new() {
     auto* d = new host_dictionary{};
-    host_set_class(&d->ob, dictionary_class());
+    host_set_class(&d->ob, dictionary_class.get());
     d->refs = 1;
     return d;
 }
@@ -245,13 +244,13 @@ void dict_set_array(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms) {
 
 t_atomarray* atomarray_new(std::vector<t_atom> atoms) {
     auto* a = new host_atomarray{};
-    host_set_class(&a->ob, atomarray_class());
+    host_set_class(&a->ob, atomarray_class.get());
     a->atoms = std::move(atoms);
     return a;
 }
 
 void dict_register(std::string_view name, t_dictionary* d) {
-    host_dictionary* dict = as_dictionary(d);
+    host_dictionary* dict = dictionary_class.record_of(d);
     if (!dict)
         return;
     host_dictionary* dead = nullptr;

@@ -130,6 +130,25 @@ t_symbol* intern(std::string_view text);
 // A class of the host's own: never registered, so patches cannot create it.
 t_class* make_internal_class(const char* name, t_max_err (*release)(t_object*));
 
+// One of the host's own classes with the record its objects are, at most one
+// for a record type: the class is made on first use, and record_of tells its
+// objects from anything else a caller hands the host.
+template <class Record> struct InternalClass {
+    const char* name;
+    t_max_err (*release)(t_object* obj);
+
+    t_class* get() const {
+        static t_class* const c = make_internal_class(name, release);
+        return c;
+    }
+    // The record behind x when it is an object of this class, else NULL (for
+    // NULL too).
+    Record* record_of(void* x) const {
+        auto* obj = static_cast<t_object*>(x);
+        return obj && host_class_of(obj) == get() ? reinterpret_cast<Record*>(obj) : nullptr;
+    }
+};
+
 // The attribute of the class with that name, or NULL.
 host_attribute* find_attr(const t_class* c, std::string_view name);
 // Sets the attribute on the object through its installed or default setter.

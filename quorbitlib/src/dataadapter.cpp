@@ -21,20 +21,9 @@ constexpr size_t shown_string = 40;
 
 // ---- Trace arguments ----------------------------------------------------------
 
-// Each is made only while tracing: the bytes are copied for the trace line
-// alone.
-auto size_arg(size_t n) {
-    return lazy_trace_arg(
-        [n] { return trace_value(TraceArg::Kind::unsigned_int, &TraceArg::u, n); });
-}
-
 auto bytes_arg(const uint8_t* data, size_t n) {
-    return lazy_trace_arg([data, n] {
-        TraceArg a = trace_arg_of(data ? TraceArg::Kind::bytes : TraceArg::Kind::null);
-        if (data)
-            a.data.assign(data, data + n);
-        return a;
-    });
+    return pointee_arg(TraceArg::Kind::bytes, data,
+                       [data, n](TraceArg& a) { a.data.assign(data, data + n); });
 }
 
 // An in-out length: the capacity it holds going in.

@@ -24,40 +24,23 @@ QuorbitReturnCode check_range(Device& d, uint32_t start, uint32_t end) {
 
 // ---- Trace arguments ----------------------------------------------------------
 
-// Colours and records are copied only while tracing: nobody reads them
-// otherwise.
 auto color_arg(const QuorbitLEDArray_Color* c) {
-    return lazy_trace_arg([c] {
-        TraceArg a = trace_arg_of(c ? TraceArg::Kind::color : TraceArg::Kind::null);
-        if (c)
-            a.data = {c->r, c->g, c->b, c->w};
-        return a;
+    return pointee_arg(TraceArg::Kind::color, c, [c](TraceArg& a) {
+        a.data = {c->r, c->g, c->b, c->w};
     });
 }
 
 auto colors_arg(const QuorbitLEDArray_Color* colors, size_t count) {
-    return lazy_trace_arg([colors, count] {
-        TraceArg a = trace_arg_of(colors ? TraceArg::Kind::colors : TraceArg::Kind::null);
-        if (!colors)
-            return a;
+    return pointee_arg(TraceArg::Kind::colors, colors, [colors, count](TraceArg& a) {
         a.data.reserve(count * 4);
         for (size_t i = 0; i < count; ++i)
             a.data.insert(a.data.end(), {colors[i].r, colors[i].g, colors[i].b, colors[i].w});
-        return a;
     });
 }
 
-auto count_arg(size_t count) {
-    return lazy_trace_arg(
-        [count] { return trace_value(TraceArg::Kind::unsigned_int, &TraceArg::u, count); });
-}
-
 auto record_arg(const QuorbitLEDArray_Animation* r) {
-    return lazy_trace_arg([r] {
-        TraceArg a = trace_arg_of(r ? TraceArg::Kind::record : TraceArg::Kind::null);
-        if (r)
-            a.fields = {r->startAddress, r->endAddress, r->time, r->animationType};
-        return a;
+    return pointee_arg(TraceArg::Kind::record, r, [r](TraceArg& a) {
+        a.fields = {r->startAddress, r->endAddress, r->time, r->animationType};
     });
 }
 
@@ -95,7 +78,7 @@ QLIB_FUNCTION(QuorbitLEDArray_setLEDs)
  size_t count, uint32_t fadeTime) {
     qlib::ChannelAccess a =
         qlib::begin(QuorbitLEDArray_setLEDs_call, ch, Needs::device, startAddress, endAddress,
-                    qlib::colors_arg(colors, count), qlib::count_arg(count), fadeTime);
+                    qlib::colors_arg(colors, count), qlib::size_arg(count), fadeTime);
     if (a.code)
         return a.code;
     if (!colors && count > 0)
@@ -125,7 +108,7 @@ QLIB_FUNCTION(QuorbitLEDArray_setAnimation)
  const QuorbitLEDArray_Animation* record) {
     qlib::ChannelAccess a = qlib::begin(QuorbitLEDArray_setAnimation_call, ch, Needs::device,
                                         animation, qlib::colors_arg(pattern, count),
-                                        qlib::count_arg(count), qlib::record_arg(record));
+                                        qlib::size_arg(count), qlib::record_arg(record));
     if (a.code)
         return a.code;
     if ((!pattern && count > 0) || !record)

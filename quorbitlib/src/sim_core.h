@@ -370,6 +370,22 @@ template <class Make> TraceArg trace_arg(const LazyTraceArg<Make>& a) {
     return a.make();
 }
 
+// A length or count parameter.
+inline auto size_arg(size_t n) {
+    return lazy_trace_arg(
+        [n] { return trace_value(TraceArg::Kind::unsigned_int, &TraceArg::u, n); });
+}
+// A parameter pointing at data the trace shows: null for a null pointer, else
+// of the kind, with copy(a) filling in the data.
+template <typename Copy> auto pointee_arg(TraceArg::Kind kind, const void* p, Copy copy) {
+    return lazy_trace_arg([kind, p, copy] {
+        TraceArg a = trace_arg_of(p ? kind : TraceArg::Kind::null);
+        if (p)
+            copy(a);
+        return a;
+    });
+}
+
 // A function named by its text or by its call.
 inline std::string_view name_of(std::string_view function) {
     return function;

@@ -5,6 +5,7 @@
 // may be left allocated.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -47,13 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                       static_cast<long>(args.size()), args.data());
     qtest::settle();
     for (std::size_t i = first + 1; obj && i < lines.size() && i < first + 16; i++) {
-        std::vector<t_atom> atoms = qtest::atoms_of(lines[i]);
-        if (atoms.empty() || qtest::memory_fault_line(atoms) || atoms[0].a_type != A_SYM ||
-            !is_attribute(atoms[0].a_w.w_sym->s_name))
-            continue;
-        qhost::send(obj, atoms[0].a_w.w_sym->s_name, static_cast<long>(atoms.size() - 1),
-                    atoms.data() + 1);
-        qtest::settle();
+        const std::optional<qtest::Message> m = qtest::message_of(lines[i]);
+        if (m && is_attribute(m->selector))
+            qtest::send(obj, *m);
     }
     if (obj)
         object_free(obj);

@@ -7,6 +7,7 @@
 // After every message nothing may be left allocated.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,16 +18,6 @@
 #include "quorbitsim.h"
 
 namespace {
-
-t_object* adapter() {
-    static t_object* obj = [] {
-        qtest::load_plugins();
-        t_object* o = qhost::new_object(qhost::find_class("QuorbitDataAdapter"), "d", 0, nullptr);
-        qtest::settle();
-        return o;
-    }();
-    return obj;
-}
 
 bool is_transfer_message(std::string_view s) {
     return s == "sendPacket" || s == "sendPacketAsync" || s == "sendPacketWaitResponse" ||
@@ -61,20 +52,14 @@ bool control(QuorbitHandle h, const std::string_view word, const std::vector<t_a
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    t_object* obj = adapter();
-    if (!obj)
-        __builtin_trap();
+    static t_object* const obj = qtest::new_settled_object("QuorbitDataAdapter", "d");
     const QuorbitHandle h = reinterpret_cast<t_devobj*>(obj)->handle;
     const std::vector<std::string_view> lines = qtest::lines_of(data, size);
     for (std::size_t i = 0; i < lines.size() && i < 16; i++) {
-        std::vector<t_atom> atoms = qtest::atoms_of(lines[i]);
-        if (atoms.empty() || qtest::memory_fault_line(atoms) || atoms[0].a_type != A_SYM)
+        const std::optional<qtest::Message> m = qtest::message_of(lines[i]);
+        if (!m || control(h, m->selector, m->atoms) || !is_transfer_message(m->selector))
             continue;
-        const std::string_view word = atoms[0].a_w.w_sym->s_name;
-        if (control(h, word, atoms) || !is_transfer_message(word))
-            continue;
-        qhost::send(obj, word, static_cast<long>(atoms.size() - 1), atoms.data() + 1);
-        qtest::settle();
+        qtest::send(obj, *m);
         qtest::check_nothing_left();
     }
     // The next input starts from the rig's usual answers.

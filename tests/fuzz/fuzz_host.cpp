@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 #include "build_plugins.h"
 #include "host_control.h"
@@ -44,6 +46,28 @@ std::vector<t_atom> atoms_of(std::string_view line) {
 
 void settle() {
     qlib::settle();
+}
+
+t_object* new_settled_object(const char* class_name, const char* name) {
+    load_plugins();
+    t_object* obj = qhost::new_object(qhost::find_class(class_name), name, 0, nullptr);
+    if (!obj)
+        __builtin_trap();
+    settle();
+    return obj;
+}
+
+std::optional<Message> message_of(std::string_view line) {
+    std::vector<t_atom> atoms = atoms_of(line);
+    if (atoms.empty() || memory_fault_line(atoms) || atoms[0].a_type != A_SYM)
+        return std::nullopt;
+    return Message{atoms[0].a_w.w_sym->s_name, std::move(atoms)};
+}
+
+void send(t_object* obj, const Message& message) {
+    qhost::send(obj, message.selector, static_cast<long>(message.atoms.size() - 1),
+                message.atoms.data() + 1);
+    settle();
 }
 
 void check_nothing_left(const char* dict) {

@@ -5,6 +5,7 @@
 // memory request. After every message nothing may be left allocated or held.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,16 +16,6 @@
 
 namespace {
 
-t_object* leds() {
-    static t_object* obj = [] {
-        qtest::load_plugins();
-        t_object* o = qhost::new_object(qhost::find_class("QuorbitLEDArray"), "l", 0, nullptr);
-        qtest::settle();
-        return o;
-    }();
-    return obj;
-}
-
 bool is_list_message(std::string_view s) {
     return s == "setLEDs" || s == "setLED" || s == "setAnimation";
 }
@@ -32,9 +23,7 @@ bool is_list_message(std::string_view s) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    t_object* obj = leds();
-    if (!obj)
-        __builtin_trap();
+    static t_object* const obj = qtest::new_settled_object("QuorbitLEDArray", "l");
     const std::vector<std::string_view> lines = qtest::lines_of(data, size);
     if (lines.empty())
         return 0;
@@ -42,13 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (t_dictionary* d = qsim::json_to_dictionary(lines[0], &error))
         qhost::dict_register("fz", d);
     for (std::size_t i = 1; i < lines.size() && i <= 16; i++) {
-        std::vector<t_atom> atoms = qtest::atoms_of(lines[i]);
-        if (atoms.empty() || qtest::memory_fault_line(atoms) || atoms[0].a_type != A_SYM ||
-            !is_list_message(atoms[0].a_w.w_sym->s_name))
+        const std::optional<qtest::Message> m = qtest::message_of(lines[i]);
+        if (!m || !is_list_message(m->selector))
             continue;
-        qhost::send(obj, atoms[0].a_w.w_sym->s_name, static_cast<long>(atoms.size() - 1),
-                    atoms.data() + 1);
-        qtest::settle();
+        qtest::send(obj, *m);
         qtest::check_nothing_left("fz");
     }
     qhost::sysmem_fail_at(0);

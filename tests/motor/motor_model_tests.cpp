@@ -77,6 +77,12 @@ protected:
         ASSERT_EQ(QuorbitMotorPositionController_setDataInterval(h(), 20), QUORBIT_OK);
     }
     QuorbitHandle h() const { return motor_.get(); }
+    // Engages the controller, sets the target and lets the move run for ms.
+    void start_move(double target, double ms) {
+        ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
+        ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), target), QUORBIT_OK);
+        qlib::advance(ms);
+    }
 
     qtest::Channel motor_ = qtest::motor();
     Reports reports_;
@@ -150,9 +156,7 @@ TEST_F(MotorModelTest, MovesReachTheTargetUnderTheLimits) {
 // The position trails the expected position by velocity / Kp while it moves.
 TEST_F(MotorModelTest, PositionTrailsByTheFollowingError) {
     ASSERT_EQ(QuorbitMotorPositionController_setKp(h(), 100), QUORBIT_OK);
-    ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
-    ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 1000), QUORBIT_OK);
-    qlib::advance(700); // cruising at 1000/s
+    ASSERT_NO_FATAL_FAILURE(start_move(1000, 700)); // cruising at 1000/s
     const double expected = read(QuorbitMotorPositionController_getExpectedPosition, h());
     EXPECT_DOUBLE_EQ(read(QuorbitMotorPositionController_getPosition, h()), expected - 10);
     EXPECT_DOUBLE_EQ(read(QuorbitMotorPositionController_getDutyCycle, h()), 0.1);
@@ -161,9 +165,7 @@ TEST_F(MotorModelTest, PositionTrailsByTheFollowingError) {
 // The lag never puts the motor behind the point it set off from: not at the
 // start of a move, and not where it turns round.
 TEST_F(MotorModelTest, PositionNeverFallsBehindWhereItSetOff) {
-    ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
-    ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 100), QUORBIT_OK);
-    qlib::advance(60);
+    ASSERT_NO_FATAL_FAILURE(start_move(100, 60));
     ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), -100), QUORBIT_OK);
     qlib::advance(2000);
     const std::vector<Reports::Report> positions = reports_.of("position");
@@ -186,9 +188,7 @@ TEST_F(MotorModelTest, PositionNeverFallsBehindWhereItSetOff) {
 
 // Changing the limits while a move runs replans it from where the motor is.
 TEST_F(MotorModelTest, ALowerVelocityLimitSlowsARunningMove) {
-    ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
-    ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 1000), QUORBIT_OK);
-    qlib::advance(600);
+    ASSERT_NO_FATAL_FAILURE(start_move(1000, 600));
     ASSERT_EQ(QuorbitMotorPositionController_setVelocityLimit(h(), 100), QUORBIT_OK);
     qlib::advance(1000);
     EXPECT_DOUBLE_EQ(read(QuorbitMotorPositionController_getDutyCycle, h()), 0.01);
@@ -214,9 +214,7 @@ TEST_F(MotorModelTest, TargetsThatDoNotMoveTheMotor) {
 // Disengaging, closing and deleting stop a running move; the latter two also
 // disengage the controller, and nothing is reported once the channel is gone.
 TEST_F(MotorModelTest, DisengageCloseAndDeleteStopTheMove) {
-    ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
-    ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 1000), QUORBIT_OK);
-    qlib::advance(300);
+    ASSERT_NO_FATAL_FAILURE(start_move(1000, 300));
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 0), QUORBIT_OK);
     qlib::advance(1000);
     const double held = read(QuorbitMotorPositionController_getPosition, h());
@@ -254,9 +252,7 @@ TEST_F(MotorModelTest, DisengageCloseAndDeleteStopTheMove) {
 
 // Engaged again before the report of the stop, the motor resumes its move.
 TEST_F(MotorModelTest, ReengagingResumesTheMove) {
-    ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
-    ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 1000), QUORBIT_OK);
-    qlib::advance(410);
+    ASSERT_NO_FATAL_FAILURE(start_move(1000, 410));
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 0), QUORBIT_OK);
     ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
     qlib::advance(3000);
@@ -273,9 +269,7 @@ TEST_F(MotorModelTest, DataIntervalAndDataRateFollowEachOther) {
     EXPECT_EQ(read(QuorbitMotorPositionController_getDataRate, h()), 25);
 
     // Reports come at the interval.
-    ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
-    ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 1000), QUORBIT_OK);
-    qlib::advance(400);
+    ASSERT_NO_FATAL_FAILURE(start_move(1000, 400));
     const std::vector<Reports::Report> expected = reports_.of("expected");
     ASSERT_EQ(expected.size(), 10u);
     for (std::size_t i = 0; i < expected.size(); i++)
@@ -286,9 +280,7 @@ TEST_F(MotorModelTest, DataIntervalAndDataRateFollowEachOther) {
 // report that was already due at the old interval.
 TEST_F(MotorModelTest, ANewDataIntervalTakesEffectDuringAMove) {
     ASSERT_EQ(QuorbitMotorPositionController_setDataInterval(h(), 60000), QUORBIT_OK);
-    ASSERT_EQ(QuorbitMotorPositionController_setEngaged(h(), 1), QUORBIT_OK);
-    ASSERT_EQ(QuorbitMotorPositionController_setTargetPosition(h(), 1000), QUORBIT_OK);
-    qlib::advance(100);
+    ASSERT_NO_FATAL_FAILURE(start_move(1000, 100));
     ASSERT_EQ(QuorbitMotorPositionController_setDataRate(h(), 50), QUORBIT_OK);
     qlib::advance(100);
     const std::vector<Reports::Report> expected = reports_.of("expected");

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,8 +194,8 @@ public:
     Outputs() {
         qhost::set_outlet_hook([this](t_object* obj, int outlet, t_symbol* selector, short argc,
                                       const t_atom* argv) {
-            std::lock_guard lock(mutex_);
-            if (!live_.count(obj)) {
+            std::lock_guard lock(live_.mutex());
+            if (!live_.live(obj)) {
                 ++stray_;
                 return;
             }
@@ -210,8 +209,8 @@ public:
                 ++malformed_;
         });
         qhost::set_console_hook([this](t_object* obj, const char*) {
-            std::lock_guard lock(mutex_);
-            if (!live_.count(obj))
+            std::lock_guard lock(live_.mutex());
+            if (!live_.live(obj))
                 ++stray_;
         });
     }
@@ -221,30 +220,23 @@ public:
     }
     // The attach may arrive on the library thread before new_object returns:
     // the lock holds it back until the object counts as live.
-    t_object* create() {
-        std::lock_guard lock(mutex_);
-        t_object* obj = qhost::new_object(qhost::find_class(motor_class), "m", 0, nullptr);
-        live_.insert(obj);
-        return obj;
-    }
+    t_object* create() { return live_.create(motor_class, "m"); }
     // Once this returns, no output may come from the object.
     void free(t_object* obj) {
-        object_free(obj);
-        std::lock_guard lock(mutex_);
-        live_.erase(obj);
+        live_.free(obj);
+        std::lock_guard lock(live_.mutex());
         positions_.erase(obj);
     }
     std::vector<double> positions(t_object* obj) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(live_.mutex());
         return positions_[obj];
     }
-    int stray() { return qtest::read_locked(mutex_, stray_); }
-    int events() { return qtest::read_locked(mutex_, events_); }
-    int malformed() { return qtest::read_locked(mutex_, malformed_); }
+    int stray() { return qtest::read_locked(live_.mutex(), stray_); }
+    int events() { return qtest::read_locked(live_.mutex(), events_); }
+    int malformed() { return qtest::read_locked(live_.mutex(), malformed_); }
 
 private:
-    std::recursive_mutex mutex_;
-    std::set<t_object*> live_;
+    qtest::LiveObjects live_;
     std::map<t_object*, std::vector<double>> positions_;
     int stray_ = 0;
     int malformed_ = 0;

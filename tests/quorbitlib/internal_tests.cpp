@@ -253,17 +253,17 @@ struct ValueEvents {
     static void record(QuorbitHandle, void* ctx, double value) {
         static_cast<ValueEvents*>(ctx)->log.add(qlib::number_text(value));
     }
+    // Installs the handler that logs the event's values here.
+    QuorbitReturnCode listen(QuorbitHandle h, const char* event) {
+        return QuorbitMotorPositionController_setOnTestHandler(h, event, record, this);
+    }
 };
 
 TEST_F(InternalTest, ValueEventsReachTheHandlerOfTheirEvent) {
     qtest::Channel motor = qtest::motor();
     ValueEvents events, duty;
-    ASSERT_EQ(QuorbitMotorPositionController_setOnTestHandler(motor.get(), "PositionChange",
-                                                              ValueEvents::record, &events),
-              QUORBIT_OK);
-    ASSERT_EQ(QuorbitMotorPositionController_setOnTestHandler(motor.get(), "DutyCycleUpdate",
-                                                              ValueEvents::record, &duty),
-              QUORBIT_OK);
+    ASSERT_EQ(events.listen(motor.get(), "PositionChange"), QUORBIT_OK);
+    ASSERT_EQ(duty.listen(motor.get(), "DutyCycleUpdate"), QUORBIT_OK);
     EXPECT_EQ(qlib::fire_event(motor.get(), "PositionChange", 1.5), "");
     EXPECT_EQ(qlib::fire_event(motor.get(), "PositionChange", -2), "");
     EXPECT_EQ(qlib::fire_event(motor.get(), "ExpectedPositionChange", 3), ""); // no handler
@@ -286,12 +286,8 @@ TEST_F(InternalTest, ValueHandlersAreRefusedForEventsTheChannelTypeLacks) {
     qtest::Channel motor = qtest::motor();
     qtest::Channel led = qtest::led_array();
     ValueEvents events;
-    EXPECT_EQ(QuorbitMotorPositionController_setOnTestHandler(motor.get(), "Brightness",
-                                                              ValueEvents::record, &events),
-              QUORBIT_EUNSUPPORTED);
-    EXPECT_EQ(QuorbitMotorPositionController_setOnTestHandler(led.get(), "PositionChange",
-                                                              ValueEvents::record, &events),
-              QUORBIT_EWRONGDEVICE);
+    EXPECT_EQ(events.listen(motor.get(), "Brightness"), QUORBIT_EUNSUPPORTED);
+    EXPECT_EQ(events.listen(led.get(), "PositionChange"), QUORBIT_EWRONGDEVICE);
     EXPECT_FALSE(qlib::fire_event(motor.get(), "Brightness", 1).empty());
 }
 

@@ -8,7 +8,6 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
-#include <set>
 #include <string>
 #include <thread>
 
@@ -48,31 +47,21 @@ public:
         qhost::set_outlet_hook({});
         qhost::set_console_hook({});
     }
-    t_object* create(const char* class_name) {
-        t_object* obj = qhost::new_object(qhost::find_class(class_name), "o", 0, nullptr);
-        std::lock_guard lock(mutex_);
-        live_.insert(obj);
-        return obj;
-    }
-    void free(t_object* obj) {
-        object_free(obj);
-        std::lock_guard lock(mutex_);
-        live_.erase(obj);
-    }
-    long stray() { return qtest::read_locked(mutex_, stray_); }
-    long outputs() { return qtest::read_locked(mutex_, outputs_); }
-    long posts() { return qtest::read_locked(mutex_, posts_); }
+    t_object* create(const char* class_name) { return live_.create(class_name, "o"); }
+    void free(t_object* obj) { live_.free(obj); }
+    long stray() { return qtest::read_locked(live_.mutex(), stray_); }
+    long outputs() { return qtest::read_locked(live_.mutex(), outputs_); }
+    long posts() { return qtest::read_locked(live_.mutex(), posts_); }
 
 private:
     void count(t_object* obj, long& counter) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(live_.mutex());
         // A post during the free of an object (its refused delete) is its own.
-        if (obj && !live_.count(obj) && obj != freeing_)
+        if (obj && !live_.live(obj) && obj != freeing_)
             stray_++;
         counter++;
     }
-    std::mutex mutex_;
-    std::set<t_object*> live_;
+    qtest::LiveObjects live_;
     t_object* freeing_ = nullptr;
     long stray_ = 0;
     long outputs_ = 0;

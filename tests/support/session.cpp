@@ -13,6 +13,19 @@
 
 namespace qtest {
 
+t_object* LiveObjects::create(const char* class_name, const char* name) {
+    std::lock_guard lock(mutex_);
+    t_object* obj = qhost::new_object(qhost::find_class(class_name), name, 0, nullptr);
+    objects_.insert(obj);
+    return obj;
+}
+
+void LiveObjects::free(t_object* obj) {
+    object_free(obj);
+    std::lock_guard lock(mutex_);
+    objects_.erase(obj);
+}
+
 void load_plugins() {
     ASSERT_EQ(load_build_plugins(QUORBIT_TEST_PLUGIN_DIR), "");
 }

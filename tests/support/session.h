@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,25 @@ template <class Mutex, class T> T read_locked(Mutex& mutex, const T& value) {
     std::lock_guard lock(mutex);
     return value;
 }
+
+// The objects a test has created and not yet freed, for output hooks (which
+// may run while the library's thread races the test) to tell an output of a
+// live object from a stray one. The hooks hold mutex() to check and count.
+class LiveObjects {
+public:
+    // Creates an object of the class, under the lock: an output during its
+    // creation waits until it counts as live.
+    t_object* create(const char* class_name, const char* name);
+    // Frees the object; once this returns, it no longer counts as live.
+    void free(t_object* obj);
+    // With mutex() held.
+    bool live(t_object* obj) const { return objects_.count(obj) != 0; }
+    std::recursive_mutex& mutex() { return mutex_; }
+
+private:
+    std::recursive_mutex mutex_;
+    std::set<t_object*> objects_;
+};
 
 // Loads the three plug-in modules of the build (once per process).
 void load_plugins();
