@@ -178,6 +178,8 @@ QuorbitReturnCode store_property(ChannelAccess& a, Slot slot, const Value& value
 
 } // namespace qlib
 
+using qlib::ChannelAccess;
+using qlib::Needs;
 using qlib::QuorbitProperty;
 
 extern "C" {
@@ -190,8 +192,7 @@ QLIB_FUNCTION(Quorbit_getIsOpen)(QuorbitHandle ch, int32_t* isOpen) {
 }
 
 QLIB_FUNCTION(Quorbit_getIsChannel)(QuorbitHandle ch, int32_t* isChannel) {
-    qlib::ChannelAccess a =
-        qlib::begin_get(Quorbit_getIsChannel_call, ch, isChannel, qlib::Needs::device);
+    ChannelAccess a = qlib::begin_get(Quorbit_getIsChannel_call, ch, isChannel, Needs::device);
     if (a.code)
         return a.code;
     *isChannel = *qlib::handle_state(*a.handle, "IsChannel");
@@ -200,7 +201,7 @@ QLIB_FUNCTION(Quorbit_getIsChannel)(QuorbitHandle ch, int32_t* isChannel) {
 
 // NULL or an empty name: any server.
 QLIB_FUNCTION(Quorbit_setServerName)(QuorbitHandle ch, const char* name) {
-    qlib::ChannelAccess a = qlib::begin(Quorbit_setServerName_call, ch, qlib::Needs::handle, name);
+    ChannelAccess a = qlib::begin(Quorbit_setServerName_call, ch, Needs::handle, name);
     if (a.code)
         return a.code;
     a.handle->addressing.server_name = name ? name : "";
@@ -208,8 +209,7 @@ QLIB_FUNCTION(Quorbit_setServerName)(QuorbitHandle ch, const char* name) {
 }
 
 QLIB_FUNCTION(Quorbit_setHubPortSpeed)(QuorbitHandle ch, uint32_t speed) {
-    qlib::ChannelAccess a =
-        qlib::begin(Quorbit_setHubPortSpeed_call, ch, qlib::Needs::device, speed);
+    ChannelAccess a = qlib::begin(Quorbit_setHubPortSpeed_call, ch, Needs::device, speed);
     if (a.code)
         return a.code;
     if (a.device->value(QuorbitProperty::HubPortSupportsSetSpeed).i == 0)
@@ -222,16 +222,16 @@ QLIB_FUNCTION(Quorbit_setHubPortSpeed)(QuorbitHandle ch, uint32_t speed) {
 
 // Persistence is the handle's own setting, read back only while attached.
 QLIB_FUNCTION(Quorbit_getChannelPersistence)(QuorbitHandle ch, int32_t* persistent) {
-    qlib::ChannelAccess a =
-        qlib::begin_get(Quorbit_getChannelPersistence_call, ch, persistent, qlib::Needs::device);
+    ChannelAccess a =
+        qlib::begin_get(Quorbit_getChannelPersistence_call, ch, persistent, Needs::device);
     if (a.code)
         return a.code;
     *persistent = a.handle->persistence;
     return QUORBIT_OK;
 }
 QLIB_FUNCTION(Quorbit_setChannelPersistence)(QuorbitHandle ch, int32_t persistent) {
-    qlib::ChannelAccess a =
-        qlib::begin(Quorbit_setChannelPersistence_call, ch, qlib::Needs::handle, persistent);
+    ChannelAccess a =
+        qlib::begin(Quorbit_setChannelPersistence_call, ch, Needs::handle, persistent);
     if (a.code)
         return a.code;
     if (auto rc = qlib::check_yes_no("ChannelPersistence", persistent))
