@@ -43,35 +43,19 @@ Attached motor() {
     return Attached(QuorbitMotorPositionController_create, QuorbitMotorPositionController_delete);
 }
 
-void BM_LibraryGetHubPortCount(benchmark::State& state) {
+// A getter of the attached motor channel, into a value of the getter's type.
+template <class Value, QuorbitReturnCode (*Get)(QuorbitHandle, Value*)>
+void BM_LibraryGet(benchmark::State& state) {
     Attached ch = motor();
-    int32_t count = 0;
-    measure(state, [&] { return Quorbit_getHubPortCount(ch.get(), &count); });
+    Value value{};
+    measure(state, [&] { return Get(ch.get(), &value); });
 }
-BENCHMARK(BM_LibraryGetHubPortCount);
-
-void BM_LibraryGetDataInterval(benchmark::State& state) {
-    Attached ch = motor();
-    uint32_t interval = 0;
-    measure(state,
-            [&] { return QuorbitMotorPositionController_getDataInterval(ch.get(), &interval); });
-}
-BENCHMARK(BM_LibraryGetDataInterval);
-
-void BM_LibraryGetNormalizePID(benchmark::State& state) {
-    Attached ch = motor();
-    int32_t normalize = 0;
-    measure(state,
-            [&] { return QuorbitMotorPositionController_getNormalizePID(ch.get(), &normalize); });
-}
-BENCHMARK(BM_LibraryGetNormalizePID);
-
-void BM_LibraryGetDeviceName(benchmark::State& state) {
-    Attached ch = motor();
-    const char* name = nullptr;
-    measure(state, [&] { return Quorbit_getDeviceName(ch.get(), &name); });
-}
-BENCHMARK(BM_LibraryGetDeviceName);
+BENCHMARK(BM_LibraryGet<int32_t, Quorbit_getHubPortCount>)->Name("BM_LibraryGetHubPortCount");
+BENCHMARK(BM_LibraryGet<uint32_t, QuorbitMotorPositionController_getDataInterval>)
+    ->Name("BM_LibraryGetDataInterval");
+BENCHMARK(BM_LibraryGet<int32_t, QuorbitMotorPositionController_getNormalizePID>)
+    ->Name("BM_LibraryGetNormalizePID");
+BENCHMARK(BM_LibraryGet<const char*, Quorbit_getDeviceName>)->Name("BM_LibraryGetDeviceName");
 
 void BM_LibrarySetBrightness(benchmark::State& state) {
     Attached ch(QuorbitLEDArray_create, QuorbitLEDArray_delete);
