@@ -9,6 +9,7 @@
 // event or message.
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "bench_object.h"
@@ -27,35 +28,39 @@ void BM_BareOutlet(benchmark::State& state) {
 }
 BENCHMARK(BM_BareOutlet)->UseManualTime();
 
-void BM_PositionEventLibraryThread(benchmark::State& state) {
-    BenchObject b(motor_channel_type());
-    devobj_start(b.object);
-    double position = 0;
-    measure_library_side(state, [&] {
+// A position event of a started object, half a unit on from the last. It
+// holds references to the object and the position, as the lambda of the
+// other event benchmarks does; being a named type, it lets the benchmarks
+// below pick their measurement from a table.
+struct PositionEvent {
+    BenchObject& b;
+    double& position;
+    void operator()() const {
         motor_on_position_change(b.object->handle, b.object->link, position += 0.5);
-    });
-}
-BENCHMARK(BM_PositionEventLibraryThread)->UseManualTime();
+    }
+};
 
-void BM_PositionEventMainThread(benchmark::State& state) {
-    BenchObject b(motor_channel_type());
-    devobj_start(b.object);
-    double position = 0;
-    measure_main_side(state, [&] {
-        motor_on_position_change(b.object->handle, b.object->link, position += 0.5);
-    });
-}
-BENCHMARK(BM_PositionEventMainThread)->UseManualTime();
+using MeasureEvents = void (*)(benchmark::State&, PositionEvent);
 
-void BM_PositionEventEndToEnd(benchmark::State& state) {
+void position_event(benchmark::State& state, MeasureEvents measure_events) {
     BenchObject b(motor_channel_type());
     devobj_start(b.object);
     double position = 0;
-    measure_end_to_end(state, [&] {
-        motor_on_position_change(b.object->handle, b.object->link, position += 0.5);
-    });
+    measure_events(state, PositionEvent{b, position});
 }
-BENCHMARK(BM_PositionEventEndToEnd)->UseManualTime();
+
+// The position event on the library's thread, on the main thread, and end to
+// end.
+[[maybe_unused]] const bool position_events = [] {
+    const std::pair<const char*, MeasureEvents> parts[] = {
+        {"BM_PositionEventLibraryThread", measure_library_side<PositionEvent>},
+        {"BM_PositionEventMainThread", measure_main_side<PositionEvent>},
+        {"BM_PositionEventEndToEnd", measure_end_to_end<PositionEvent>},
+    };
+    for (const auto& [name, measure_events] : parts)
+        benchmark::RegisterBenchmark(name, position_event, measure_events)->UseManualTime();
+    return true;
+}();
 
 // The stopped event's baseline: a call through a pointer the compiler cannot
 // see through, to a function that does nothing, with the handler's arguments.
