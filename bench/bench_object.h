@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 #include "allocation_count.h"
 #include "devobj.h"
@@ -172,4 +173,35 @@ void measure_direct_getter(benchmark::State& state, const devobj_channel_type& t
     BenchObject b(type);
     t_symbol* r = gensym(reply);
     measure(state, [&] { direct_getter<Fn, Kind>(b.object, r); });
+}
+
+// A getter row of a class's table: the library getter and its reply kind,
+// the message's selector and the reply's.
+template <auto Fn, class Kind> struct GetterRow {
+    const char* selector;
+    const char* reply;
+};
+
+// A getter row's two benchmarks: the message through the host's dispatch,
+// named name, and its baseline, named name with "Direct" appended.
+template <auto Fn, class Kind>
+void register_getter_row(const std::string& name, const devobj_channel_type& (*type)(),
+                         GetterRow<Fn, Kind> row) {
+    benchmark::RegisterBenchmark(name.c_str(), [type, row](benchmark::State& state) {
+        measure_getter_message(state, type(), row.selector);
+    });
+    benchmark::RegisterBenchmark((name + "Direct").c_str(), [type, row](benchmark::State& state) {
+        measure_direct_getter<Fn, Kind>(state, type(), row.reply);
+    });
+}
+
+// The getter benchmarks every class has, named alike in each program: those
+// of the first and of the last getter row of its table. Called to initialise
+// a namespace-scope variable, so that the four are registered where the call
+// stands among the program's other benchmarks.
+template <class First, class Last>
+bool register_getter_rows(const devobj_channel_type& (*type)(), First first, Last last) {
+    register_getter_row("BM_GetterFirstRow", type, first);
+    register_getter_row("BM_GetterLastRow", type, last);
+    return true;
 }

@@ -64,30 +64,14 @@ void BM_SendPacketPlainLoopAndLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_SendPacketPlainLoopAndLibrary)->Arg(512);
 
-void BM_GetterFirstRow(benchmark::State& state) {
-    measure_getter_message(state, dataadapter_channel_type(), "getMaxSendPacketLength");
-}
-BENCHMARK(BM_GetterFirstRow);
-
-void BM_GetterFirstRowDirect(benchmark::State& state) {
-    measure_direct_getter<QuorbitDataAdapter_getMaxSendPacketLength, unsigned_value>(
-        state, dataadapter_channel_type(), "maxSendPacketLength");
-}
-BENCHMARK(BM_GetterFirstRowDirect);
-
-// The last getter row, an enumeration replied as its name; the rows after it
-// are list messages.
-void BM_GetterLastRow(benchmark::State& state) {
-    measure_getter_message(state, dataadapter_channel_type(), "getDataAdapterVoltage");
-}
-BENCHMARK(BM_GetterLastRow);
-
-void BM_GetterLastRowDirect(benchmark::State& state) {
-    measure_direct_getter<QuorbitDataAdapter_getDataAdapterVoltage,
-                          enum_value<"DataAdapterVoltage">>(state, dataadapter_channel_type(),
-                                                            "dataAdapterVoltage");
-}
-BENCHMARK(BM_GetterLastRowDirect);
+[[maybe_unused]] const bool getter_rows = register_getter_rows(
+    dataadapter_channel_type,
+    GetterRow<QuorbitDataAdapter_getMaxSendPacketLength, unsigned_value>{"getMaxSendPacketLength",
+                                                                         "maxSendPacketLength"},
+    // The last getter row, an enumeration replied as its name; the rows after
+    // it are list messages.
+    GetterRow<QuorbitDataAdapter_getDataAdapterVoltage, enum_value<"DataAdapterVoltage">>{
+        "getDataAdapterVoltage", "dataAdapterVoltage"});
 
 } // namespace
 

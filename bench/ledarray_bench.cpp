@@ -73,28 +73,11 @@ void BM_SetLEDsCheckedLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_SetLEDsCheckedLoop)->Arg(1000)->Arg(10000);
 
-void BM_GetterFirstRow(benchmark::State& state) {
-    measure_getter_message(state, ledarray_channel_type(), "getPowerEnabled");
-}
-BENCHMARK(BM_GetterFirstRow);
-
-void BM_GetterFirstRowDirect(benchmark::State& state) {
-    measure_direct_getter<QuorbitLEDArray_getPowerEnabled, signed_value>(
-        state, ledarray_channel_type(), "powerEnabled");
-}
-BENCHMARK(BM_GetterFirstRowDirect);
-
-// The last getter row; the rows after it are list messages.
-void BM_GetterLastRow(benchmark::State& state) {
-    measure_getter_message(state, ledarray_channel_type(), "getMinBrightness");
-}
-BENCHMARK(BM_GetterLastRow);
-
-void BM_GetterLastRowDirect(benchmark::State& state) {
-    measure_direct_getter<QuorbitLEDArray_getMinBrightness, float_value>(
-        state, ledarray_channel_type(), "minBrightness");
-}
-BENCHMARK(BM_GetterLastRowDirect);
+[[maybe_unused]] const bool getter_rows = register_getter_rows(
+    ledarray_channel_type,
+    GetterRow<QuorbitLEDArray_getPowerEnabled, signed_value>{"getPowerEnabled", "powerEnabled"},
+    // The last getter row; the rows after it are list messages.
+    GetterRow<QuorbitLEDArray_getMinBrightness, float_value>{"getMinBrightness", "minBrightness"});
 
 } // namespace
 

@@ -118,27 +118,12 @@ BENCHMARK(BM_EventsToObjects)->RangeMultiplier(10)->Range(1, 100)->Arg(50)->Comp
 
 // ---- Getter messages, first and last row of the table ----------------------------
 
-void BM_GetterFirstRow(benchmark::State& state) {
-    measure_getter_message(state, motor_channel_type(), "getDataInterval");
-}
-BENCHMARK(BM_GetterFirstRow);
-
-void BM_GetterFirstRowDirect(benchmark::State& state) {
-    measure_direct_getter<QuorbitMotorPositionController_getDataInterval, unsigned_value>(
-        state, motor_channel_type(), "dataInterval");
-}
-BENCHMARK(BM_GetterFirstRowDirect);
-
-void BM_GetterLastRow(benchmark::State& state) {
-    measure_getter_message(state, motor_channel_type(), "getNormalizePID");
-}
-BENCHMARK(BM_GetterLastRow);
-
-void BM_GetterLastRowDirect(benchmark::State& state) {
-    measure_direct_getter<QuorbitMotorPositionController_getNormalizePID, signed_value>(
-        state, motor_channel_type(), "normalizePID");
-}
-BENCHMARK(BM_GetterLastRowDirect);
+[[maybe_unused]] const bool getter_rows =
+    register_getter_rows(motor_channel_type,
+                         GetterRow<QuorbitMotorPositionController_getDataInterval, unsigned_value>{
+                             "getDataInterval", "dataInterval"},
+                         GetterRow<QuorbitMotorPositionController_getNormalizePID, signed_value>{
+                             "getNormalizePID", "normalizePID"});
 
 } // namespace
 
