@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "allocation_count.h"
 #include "devobj.h"
@@ -157,6 +158,19 @@ template <class Event> void measure_main_side(benchmark::State& state, Event eve
     qhost::run_queue();
     measure_batches(
         state, [&] { batch_of(event); }, [] { qhost::run_queue(); }, no_part);
+}
+
+// A message with a list of atoms, those atoms_of(N) makes for the
+// benchmark's argument N, sent through the host's dispatch to an object of
+// the class; N is also the complexity the growth benchmarks fit.
+inline void measure_list_message(benchmark::State& state, const devobj_channel_type& type,
+                                 const char* selector, std::vector<t_atom> (*atoms_of)(long)) {
+    BenchObject b(type);
+    std::vector<t_atom> atoms = atoms_of(state.range(0));
+    t_symbol* s = gensym(selector);
+    measure(state,
+            [&] { send_message(b.object, s, static_cast<long>(atoms.size()), atoms.data()); });
+    state.SetComplexityN(state.range(0));
 }
 
 // A getter message of an object of the class, sent through the host's

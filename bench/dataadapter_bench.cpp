@@ -18,13 +18,7 @@ std::vector<t_atom> packet_atoms(long n) {
 }
 
 void BM_SendPacket(benchmark::State& state) {
-    BenchObject b(dataadapter_channel_type());
-    std::vector<t_atom> atoms = packet_atoms(state.range(0));
-    t_symbol* selector = gensym("sendPacket");
-    measure(state, [&] {
-        send_message(b.object, selector, static_cast<long>(atoms.size()), atoms.data());
-    });
-    state.SetComplexityN(state.range(0));
+    measure_list_message(state, dataadapter_channel_type(), "sendPacket", packet_atoms);
 }
 BENCHMARK(BM_SendPacket)->Arg(512);
 BENCHMARK(BM_SendPacket)

@@ -19,13 +19,7 @@ std::vector<t_atom> set_leds_atoms(long n) {
 }
 
 void BM_SetLEDs(benchmark::State& state) {
-    BenchObject b(ledarray_channel_type());
-    std::vector<t_atom> atoms = set_leds_atoms(state.range(0));
-    t_symbol* selector = gensym("setLEDs");
-    measure(state, [&] {
-        send_message(b.object, selector, static_cast<long>(atoms.size()), atoms.data());
-    });
-    state.SetComplexityN(state.range(0));
+    measure_list_message(state, ledarray_channel_type(), "setLEDs", set_leds_atoms);
 }
 BENCHMARK(BM_SetLEDs)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_SetLEDs)
