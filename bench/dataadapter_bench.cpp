@@ -33,12 +33,21 @@ void plain_bytes(const std::vector<t_atom>& atoms, std::vector<uint8_t>& bytes) 
         bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
 }
 
-void BM_SendPacketPlainLoop(benchmark::State& state) {
+// The baselines' setup: an object, the packet's atoms and room for its
+// bytes; each iteration converts the atoms and then hands the bytes to
+// use(object, bytes).
+template <class Use> void measure_plain_loop(benchmark::State& state, Use use) {
     BenchObject b(dataadapter_channel_type());
     std::vector<t_atom> atoms = packet_atoms(state.range(0));
     std::vector<uint8_t> bytes(atoms.size());
     measure(state, [&] {
         plain_bytes(atoms, bytes);
+        use(b.object, bytes);
+    });
+}
+
+void BM_SendPacketPlainLoop(benchmark::State& state) {
+    measure_plain_loop(state, [](t_devobj*, std::vector<uint8_t>& bytes) {
         benchmark::DoNotOptimize(bytes.data());
         benchmark::ClobberMemory();
     });
@@ -48,12 +57,8 @@ BENCHMARK(BM_SendPacketPlainLoop)->Arg(512);
 // Not a goal's baseline: the plain loop and the library call, which shows how
 // much of the message is the library's own work.
 void BM_SendPacketPlainLoopAndLibrary(benchmark::State& state) {
-    BenchObject b(dataadapter_channel_type());
-    std::vector<t_atom> atoms = packet_atoms(state.range(0));
-    std::vector<uint8_t> bytes(atoms.size());
-    measure(state, [&] {
-        plain_bytes(atoms, bytes);
-        QuorbitDataAdapter_sendPacket(b.object->handle, bytes.data(), bytes.size());
+    measure_plain_loop(state, [](t_devobj* x, std::vector<uint8_t>& bytes) {
+        QuorbitDataAdapter_sendPacket(x->handle, bytes.data(), bytes.size());
     });
 }
 BENCHMARK(BM_SendPacketPlainLoopAndLibrary)->Arg(512);
