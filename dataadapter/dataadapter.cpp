@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "dataadapter.h"
 #include "devobj_events.h"
@@ -55,6 +56,49 @@ std::size_t dataadapter_received_count(t_devobj* x, const char* message, std::si
     return capacity;
 }
 
+// The end of a message that reads a response into received, a buffer of
+// capacity bytes: the library's refusal posted, or the bytes it reports
+// received replied.
+void dataadapter_reply_received(t_devobj* x, const char* message, QuorbitReturnCode code,
+                                const devobj_buffer<uint8_t>& received, std::size_t reported,
+                                std::size_t capacity) {
+    if (code != QUORBIT_OK)
+        devobj_error(x, code, "%s failed", message);
+    else
+        dataadapter_output_received(x, message, received.get(),
+                                    dataadapter_received_count(x, message, reported, capacity));
+}
+
+// A buffer of length bytes to receive a response into; empty, the failure
+// posted, when the host refuses it.
+devobj_buffer<uint8_t> dataadapter_receive_buffer(t_devobj* x, const char* message,
+                                                  std::size_t length) {
+    devobj_buffer<uint8_t> received(length);
+    if (!received)
+        object_error(&x->ob, "%s: receive buffer allocation failed", message);
+    return received;
+}
+
+// The bytes a message sends before it reads a response: count atoms from
+// first, and no buffer at all when there are none. Not ok, the failure posted,
+// when there are bytes and no memory for them.
+struct dataadapter_send_bytes {
+    devobj_buffer<uint8_t> bytes;
+    bool ok;
+};
+
+dataadapter_send_bytes dataadapter_read_send_bytes(t_devobj* x, const char* message, long count,
+                                                   const t_atom* first) {
+    if (count <= 0)
+        return {devobj_buffer<uint8_t>(), true};
+    devobj_buffer<uint8_t> bytes = devobj_byte_list(count, first);
+    if (!bytes) {
+        object_error(&x->ob, "%s: send buffer allocation failed", message);
+        return {devobj_buffer<uint8_t>(), false};
+    }
+    return {std::move(bytes), true};
+}
+
 // The packet messages need at least one byte.
 bool dataadapter_has_packet(t_devobj* x, const char* message, long argc) {
     if (argc >= 1)
@@ -63,15 +107,29 @@ bool dataadapter_has_packet(t_devobj* x, const char* message, long argc) {
     return false;
 }
 
-// The channel's maximum receive packet length, asked afresh for every read;
-// false (the failure posted) when the library refuses.
-bool dataadapter_max_receive_length(t_devobj* x, const char* message, uint32_t* length) {
+// The bytes of "sendPacket" or "sendPacketAsync", at least one; empty, the
+// fault posted, when there are none or no memory for them.
+devobj_buffer<uint8_t> dataadapter_packet(t_devobj* x, const char* message, long argc,
+                                          const t_atom* argv) {
+    if (!dataadapter_has_packet(x, message, argc))
+        return devobj_buffer<uint8_t>();
+    devobj_buffer<uint8_t> packet = devobj_byte_list(argc, argv);
+    if (!packet)
+        object_error(&x->ob, "%s: memory allocation failed", message);
+    return packet;
+}
+
+// A buffer of the channel's maximum receive packet length, the length asked
+// afresh for every read and left in length; empty, the failure posted, when
+// the library refuses the length or the host the memory.
+devobj_buffer<uint8_t> dataadapter_response_buffer(t_devobj* x, const char* message,
+                                                   uint32_t* length) {
     QuorbitReturnCode code = QuorbitDataAdapter_getMaxReceivePacketLength(x->handle, length);
     if (code != QUORBIT_OK) {
         devobj_error(x, code, "%s: failed to get max receive packet length", message);
-        return false;
+        return devobj_buffer<uint8_t>();
     }
-    return true;
+    return dataadapter_receive_buffer(x, message, *length);
 }
 
 // Completion of "sendPacketAsync", on a library thread, with the object's
@@ -84,13 +142,9 @@ void dataadapter_on_packet_sent(QuorbitHandle, void* context, int32_t code) {
 }
 
 void dataadapter_send_packet(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
-    if (!dataadapter_has_packet(x, "sendPacket", argc))
+    const devobj_buffer<uint8_t> packet = dataadapter_packet(x, "sendPacket", argc, argv);
+    if (!packet)
         return;
-    const devobj_buffer<uint8_t> packet = devobj_byte_list(argc, argv);
-    if (!packet) {
-        object_error(&x->ob, "sendPacket: memory allocation failed");
-        return;
-    }
     QuorbitReturnCode code =
         QuorbitDataAdapter_sendPacket(x->handle, packet.get(), static_cast<std::size_t>(argc));
     if (code != QUORBIT_OK)
@@ -98,13 +152,9 @@ void dataadapter_send_packet(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
 }
 
 void dataadapter_send_packet_async(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
-    if (!dataadapter_has_packet(x, "sendPacketAsync", argc))
+    const devobj_buffer<uint8_t> packet = dataadapter_packet(x, "sendPacketAsync", argc, argv);
+    if (!packet)
         return;
-    const devobj_buffer<uint8_t> packet = devobj_byte_list(argc, argv);
-    if (!packet) {
-        object_error(&x->ob, "sendPacketAsync: memory allocation failed");
-        return;
-    }
     // The library copies the packet and reports every outcome, a refusal
     // included, through the completion.
     QuorbitDataAdapter_sendPacket_async(x->handle, packet.get(), static_cast<std::size_t>(argc),
@@ -115,27 +165,20 @@ void dataadapter_send_packet_wait_response(t_devobj* x, t_symbol*, long argc, t_
     if (!dataadapter_has_packet(x, "sendPacketWaitResponse", argc))
         return;
     uint32_t max_length = 0;
-    if (!dataadapter_max_receive_length(x, "sendPacketWaitResponse", &max_length))
+    const devobj_buffer<uint8_t> received =
+        dataadapter_response_buffer(x, "sendPacketWaitResponse", &max_length);
+    if (!received)
         return;
-    const devobj_buffer<uint8_t> received(max_length);
-    if (!received) {
-        object_error(&x->ob, "sendPacketWaitResponse: receive buffer allocation failed");
+    const dataadapter_send_bytes packet =
+        dataadapter_read_send_bytes(x, "sendPacketWaitResponse", argc, argv);
+    if (!packet.ok)
         return;
-    }
-    const devobj_buffer<uint8_t> packet = devobj_byte_list(argc, argv);
-    if (!packet) {
-        object_error(&x->ob, "sendPacketWaitResponse: send buffer allocation failed");
-        return;
-    }
     std::size_t received_length = max_length;
     QuorbitReturnCode code = QuorbitDataAdapter_sendPacketWaitResponse(
-        x->handle, packet.get(), static_cast<std::size_t>(argc), received.get(), &received_length);
-    if (code != QUORBIT_OK)
-        devobj_error(x, code, "sendPacketWaitResponse failed");
-    else
-        dataadapter_output_received(
-            x, "sendPacketWaitResponse", received.get(),
-            dataadapter_received_count(x, "sendPacketWaitResponse", received_length, max_length));
+        x->handle, packet.bytes.get(), static_cast<std::size_t>(argc), received.get(),
+        &received_length);
+    dataadapter_reply_received(x, "sendPacketWaitResponse", code, received, received_length,
+                               max_length);
 }
 
 // Arguments: address, bytes to send (zero or more), receive length.
@@ -158,26 +201,20 @@ void dataadapter_i2c_send_receive(t_devobj* x, t_symbol*, long argc, t_atom* arg
         return;
     }
     const long send_count = argc - 2;
-    const devobj_buffer<uint8_t> send =
-        send_count > 0 ? devobj_byte_list(send_count, argv + 1) : devobj_buffer<uint8_t>();
-    if (send_count > 0 && !send) {
-        object_error(&x->ob, "i2cSendReceive: send buffer allocation failed");
+    const dataadapter_send_bytes send =
+        dataadapter_read_send_bytes(x, "i2cSendReceive", send_count, argv + 1);
+    if (!send.ok)
         return;
-    }
     // A negative length, as an unsigned size, is too large to allocate.
     const auto receive_length = static_cast<std::size_t>(requested);
-    const devobj_buffer<uint8_t> received(receive_length);
-    if (!received) {
-        object_error(&x->ob, "i2cSendReceive: receive buffer allocation failed");
+    const devobj_buffer<uint8_t> received =
+        dataadapter_receive_buffer(x, "i2cSendReceive", receive_length);
+    if (!received)
         return;
-    }
-    QuorbitReturnCode code = QuorbitDataAdapter_i2cSendReceive(x->handle, address, send.get(),
+    QuorbitReturnCode code = QuorbitDataAdapter_i2cSendReceive(x->handle, address, send.bytes.get(),
                                                                static_cast<std::size_t>(send_count),
                                                                received.get(), receive_length);
-    if (code != QUORBIT_OK)
-        devobj_error(x, code, "i2cSendReceive failed");
-    else
-        dataadapter_output_received(x, "i2cSendReceive", received.get(), receive_length);
+    dataadapter_reply_received(x, "i2cSendReceive", code, received, receive_length, receive_length);
 }
 
 // Arguments: address, packet string, bytes to send (zero or more).
@@ -189,30 +226,21 @@ void dataadapter_i2c_complex_transaction(t_devobj* x, t_symbol*, long argc, t_at
     const auto address = static_cast<int32_t>(atom_getlong(argv));
     const char* packet_string = atom_getsym(argv + 1)->s_name;
     uint32_t max_length = 0;
-    if (!dataadapter_max_receive_length(x, "i2cComplexTransaction", &max_length))
+    const devobj_buffer<uint8_t> received =
+        dataadapter_response_buffer(x, "i2cComplexTransaction", &max_length);
+    if (!received)
         return;
-    const devobj_buffer<uint8_t> received(max_length);
-    if (!received) {
-        object_error(&x->ob, "i2cComplexTransaction: receive buffer allocation failed");
-        return;
-    }
     const long send_count = argc - 2;
-    const devobj_buffer<uint8_t> send =
-        send_count > 0 ? devobj_byte_list(send_count, argv + 2) : devobj_buffer<uint8_t>();
-    if (send_count > 0 && !send) {
-        object_error(&x->ob, "i2cComplexTransaction: send buffer allocation failed");
+    const dataadapter_send_bytes send =
+        dataadapter_read_send_bytes(x, "i2cComplexTransaction", send_count, argv + 2);
+    if (!send.ok)
         return;
-    }
     std::size_t received_length = max_length;
     QuorbitReturnCode code = QuorbitDataAdapter_i2cComplexTransaction(
-        x->handle, address, packet_string, send.get(), static_cast<std::size_t>(send_count),
+        x->handle, address, packet_string, send.bytes.get(), static_cast<std::size_t>(send_count),
         received.get(), &received_length);
-    if (code != QUORBIT_OK)
-        devobj_error(x, code, "i2cComplexTransaction failed");
-    else
-        dataadapter_output_received(
-            x, "i2cComplexTransaction", received.get(),
-            dataadapter_received_count(x, "i2cComplexTransaction", received_length, max_length));
+    dataadapter_reply_received(x, "i2cComplexTransaction", code, received, received_length,
+                               max_length);
 }
 
 // The data adapter's own messages, in registration order, after the common

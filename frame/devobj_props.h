@@ -49,45 +49,26 @@ namespace devobj_detail {
 
 // The library's name of each enumeration type, as Quorbit_enumString takes
 // it: what a setter checks a name against, and what a getter row must name.
+// It is the type's own name without the library's prefix, so one row per
+// type, written from the type alone, gives it.
 template <class E> struct enum_type;
-template <> struct enum_type<Quorbit_ChannelClass> {
-    static constexpr const char* name = "ChannelClass";
-};
-template <> struct enum_type<Quorbit_ChannelSubclass> {
-    static constexpr const char* name = "ChannelSubclass";
-};
-template <> struct enum_type<Quorbit_DeviceClass> {
-    static constexpr const char* name = "DeviceClass";
-};
-template <> struct enum_type<Quorbit_DeviceID> { static constexpr const char* name = "DeviceID"; };
-template <> struct enum_type<Quorbit_FanMode> { static constexpr const char* name = "FanMode"; };
-template <> struct enum_type<Quorbit_EncoderIOMode> {
-    static constexpr const char* name = "EncoderIOMode";
-};
-template <> struct enum_type<Quorbit_PositionType> {
-    static constexpr const char* name = "PositionType";
-};
-template <> struct enum_type<Quorbit_LEDArrayColorOrder> {
-    static constexpr const char* name = "LEDArrayColorOrder";
-};
-template <> struct enum_type<Quorbit_LEDArrayAnimationType> {
-    static constexpr const char* name = "LEDArrayAnimationType";
-};
-template <> struct enum_type<Quorbit_DataAdapterFrequency> {
-    static constexpr const char* name = "DataAdapterFrequency";
-};
-template <> struct enum_type<Quorbit_DataAdapterSPIMode> {
-    static constexpr const char* name = "DataAdapterSPIMode";
-};
-template <> struct enum_type<Quorbit_DataAdapterSPIChipSelect> {
-    static constexpr const char* name = "DataAdapterSPIChipSelect";
-};
-template <> struct enum_type<Quorbit_DataAdapterEndianness> {
-    static constexpr const char* name = "DataAdapterEndianness";
-};
-template <> struct enum_type<Quorbit_DataAdapterVoltage> {
-    static constexpr const char* name = "DataAdapterVoltage";
-};
+#define DEVOBJ_ENUM_TYPE(Name)                                                                     \
+    template <> struct enum_type<Quorbit_##Name> { static constexpr const char* name = #Name; }
+DEVOBJ_ENUM_TYPE(ChannelClass);
+DEVOBJ_ENUM_TYPE(ChannelSubclass);
+DEVOBJ_ENUM_TYPE(DeviceClass);
+DEVOBJ_ENUM_TYPE(DeviceID);
+DEVOBJ_ENUM_TYPE(FanMode);
+DEVOBJ_ENUM_TYPE(EncoderIOMode);
+DEVOBJ_ENUM_TYPE(PositionType);
+DEVOBJ_ENUM_TYPE(LEDArrayColorOrder);
+DEVOBJ_ENUM_TYPE(LEDArrayAnimationType);
+DEVOBJ_ENUM_TYPE(DataAdapterFrequency);
+DEVOBJ_ENUM_TYPE(DataAdapterSPIMode);
+DEVOBJ_ENUM_TYPE(DataAdapterSPIChipSelect);
+DEVOBJ_ENUM_TYPE(DataAdapterEndianness);
+DEVOBJ_ENUM_TYPE(DataAdapterVoltage);
+#undef DEVOBJ_ENUM_TYPE
 
 constexpr bool same_text(const char* a, const char* b) {
     while (*a && *a == *b) {
@@ -127,27 +108,18 @@ template <> struct arg_kind_matches<float_arg, double> : std::true_type {};
 template <> struct arg_kind_matches<text_arg, const char*> : std::true_type {};
 template <class V> struct arg_kind_matches<enum_arg, V> : std::is_enum<V> {};
 
-// The atom type a value kind replies, as the documents name it.
-template <class Kind> struct reply_type_of {
-    static constexpr const char* type = "symbol";
-    static constexpr const char* enumeration = nullptr;
-};
-template <> struct reply_type_of<float_value> {
-    static constexpr const char* type = "float";
-    static constexpr const char* enumeration = nullptr;
-};
-template <> struct reply_type_of<signed_value> {
-    static constexpr const char* type = "long";
-    static constexpr const char* enumeration = nullptr;
-};
-template <> struct reply_type_of<unsigned_value> {
-    static constexpr const char* type = "long";
-    static constexpr const char* enumeration = nullptr;
-};
-template <devobj_text T> struct reply_type_of<enum_value<T>> {
-    static constexpr const char* type = "symbol";
-    static constexpr const char* enumeration = T.text;
-};
+// The atom type a value kind replies, as the documents name it: the numbers
+// a float or a long, texts and enumeration names a symbol.
+template <class Kind>
+inline constexpr const char* reply_type_of =
+    std::is_same_v<Kind, float_value>                                            ? "float"
+    : std::is_same_v<Kind, signed_value> || std::is_same_v<Kind, unsigned_value> ? "long"
+                                                                                 : "symbol";
+
+// The enumeration whose value names a kind replies, for the documents; none
+// but for enum_value.
+template <class Kind> inline constexpr const char* reply_enumeration_of = nullptr;
+template <devobj_text T> inline constexpr const char* reply_enumeration_of<enum_value<T>> = T.text;
 
 inline constexpr short no_arguments[] = {A_NOTHING};
 
@@ -180,32 +152,18 @@ template <devobj_text T, class V> void set_reply(t_atom* a, enum_value<T>, V v) 
     atom_setsym(a, gensym(number));
 }
 
-// The host's method types, by argument kind.
+// The host's method type code of each argument kind, and the type the
+// host hands the handler the atom as.
+template <short Type, class Arg> struct method_arg {
+    static constexpr short type = Type;
+    using arg = Arg;
+};
 template <class Kind> struct setter_handler;
-template <> struct setter_handler<long_arg> {
-    static constexpr short type = A_LONG;
-    using arg = t_atom_long;
-    static int32_t convert(t_atom_long v) { return static_cast<int32_t>(v); }
-};
-template <> struct setter_handler<unsigned_arg> {
-    static constexpr short type = A_LONG;
-    using arg = t_atom_long;
-    static uint32_t convert(t_atom_long v) { return static_cast<uint32_t>(v); }
-};
-template <> struct setter_handler<float_arg> {
-    static constexpr short type = A_FLOAT;
-    using arg = double;
-    static double convert(double v) { return v; }
-};
-template <> struct setter_handler<text_arg> {
-    static constexpr short type = A_SYM;
-    using arg = t_symbol*;
-    static const char* convert(t_symbol* s) { return s->s_name; }
-};
-template <> struct setter_handler<enum_arg> {
-    static constexpr short type = A_SYM;
-    using arg = t_symbol*;
-};
+template <> struct setter_handler<long_arg> : method_arg<A_LONG, t_atom_long> {};
+template <> struct setter_handler<unsigned_arg> : method_arg<A_LONG, t_atom_long> {};
+template <> struct setter_handler<float_arg> : method_arg<A_FLOAT, double> {};
+template <> struct setter_handler<text_arg> : method_arg<A_SYM, t_symbol*> {};
+template <> struct setter_handler<enum_arg> : method_arg<A_SYM, t_symbol*> {};
 
 template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure> struct getter {
     using lib = getter_of<decltype(Fn)>;
@@ -236,9 +194,8 @@ template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure> struct ge
         class_addmethod(c, reinterpret_cast<t_method>(handler), name, A_NOTHING);
     }
 
-    static constexpr devobj_form row_form = {&add, no_arguments, Reply.text,
-                                             reply_type_of<Kind>::type,
-                                             reply_type_of<Kind>::enumeration};
+    static constexpr devobj_form row_form = {&add, no_arguments, Reply.text, reply_type_of<Kind>,
+                                             reply_enumeration_of<Kind>};
 };
 
 template <auto Fn, class Kind, devobj_text Failure> struct setter {
@@ -264,8 +221,11 @@ template <auto Fn, class Kind, devobj_text Failure> struct setter {
                 return;
             }
             call(x, static_cast<value_type>(value));
+        } else if constexpr (std::is_same_v<Kind, text_arg>) {
+            call(x, v->s_name);
         } else {
-            call(x, static_cast<value_type>(form::convert(v)));
+            // A number as the setter's type: a long narrowed to 32 bits, a float unchanged.
+            call(x, static_cast<value_type>(v));
         }
     }
 

@@ -79,14 +79,23 @@ level_fault ledarray_atom_level(const t_atom* a, uint8_t* level) {
     return ledarray_level(a->a_w.w_long, level) ? level_fault::none : level_fault::out_of_range;
 }
 
-bool is_integer(const t_atom* a) {
-    return a->a_type == A_LONG;
-}
-
 // An integer atom's value narrowed to its low 32 bits, as the library takes
 // addresses, fade times and animation numbers.
 uint32_t low_32_bits(t_atom_long v) {
     return static_cast<uint32_t>(v);
+}
+
+// An argument a message takes as an integer, narrowed to its low 32 bits into
+// value. When the atom is no integer: false, and the fault posted, naming the
+// argument by its ordinal ("First") and what it holds.
+bool ledarray_integer_argument(t_devobj* x, const char* message, const t_atom* a,
+                               const char* ordinal, const char* what, uint32_t* value) {
+    if (a->a_type != A_LONG) {
+        object_error(&x->ob, "%s: %s argument must be an integer (%s).", message, ordinal, what);
+        return false;
+    }
+    *value = low_32_bits(a->a_w.w_long);
+    return true;
 }
 
 // ---- setLEDs --------------------------------------------------------------------
@@ -233,11 +242,9 @@ void ledarray_set_led(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
         object_error(&x->ob, "setLED: Expected 4 to 6 arguments: address r g b [w] [fadeTime]");
         return;
     }
-    if (!is_integer(&argv[0])) {
-        object_error(&x->ob, "setLED: First argument must be an integer (address).");
+    uint32_t address = 0;
+    if (!ledarray_integer_argument(x, "setLED", &argv[0], "First", "address", &address))
         return;
-    }
-    const uint32_t address = low_32_bits(argv[0].a_w.w_long);
     t_ledcolor color{};
     const long levels = argc >= 5 ? 4 : 3;
     for (long i = 0; i < levels; i++) {
@@ -255,13 +262,9 @@ void ledarray_set_led(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
         }
     }
     uint32_t fade_time = 0;
-    if (argc == 6) {
-        if (!is_integer(&argv[5])) {
-            object_error(&x->ob, "setLED: Sixth argument must be an integer (fadeTime in ms).");
-            return;
-        }
-        fade_time = low_32_bits(argv[5].a_w.w_long);
-    }
+    if (argc == 6 &&
+        !ledarray_integer_argument(x, "setLED", &argv[5], "Sixth", "fadeTime in ms", &fade_time))
+        return;
     QuorbitReturnCode code = QuorbitLEDArray_setLED(x->handle, address, &color, fade_time);
     if (code != QUORBIT_OK)
         devobj_error(x, code, "setLED failed");
@@ -275,16 +278,11 @@ void ledarray_set_leds(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
                              "b w]... [fadeTime]");
         return;
     }
-    if (!is_integer(&argv[0])) {
-        object_error(&x->ob, "setLEDs: First argument must be an integer (startAddress).");
+    uint32_t start = 0;
+    uint32_t end = 0;
+    if (!ledarray_integer_argument(x, "setLEDs", &argv[0], "First", "startAddress", &start) ||
+        !ledarray_integer_argument(x, "setLEDs", &argv[1], "Second", "endAddress", &end))
         return;
-    }
-    if (!is_integer(&argv[1])) {
-        object_error(&x->ob, "setLEDs: Second argument must be an integer (endAddress).");
-        return;
-    }
-    const uint32_t start = low_32_bits(argv[0].a_w.w_long);
-    const uint32_t end = low_32_bits(argv[1].a_w.w_long);
     const long n = argc - 2;
     long values = n;
     uint32_t fade_time = 0;
@@ -319,11 +317,9 @@ void ledarray_set_animation(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
                      "setAnimation: Expected 2 or 3 arguments: animationID [dictionary] dictname");
         return;
     }
-    if (!is_integer(&argv[0])) {
-        object_error(&x->ob, "setAnimation: First argument must be an integer (animationID).");
+    uint32_t animation = 0;
+    if (!ledarray_integer_argument(x, "setAnimation", &argv[0], "First", "animationID", &animation))
         return;
-    }
-    const auto animation = static_cast<int32_t>(low_32_bits(argv[0].a_w.w_long));
     t_symbol* name = nullptr;
     if (argc == 3) {
         if (argv[1].a_type != A_SYM ||
@@ -350,7 +346,7 @@ void ledarray_set_animation(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
         object_error(&x->ob, "setAnimation: Dictionary '%s' not found.", name->s_name);
         return;
     }
-    ledarray_send_animation(x, animation, d);
+    ledarray_send_animation(x, static_cast<int32_t>(animation), d);
     dictobj_release(d);
 }
 
