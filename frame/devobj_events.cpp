@@ -200,6 +200,12 @@ void devobj_output_value(t_devobj* x, t_symbol* selector, double value) {
 // Delivers one entry on the main thread; with no record, only releases it.
 void devobj_output(devobj_link* link, devobj_event& event) {
     t_devobj* x = link->owner;
+    // Stream values, the commonest entries, ahead of the switch's jump.
+    if (event.kind == devobj_event_kind::value) {
+        if (x)
+            devobj_output_value(x, event.value.selector, event.value.value);
+        return;
+    }
     switch (event.kind) {
     case devobj_event_kind::attach:
         if (x)
@@ -290,10 +296,16 @@ void devobj_link_abandon(devobj_link* link) {
 
 void devobj_deliver(devobj_link* link) {
     for (;;) {
-        // Each entry is output from its cell, which is freed after it.
-        while (devobj_event* event = devobj_front(link)) {
-            devobj_output(link, *event);
-            devobj_advance(link);
+        // Each entry is output from its cell, which is freed after it; the
+        // position is this thread's own, kept in hand between entries.
+        std::size_t position = link->head.load(std::memory_order_relaxed);
+        for (;;) {
+            devobj_cell& cell = link->cells[position % DEVOBJ_QUEUE_SIZE];
+            if (cell.sequence.load(std::memory_order_acquire) != position + 1)
+                break;
+            devobj_output(link, cell.event);
+            cell.sequence.store(position + DEVOBJ_QUEUE_SIZE, std::memory_order_release);
+            link->head.store(++position, std::memory_order_relaxed);
         }
         if (devobj_mark_idle(link))
             break;

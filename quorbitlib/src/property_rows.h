@@ -256,12 +256,14 @@ QuorbitReturnCode set_addressing(const Call& call, QuorbitHandle ch, int32_t v,
     }                                                                                              \
     }
 
-// A hand-written library function: its registry entry, then its definition.
+// A hand-written library function: its registry entry, its call (the name
+// and the channel type its prefix gives, resolved once, for the functions
+// that check a channel), then its definition.
 //
 //     QLIB_FUNCTION(QuorbitLEDArray_clearLEDs)(QuorbitHandle ch) { ... }
 #define QLIB_FUNCTION(name)                                                                        \
     const qlib::LibraryFunction name##_entry{#name};                                               \
-    constexpr qlib::Call name##_call = qlib::call_named(#name);                                    \
+    [[maybe_unused]] constexpr qlib::Call name##_call = qlib::call_named(#name);                   \
     QUORBIT_API QuorbitReturnCode name
 
 // Value events: one row each, `event(P, Event, Name)`: the event P's handles
