@@ -18,7 +18,6 @@ namespace qsim {
 namespace {
 
 // The word of a line that begins with a number.
-const std::string no_word;
 
 // A UTF-8 byte-order mark, which a script may begin with.
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
@@ -124,16 +123,12 @@ void uninstall_crash_flush() {
 
 Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
     : options_(std::move(options)), out_(out), hints_(hints) {
-    tracing_ = options_.trace;
     qhost::set_outlet_hook(
         [this](t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv) {
             on_outlet(obj, outlet, selector, argc, argv);
         });
     qhost::set_console_hook([this](t_object* obj, const char* text) { on_console(obj, text); });
-    qlib::set_trace_hook(
-        [this](std::string_view function, const std::vector<qlib::TraceArg>& args) {
-            on_trace(function, args);
-        });
+    set_tracing(options_.trace);
     qlib::set_create_hook([this](QuorbitHandle h) { on_create(h); });
     qlib::set_delete_hook([this](QuorbitHandle h) { on_delete(h); });
     // What the plug-ins hand to the main thread runs as each simulated
@@ -332,36 +327,43 @@ bool Runner::command_stats(const Line&) {
 bool Runner::run_line(std::string_view line, long number) {
     line_number_ = number;
 
-    // A dict line's JSON text is not split into atoms: take the command word
-    // and the name, and hand the rest over as it stands.
-    // A line without a brace or bracket is its own head: it is lexed once.
-    const std::size_t json_start = line.find_first_of("{[");
-    LexResult head = lex_line(line.substr(0, std::min(line.size(), json_start)));
     // Most lines are messages: a first word that begins as no command does
-    // goes to its object at once.
+    // goes to its object without a look at the command table.
     static const std::array<bool, 256> initials = [] {
         std::array<bool, 256> first{};
         for (const Command& c : commands_)
             first[static_cast<unsigned char>(c.word[0])] = true;
         return first;
     }();
+    auto command_named = [](std::string_view word) {
+        return word.empty() || !initials[static_cast<unsigned char>(word[0])]
+                   ? nullptr
+                   : find_command(commands_, word);
+    };
+
+    // A dict line's JSON text is not split into atoms: the command word and
+    // the name are lexed from the text before the first brace or bracket,
+    // and the rest is handed over as it stands. Every other line is lexed
+    // once, whole, into storage kept from line to line.
+    std::size_t start = 0;
+    while (start < line.size() && is_space(line[start]))
+        start++;
+    std::size_t stop = start;
+    while (stop < line.size() && !is_space(line[stop]))
+        stop++;
+    const Command* json = command_named(line.substr(start, stop - start));
     bool ok;
-    const Command* json = !head.tokens.empty() && !head.tokens[0].quoted
-                              ? find_command(commands_, head.tokens[0].text)
-                              : nullptr;
     if (json && json->json_rest) {
-        ok = (this->*json->run)(Line{line, head.tokens, json->usage});
+        lex_line(line.substr(0, std::min(line.size(), line.find_first_of("{["))), lexed_);
+        ok = (this->*json->run)(Line{line, lexed_.tokens, json->usage});
     } else {
-        LexResult lexed = json_start == std::string_view::npos ? std::move(head) : lex_line(line);
-        if (!lexed.error.empty())
-            return fail(lexed.error);
-        const std::vector<Token>& t = lexed.tokens;
+        lex_line(line, lexed_);
+        if (!lexed_.error.empty())
+            return fail(lexed_.error);
+        const std::vector<Token>& t = lexed_.tokens;
         if (t.empty())
             return true;
-        const std::string& word = t[0].kind == Token::Kind::symbol ? t[0].text : no_word;
-        const Command* c = word.empty() || !initials[static_cast<unsigned char>(word[0])]
-                               ? nullptr
-                               : find_command(commands_, word);
+        const Command* c = t[0].kind == Token::Kind::symbol ? command_named(t[0].text) : nullptr;
         ok = c ? (this->*c->run)(Line{line, t, c->usage}) : command_message(t);
     }
     settle();
@@ -503,9 +505,9 @@ bool Runner::command_wait(const Line& line) {
 bool Runner::command_trace(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() == 2 && t[1].text == "on")
-        tracing_ = true;
+        set_tracing(true);
     else if (t.size() == 2 && t[1].text == "off")
-        tracing_ = false;
+        set_tracing(false);
     else
         return usage(line);
     return true;
@@ -919,15 +921,25 @@ std::string Runner::trace_arg(const qlib::TraceArg& a) {
     return "?";
 }
 
+// The library traces its calls only while a hook is installed: with the
+// trace off it makes no trace arguments at all.
+void Runner::set_tracing(bool on) {
+    if (on)
+        qlib::set_trace_hook(
+            [this](std::string_view function, const std::vector<qlib::TraceArg>& args) {
+                on_trace(function, args);
+            });
+    else
+        qlib::set_trace_hook(nullptr);
+}
+
 void Runner::on_trace(std::string_view function, const std::vector<qlib::TraceArg>& args) {
-    if (tracing_) {
-        std::string line = "lib " + std::string(function);
-        for (const qlib::TraceArg& a : args) {
-            line += ' ';
-            line += trace_arg(a);
-        }
-        print(line);
+    std::string line = "lib " + std::string(function);
+    for (const qlib::TraceArg& a : args) {
+        line += ' ';
+        line += trace_arg(a);
     }
+    print(line);
 }
 
 // A handle asked to be deleted: its name is free for the next object of that

@@ -154,6 +154,7 @@ private:
 
     void on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv);
     void on_console(t_object* obj, const char* text);
+    void set_tracing(bool on);
     void on_trace(std::string_view function, const std::vector<qlib::TraceArg>& args);
     void on_create(QuorbitHandle h);
     void on_delete(QuorbitHandle h);
@@ -167,10 +168,9 @@ private:
     std::string line_error_;
 
     std::mutex print_mutex_;
-    bool quiet_ = false;               // guarded by print_mutex_
-    bool flush_each_line_ = false;     // interactive or real time
-    bool failure_ends_run_ = false;    // a failing line ends a script run from a file
-    std::atomic<bool> tracing_{false}; // read by trace calls on any thread
+    bool quiet_ = false;            // guarded by print_mutex_
+    bool flush_each_line_ = false;  // interactive or real time
+    bool failure_ends_run_ = false; // a failing line ends a script run from a file
 
     std::map<std::string, t_object*> objects_;
     std::vector<std::string> creation_order_;
@@ -183,6 +183,7 @@ private:
     std::string constructing_; // the NAME of a `new` in progress
     // The selector of the last message line and its symbol (NULL while no
     // symbol of that text existed).
+    LexResult lexed_; // the line being run, its storage kept for the next
     std::string selector_text_;
     t_symbol* selector_symbol_ = nullptr;
 };

@@ -8,10 +8,6 @@ namespace qsim {
 
 namespace {
 
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -104,6 +100,14 @@ std::optional<Token> read_number(std::string_view s) {
 
 LexResult lex_line(std::string_view line) {
     LexResult r;
+    lex_line(line, r);
+    return r;
+}
+
+void lex_line(std::string_view line, LexResult& r) {
+    r.tokens.clear();
+    r.comment = std::string_view::npos;
+    r.error.clear();
     std::size_t i = 0;
     while (i < line.size()) {
         if (is_space(line[i])) {
@@ -114,37 +118,34 @@ LexResult lex_line(std::string_view line) {
             r.comment = i;
             break;
         }
-        Token t;
+        // Each token is filled where it stays.
+        Token& t = r.tokens.emplace_back();
         t.begin = i;
         if (line[i] == '"') {
-            std::string text;
             std::size_t j = i + 1;
             bool closed = false;
             while (j < line.size()) {
                 char c = line[j];
                 if (c == '\\' && j + 1 < line.size() &&
                     (line[j + 1] == '"' || line[j + 1] == '\\')) {
-                    text += line[j + 1];
+                    t.text += line[j + 1];
                     j += 2;
                 } else if (c == '"') {
                     closed = true;
                     j++;
                     break;
                 } else {
-                    text += c;
+                    t.text += c;
                     j++;
                 }
             }
-            if (!closed) {
-                r.error = "unterminated quoted symbol";
-                return r;
-            }
-            if (j < line.size() && !is_space(line[j])) {
-                r.error = "a quoted symbol must be followed by white space";
-                return r;
+            if (!closed || (j < line.size() && !is_space(line[j]))) {
+                r.error = closed ? "a quoted symbol must be followed by white space"
+                                 : "unterminated quoted symbol";
+                r.tokens.pop_back();
+                return;
             }
             t.kind = Token::Kind::symbol;
-            t.text = std::move(text);
             t.quoted = true;
             t.end = j;
             i = j;
@@ -154,18 +155,16 @@ LexResult lex_line(std::string_view line) {
                 j++;
             std::string_view word = line.substr(i, j - i);
             if (auto number = read_number(word)) {
-                t = *number;
+                t = std::move(*number);
                 t.begin = i;
             } else {
                 t.kind = Token::Kind::symbol;
-                t.text = std::string(word);
+                t.text.assign(word);
             }
             t.end = j;
             i = j;
         }
-        r.tokens.push_back(std::move(t));
     }
-    return r;
 }
 
 std::string format_float(double v) {

@@ -29,7 +29,14 @@ struct LexResult {
     std::string error;                            // empty when the line lexed
 };
 
+// The white space that separates atoms.
+inline bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
 LexResult lex_line(std::string_view line);
+// The same into r, whose storage is reused from line to line.
+void lex_line(std::string_view line, LexResult& r);
 
 // How a bare token reads: a long, a float, or neither (a symbol).
 std::optional<Token> read_number(std::string_view token);
