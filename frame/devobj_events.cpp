@@ -34,12 +34,17 @@ enum class push_result { full, queued, wake };
 // is free for that position, one whose sequence is the position plus one
 // holds its entry. `wake` when the ring was idle: the caller sets the
 // element.
-template <class Fill> push_result devobj_push_with(devobj_link* link, Fill fill) {
+// `full` also when fewer than keep_free cells would stay free.
+template <class Fill>
+push_result devobj_push_with(devobj_link* link, std::size_t keep_free, Fill fill) {
     std::size_t word = link->tail.load(std::memory_order_relaxed);
     std::size_t position;
     devobj_cell* cell;
     for (;;) {
         position = tail_position(word);
+        if (keep_free != 0 &&
+            position - link->head.load(std::memory_order_relaxed) >= DEVOBJ_QUEUE_SIZE - keep_free)
+            return push_result::full;
         cell = &link->cells[position % DEVOBJ_QUEUE_SIZE];
         const std::size_t sequence = cell->sequence.load(std::memory_order_acquire);
         const auto lag = static_cast<std::ptrdiff_t>(sequence - position);
@@ -59,7 +64,7 @@ template <class Fill> push_result devobj_push_with(devobj_link* link, Fill fill)
 }
 
 push_result devobj_push(devobj_link* link, const devobj_event& event) {
-    return devobj_push_with(link, [&event](devobj_event& cell) { cell = event; });
+    return devobj_push_with(link, 0, [&event](devobj_event& cell) { cell = event; });
 }
 
 // The next entry, left in its cell, main thread only; NULL when there is
@@ -79,11 +84,6 @@ void devobj_advance(devobj_link* link) {
     devobj_cell& cell = link->cells[position % DEVOBJ_QUEUE_SIZE];
     cell.sequence.store(position + DEVOBJ_QUEUE_SIZE, std::memory_order_release);
     link->head.store(position + 1, std::memory_order_relaxed);
-}
-
-std::size_t devobj_queued(const devobj_link* link) {
-    return tail_position(link->tail.load(std::memory_order_relaxed)) -
-           link->head.load(std::memory_order_relaxed);
 }
 
 bool devobj_abandoned(const devobj_link* link) {
@@ -353,18 +353,19 @@ void devobj_queue_value(devobj_link* link, std::size_t stream, t_symbol* selecto
     // so that none of them overtakes it.
     const bool waiting =
         s.taken.load(std::memory_order_seq_cst) != s.queued.load(std::memory_order_relaxed);
-    if (waiting || devobj_queued(link) >= DEVOBJ_QUEUE_SIZE - DEVOBJ_QUEUE_RESERVE) {
+    if (waiting) {
         devobj_coalesce(link, stream, selector, value);
         return;
     }
-    // The value's fields are written into the cell itself.
+    // The value's fields are written into the cell itself; with the reserve
+    // for the other entries reached, the value coalesces.
     const auto fill = [&](devobj_event& event) {
         event.kind = devobj_event_kind::value;
         event.stream = static_cast<uint8_t>(stream);
         event.value.selector = selector;
         event.value.value = value;
     };
-    switch (devobj_push_with(link, fill)) {
+    switch (devobj_push_with(link, DEVOBJ_QUEUE_RESERVE, fill)) {
     case push_result::queued:
         return;
     case push_result::wake:
