@@ -174,7 +174,6 @@ template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure> struct ge
     static inline std::atomic<t_symbol*> reply{nullptr};
 
     static void handler(t_devobj* x) {
-        t_symbol* selector = devobj_symbol(reply, Reply.text);
         value_type value{};
         QuorbitReturnCode code;
         if constexpr (lib::takes_handle)
@@ -187,7 +186,9 @@ template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure> struct ge
         }
         t_atom a;
         set_reply(&a, Kind{}, value);
-        outlet_anything(x->main_outlet, selector, 1, &a);
+        // The reply symbol is fetched once the value is in hand: nothing is
+        // kept across the library call but the record.
+        outlet_anything(x->main_outlet, devobj_symbol(reply, Reply.text), 1, &a);
     }
 
     static void add(t_class* c, const char* name) {
