@@ -54,7 +54,8 @@ inline devobj_run_bits devobj_low_bytes_plain(const t_atom* atoms, std::size_t c
 }
 
 #if DEVOBJ_AVX2_READER
-static_assert(sizeof(t_atom) == 16 && offsetof(t_atom, a_w) == 8,
+static_assert(sizeof(t_atom) == 16 && offsetof(t_atom, a_type) == 0 &&
+                  sizeof(t_atom::a_type) == 2 && offsetof(t_atom, a_w) == 8,
               "the wide reader takes an atom as its type word and its value word");
 
 // The byte shuffle that moves the low bytes of the two values in each 128-bit
