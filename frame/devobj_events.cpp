@@ -67,23 +67,21 @@ push_result devobj_push(devobj_link* link, const devobj_event& event) {
     return devobj_push_with(link, 0, [&event](devobj_event& cell) { cell = event; });
 }
 
-// The next entry, left in its cell, main thread only; NULL when there is
-// none (or the next one is still being written: its writer sets the element
-// once done, or the run that found it busy does).
-devobj_event* devobj_front(devobj_link* link) {
-    const std::size_t position = link->head.load(std::memory_order_relaxed);
-    devobj_cell& cell = link->cells[position % DEVOBJ_QUEUE_SIZE];
-    if (cell.sequence.load(std::memory_order_acquire) != position + 1)
-        return nullptr;
-    return &cell.event;
-}
-
-// Frees the next entry's cell for the producers.
-void devobj_advance(devobj_link* link) {
-    const std::size_t position = link->head.load(std::memory_order_relaxed);
-    devobj_cell& cell = link->cells[position % DEVOBJ_QUEUE_SIZE];
-    cell.sequence.store(position + DEVOBJ_QUEUE_SIZE, std::memory_order_release);
-    link->head.store(position + 1, std::memory_order_relaxed);
+// Main thread only: hands each entry written in full, in order, to take,
+// from its cell, and frees the cell after it. Stops at the first entry not
+// written yet (its writer sets the element once done, or the run that found
+// it busy does). The position is this thread's own, kept in hand between
+// entries.
+template <class Take> void devobj_take_ready(devobj_link* link, Take take) {
+    std::size_t position = link->head.load(std::memory_order_relaxed);
+    for (;;) {
+        devobj_cell& cell = link->cells[position % DEVOBJ_QUEUE_SIZE];
+        if (cell.sequence.load(std::memory_order_acquire) != position + 1)
+            return;
+        take(cell.event);
+        cell.sequence.store(position + DEVOBJ_QUEUE_SIZE, std::memory_order_release);
+        link->head.store(++position, std::memory_order_relaxed);
+    }
 }
 
 bool devobj_abandoned(const devobj_link* link) {
@@ -249,11 +247,10 @@ void devobj_output(devobj_link* link, devobj_event& event) {
 void devobj_drop_queued(devobj_link* link) {
     do {
         // An entry still being written is waited for: it is a few stores away.
-        while (devobj_event* event = devobj_front(link)) {
-            if (event->kind == devobj_event_kind::failure)
-                devobj_release_failure(&event->completion.failure);
-            devobj_advance(link);
-        }
+        devobj_take_ready(link, [](devobj_event& event) {
+            if (event.kind == devobj_event_kind::failure)
+                devobj_release_failure(&event.completion.failure);
+        });
     } while (!devobj_mark_idle(link));
 }
 
@@ -296,17 +293,7 @@ void devobj_link_abandon(devobj_link* link) {
 
 void devobj_deliver(devobj_link* link) {
     for (;;) {
-        // Each entry is output from its cell, which is freed after it; the
-        // position is this thread's own, kept in hand between entries.
-        std::size_t position = link->head.load(std::memory_order_relaxed);
-        for (;;) {
-            devobj_cell& cell = link->cells[position % DEVOBJ_QUEUE_SIZE];
-            if (cell.sequence.load(std::memory_order_acquire) != position + 1)
-                break;
-            devobj_output(link, cell.event);
-            cell.sequence.store(position + DEVOBJ_QUEUE_SIZE, std::memory_order_release);
-            link->head.store(++position, std::memory_order_relaxed);
-        }
+        devobj_take_ready(link, [link](devobj_event& event) { devobj_output(link, event); });
         if (devobj_mark_idle(link))
             break;
         if (devobj_next_ready(link))

@@ -240,14 +240,15 @@ const std::string& object_label(const t_object* obj) {
 
 namespace {
 
-// Every send but that of a method without arguments, the commonest.
-[[gnu::noinline]] SendResult send_other(t_object* obj, t_symbol* selector, long argc,
-                                        const t_atom* argv) {
+// Every send but that of a method without arguments, the commonest, with
+// the slot send() found, if any.
+[[gnu::noinline]] SendResult send_other(t_object* obj, const host_method_slot* m,
+                                        t_symbol* selector, long argc, const t_atom* argv) {
     if (!obj || !host_class_of(obj) || !selector)
         return SendResult::not_understood;
     if (argc < 0 || !argv)
         argc = 0;
-    if (const host_method_slot* m = host_class_of(obj)->method_table.find(selector))
+    if (m)
         return call_method(obj, *m, selector, argc, const_cast<t_atom*>(argc > 0 ? argv : nullptr));
     return set_attribute_from(obj, selector->s_name, argc, argv);
 }
@@ -258,14 +259,15 @@ SendResult send(t_object* obj, t_symbol* selector, long argc, const t_atom* argv
     // A method without arguments is called with nothing kept across the call,
     // so that the path saves no register and the method's own call into the
     // library follows at once.
+    const host_method_slot* m = nullptr;
     if (obj && selector && host_class_of(obj)) {
-        const host_method_slot* m = host_class_of(obj)->method_table.find(selector);
+        m = host_class_of(obj)->method_table.find(selector);
         if (m && m->call == host_call::none) {
             reinterpret_cast<void (*)(t_object*)>(m->fn)(obj);
             return SendResult::ok;
         }
     }
-    return send_other(obj, selector, argc, argv);
+    return send_other(obj, m, selector, argc, argv);
 }
 
 SendResult send(t_object* obj, std::string_view selector, long argc, const t_atom* argv) {
