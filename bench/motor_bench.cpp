@@ -22,22 +22,22 @@ namespace {
 
 void BM_BareOutlet(benchmark::State& state) {
     BenchObject b(motor_channel_type());
+    void* outlet = b.object->main_outlet;
     t_symbol* selector = gensym("positionChange");
     t_atom a = float_atom(0.5);
-    measure_batch(state, [&] { outlet_anything(b.object->main_outlet, selector, 1, &a); });
+    measure_batch(state, [&] { outlet_anything(outlet, selector, 1, &a); });
 }
 BENCHMARK(BM_BareOutlet)->UseManualTime();
 
 // A position event of a started object, half a unit on from the last. It
-// holds references to the object and the position, as the lambda of the
-// other event benchmarks does; being a named type, it lets the benchmarks
-// below pick their measurement from a table.
+// holds the handle and the link, as the library has them at hand when it
+// calls back (the baseline likewise holds its outlet); being a named type,
+// it lets the benchmarks below pick their measurement from a table.
 struct PositionEvent {
-    BenchObject& b;
-    double& position;
-    void operator()() const {
-        motor_on_position_change(b.object->handle, b.object->link, position += 0.5);
-    }
+    QuorbitHandle handle;
+    devobj_link* link;
+    double position;
+    void operator()() { motor_on_position_change(handle, link, position += 0.5); }
 };
 
 using MeasureEvents = void (*)(benchmark::State&, PositionEvent);
@@ -45,8 +45,7 @@ using MeasureEvents = void (*)(benchmark::State&, PositionEvent);
 void position_event(benchmark::State& state, MeasureEvents measure_events) {
     BenchObject b(motor_channel_type());
     devobj_start(b.object);
-    double position = 0;
-    measure_events(state, PositionEvent{b, position});
+    measure_events(state, PositionEvent{b.object->handle, b.object->link, 0});
 }
 
 // The position event on the library's thread, on the main thread, and end to

@@ -29,35 +29,25 @@ std::size_t tail_position(std::size_t word) {
 
 enum class push_result { full, queued, wake };
 
-// Appends an entry that fill writes into its cell. A bounded ring after the
-// usual per-cell sequence scheme: a cell whose sequence equals the position
-// is free for that position, one whose sequence is the position plus one
-// holds its entry. `wake` when the ring was idle: the caller sets the
-// element.
-// `full` also when fewer than keep_free cells would stay free.
+// Appends an entry that fill writes into its cell. A producer claims a
+// position by moving the tail on, and publishes the entry written in full by
+// storing the position plus one as its cell's sequence: the number no other
+// lap of the ring gives that cell. A position is free when it is less than a
+// ring's length ahead of the head, which the main thread moves on only once
+// it has taken the entry there, so the claim reads the head and not the
+// cell. `wake` when the ring was idle: the caller sets the element. `full`
+// also when fewer than keep_free cells would stay free.
 template <class Fill>
 push_result devobj_push_with(devobj_link* link, std::size_t keep_free, Fill fill) {
     std::size_t word = link->tail.load(std::memory_order_relaxed);
     std::size_t position;
-    devobj_cell* cell;
-    for (;;) {
+    do {
         position = tail_position(word);
-        if (keep_free != 0 &&
-            position - link->head.load(std::memory_order_relaxed) >= DEVOBJ_QUEUE_SIZE - keep_free)
+        if (position - link->head.load(std::memory_order_acquire) >= DEVOBJ_QUEUE_SIZE - keep_free)
             return push_result::full;
-        cell = &link->cells[position % DEVOBJ_QUEUE_SIZE];
-        const std::size_t sequence = cell->sequence.load(std::memory_order_acquire);
-        const auto lag = static_cast<std::ptrdiff_t>(sequence - position);
-        if (lag == 0) {
-            if (link->tail.compare_exchange_weak(word, (position + 1) << 1,
-                                                 std::memory_order_relaxed))
-                break;
-        } else if (lag < 0) {
-            return push_result::full;
-        } else {
-            word = link->tail.load(std::memory_order_relaxed);
-        }
-    }
+    } while (
+        !link->tail.compare_exchange_weak(word, (position + 1) << 1, std::memory_order_relaxed));
+    devobj_cell* cell = &link->cells[position % DEVOBJ_QUEUE_SIZE];
     fill(cell->event);
     cell->sequence.store(position + 1, std::memory_order_release);
     return (word & DEVOBJ_IDLE) ? push_result::wake : push_result::queued;
@@ -68,10 +58,12 @@ push_result devobj_push(devobj_link* link, const devobj_event& event) {
 }
 
 // Main thread only: hands each entry written in full, in order, to take,
-// from its cell, and frees the cell after it. Stops at the first entry not
-// written yet (its writer sets the element once done, or the run that found
-// it busy does). The position is this thread's own, kept in hand between
-// entries.
+// from its cell, and frees the cell after it by moving the head past it (a
+// release: the producer that claims the cell next finds the entry taken).
+// The cell keeps its sequence, which the entry of its next lap changes.
+// Stops at the first entry not written yet (its writer sets the element once
+// done, or the run that found it busy does). The position is this thread's
+// own, kept in hand between entries.
 template <class Take> void devobj_take_ready(devobj_link* link, Take take) {
     std::size_t position = link->head.load(std::memory_order_relaxed);
     for (;;) {
@@ -79,8 +71,7 @@ template <class Take> void devobj_take_ready(devobj_link* link, Take take) {
         if (cell.sequence.load(std::memory_order_acquire) != position + 1)
             return;
         take(cell.event);
-        cell.sequence.store(position + DEVOBJ_QUEUE_SIZE, std::memory_order_release);
-        link->head.store(++position, std::memory_order_relaxed);
+        link->head.store(++position, std::memory_order_release);
     }
 }
 
@@ -260,8 +251,6 @@ devobj_link* devobj_link_new(t_devobj* owner) {
     auto* link = new (std::nothrow) devobj_link{};
     if (!link)
         return nullptr;
-    for (std::size_t i = 0; i < DEVOBJ_QUEUE_SIZE; i++)
-        link->cells[i].sequence.store(i, std::memory_order_relaxed);
     link->tail.store(DEVOBJ_IDLE, std::memory_order_relaxed);
     link->qelem = qelem_new(link, reinterpret_cast<t_method>(devobj_deliver));
     if (!link->qelem) {

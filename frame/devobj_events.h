@@ -88,7 +88,7 @@ struct devobj_event {
 };
 
 struct devobj_cell {
-    std::atomic<std::size_t> sequence;
+    std::atomic<std::size_t> sequence; // the last entry written here: its position plus one
     devobj_event event;
 };
 

@@ -1,6 +1,7 @@
 // Queue elements: work that any thread asks the host's main thread to run.
 // Set elements wait in one list in the order they were set; the main thread
 // runs them when the host program lets it (qhost::run_queue).
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -26,9 +27,13 @@ namespace {
 struct Queue {
     std::mutex mutex;
     std::condition_variable wake; // an element was set
+    long waiting = 0;             // threads waiting on `wake`, under the mutex
     host_qelem* first = nullptr;  // the pending list, in the order set
     host_qelem* last = nullptr;
-    long pending = 0;
+    // The length of the list, changed under the mutex; read without it, it
+    // lets a run of the queue that finds nothing pending end without taking
+    // the mutex.
+    std::atomic<long> pending{0};
 };
 
 Queue& queue() {
@@ -44,7 +49,7 @@ void withdraw(Queue& q, host_qelem* e) {
     (e->prev ? e->prev->next : q.first) = e->next;
     (e->next ? e->next->prev : q.last) = e->prev;
     e->prev = e->next = nullptr;
-    q.pending--;
+    q.pending.store(q.pending.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
 }
 
 // The first pending element, taken out of the list, or NULL.
@@ -72,6 +77,7 @@ HOST_API void qelem_set(t_qelem* e) {
     if (!e)
         return;
     Queue& q = queue();
+    bool waited_for;
     {
         std::lock_guard<std::mutex> lock(q.mutex);
         if (e->set)
@@ -80,9 +86,12 @@ HOST_API void qelem_set(t_qelem* e) {
         e->prev = q.last;
         (q.last ? q.last->next : q.first) = e;
         q.last = e;
-        q.pending++;
+        q.pending.store(q.pending.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        waited_for = q.waiting != 0;
     }
-    q.wake.notify_all();
+    // Only a thread that serves the queue waits for it; most sets find none.
+    if (waited_for)
+        q.wake.notify_all();
 }
 
 HOST_API void qelem_unset(t_qelem* e) {
@@ -110,8 +119,13 @@ long run_queue() {
     Queue& q = queue();
     long ran = 0;
     // The element is out of the list while its function runs, so that a set
-    // meanwhile asks for another run.
-    while (host_qelem* e = take_next(q)) {
+    // meanwhile asks for another run. An element set before this run (its
+    // set happened before, as the settle of a line makes sure) is counted
+    // in `pending`, so the run ends without the mutex once the list is empty.
+    while (q.pending.load(std::memory_order_acquire) != 0) {
+        host_qelem* e = take_next(q);
+        if (!e)
+            break;
         reinterpret_cast<void (*)(void*)>(e->fn)(e->obj);
         ran++;
     }
@@ -131,16 +145,17 @@ void serve_queue_for(double ms) {
     for (;;) {
         run_queue();
         std::unique_lock<std::mutex> lock(q.mutex);
-        if (!q.wake.wait_until(lock, until, [&] { return q.first != nullptr; }))
+        q.waiting++;
+        const bool woken = q.wake.wait_until(lock, until, [&] { return q.first != nullptr; });
+        q.waiting--;
+        if (!woken)
             break;
     }
     run_queue();
 }
 
 long queue_pending() {
-    Queue& q = queue();
-    std::lock_guard<std::mutex> lock(q.mutex);
-    return q.pending;
+    return queue().pending.load(std::memory_order_acquire);
 }
 
 } // namespace qhost

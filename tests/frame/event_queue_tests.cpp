@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -241,6 +242,60 @@ TEST_F(EventQueueTest, OnlyAnEntryThatFindsTheQueueIdleSetsTheElementAndNoneIsLe
         EXPECT_EQ(qhost::queue_pending(), 0);
     }
     qhost::set_outlet_hook({});
+}
+
+} // namespace
+
+namespace {
+
+// Several library threads report at once while the main thread keeps
+// delivering: each report comes out once, each thread's in the order it made
+// them, and what found no room is counted, so that nothing goes unnoticed.
+TEST_F(EventQueueTest, ThreadsReportingAtOnceLoseNothingUnnoticedAndKeepTheirOwnOrder) {
+    qlib::settle();
+    qhost::run_queue();
+    out.take();
+    constexpr int threads = 4;
+    constexpr int per_thread = 5000;
+    std::atomic<int> running{threads};
+    std::vector<std::thread> library;
+    for (int t = 0; t < threads; t++)
+        library.emplace_back([&, t] {
+            for (int i = 0; i < per_thread; i++)
+                devobj_on_error(x->handle, x->link, t * per_thread + i, "busy");
+            running.fetch_sub(1);
+        });
+    Lines lines;
+    while (running.load() != 0) {
+        qhost::run_queue();
+        Lines more = out.take();
+        lines.insert(lines.end(), more.begin(), more.end());
+    }
+    for (std::thread& thread : library)
+        thread.join();
+    qhost::run_queue();
+    Lines more = out.take();
+    lines.insert(lines.end(), more.begin(), more.end());
+
+    std::array<int, threads> last;
+    last.fill(-1);
+    std::size_t delivered = 0;
+    for (const std::string& line : lines) {
+        int code = 0;
+        if (std::sscanf(line.c_str(), "[1] errorevent %d \"busy\"", &code) != 1) {
+            EXPECT_NE(line.find("device events were lost"), std::string::npos) << line;
+            continue;
+        }
+        ASSERT_GE(code, 0);
+        ASSERT_LT(code, threads * per_thread);
+        const int t = code / per_thread;
+        EXPECT_GT(code, last[t]) << "thread " << t << " out of order, or twice";
+        last[t] = code;
+        delivered++;
+    }
+    EXPECT_EQ(delivered + devobj_lost_events(x->link),
+              static_cast<std::size_t>(threads * per_thread));
+    EXPECT_GT(delivered, DEVOBJ_QUEUE_SIZE);
 }
 
 } // namespace
