@@ -56,13 +56,13 @@ public:
 private:
     void count(t_object* obj, long& counter) {
         std::lock_guard lock(live_.mutex());
-        // A post during the free of an object (its refused delete) is its own.
-        if (obj && !live_.live(obj) && obj != freeing_)
+        // An object counts as live until its free has returned, so a post
+        // during the free (its refused delete) is its own.
+        if (obj && !live_.live(obj))
             stray_++;
         counter++;
     }
     qtest::LiveObjects live_;
-    t_object* freeing_ = nullptr;
     long stray_ = 0;
     long outputs_ = 0;
     long posts_ = 0;
