@@ -4,7 +4,8 @@
 // controls that shape what a read returns: "respond BYTE...", "max N" (the
 // maximum receive length), "overreport N" (a library that claims more than
 // it placed), "ranges 0|1", or "sysmem N" to refuse a host memory request.
-// After every message nothing may be left allocated.
+// After every message, and once the input's asynchronous sends have
+// completed, nothing may be left allocated.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -62,6 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         qtest::send(obj, *m);
         qtest::check_nothing_left();
     }
+    // What the messages started finishes: the asynchronous sends complete and
+    // the host delivers what their completions queued, so that the next input
+    // starts with nothing pending and nothing is left allocated.
+    qlib::advance(1000);
+    qhost::run_queue();
+    qtest::check_nothing_left();
     // The next input starts from the rig's usual answers.
     qlib::respond(h, {});
     qlib::over_report(h, 0);
