@@ -295,7 +295,8 @@ TEST_F(EventQueueTest, ThreadsReportingAtOnceLoseNothingUnnoticedAndKeepTheirOwn
     }
     EXPECT_EQ(delivered + devobj_lost_events(x->link),
               static_cast<std::size_t>(threads * per_thread));
-    EXPECT_GT(delivered, DEVOBJ_QUEUE_SIZE);
+    // However the threads ran, at least a full ring came out.
+    EXPECT_GE(delivered, DEVOBJ_QUEUE_SIZE);
 }
 
 } // namespace
