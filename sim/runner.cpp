@@ -11,6 +11,7 @@
 #include "host_control.h"
 #include "host_platform.h"
 #include "json_dict.h"
+#include "picture.h"
 #include "suggest.h"
 
 namespace qsim {
@@ -128,6 +129,11 @@ Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
             on_outlet(obj, outlet, selector, argc, argv);
         });
     qhost::set_console_hook([this](t_object* obj, const char* text) { on_console(obj, text); });
+    if (options_.picture) {
+        picture_ = std::make_unique<Picture>();
+        qlib::set_completion_hook(
+            [this](QuorbitHandle h, int32_t code) { picture_->completed(h, code); });
+    }
     set_tracing(options_.trace);
     qlib::set_create_hook([this](QuorbitHandle h) { on_create(h); });
     qlib::set_delete_hook([this](QuorbitHandle h) { on_delete(h); });
@@ -153,6 +159,7 @@ Runner::~Runner() {
     qlib::set_trace_hook(nullptr);
     qlib::set_create_hook(nullptr);
     qlib::set_delete_hook(nullptr);
+    qlib::set_completion_hook(nullptr);
     qhost::set_outlet_hook(nullptr);
     qhost::set_console_hook(nullptr);
 }
@@ -367,6 +374,8 @@ bool Runner::run_line(std::string_view line, long number) {
         ok = c ? (this->*c->run)(Line{line, t, c->usage}) : command_message(t);
     }
     settle();
+    if (picture_)
+        picture_->line_done();
     return ok;
 }
 
@@ -442,6 +451,8 @@ bool Runner::command_new(const Line& line) {
     }
     objects_[name] = obj;
     creation_order_.push_back(name);
+    if (picture_)
+        picture_->created(obj, handle(name), name, t[2].text);
     // Nothing will attach when no channel of the rig fits the addressing.
     if (QuorbitHandle h = handle(name))
         if (std::optional<qlib::AddressingMatch> m = qlib::addressing_match(h); m && !m->matches)
@@ -459,7 +470,11 @@ bool Runner::command_free(const Line& line) {
     if (!obj)
         return false;
     const std::string name = t[1].text;
+    if (picture_)
+        picture_->freeing(obj);
     object_free(obj);
+    if (picture_)
+        picture_->freed(obj);
     objects_.erase(name);
     creation_order_.erase(std::remove(creation_order_.begin(), creation_order_.end(), name),
                           creation_order_.end());
@@ -828,6 +843,10 @@ bool Runner::command_message(const std::vector<Token>& t) {
     return true;
 }
 
+std::string Runner::picture_svg() {
+    return picture_ ? picture_->svg() : std::string();
+}
+
 t_object* Runner::object(const std::string& name) const {
     auto it = objects_.find(name);
     return it == objects_.end() ? nullptr : it->second;
@@ -858,6 +877,8 @@ void Runner::release_all() {
 
 void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc,
                        const t_atom* argv) {
+    if (picture_)
+        picture_->output(obj, outlet, selector ? selector->s_name : "", argc, argv);
     std::string line = qhost::object_label(obj) + "[" + std::to_string(outlet) + "] " +
                        format_symbol(selector ? selector->s_name : "");
     if (argc > 0)
@@ -866,6 +887,8 @@ void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc
 }
 
 void Runner::on_console(t_object* obj, const char* text) {
+    if (picture_)
+        picture_->post(obj, text);
     print("error " + (obj ? qhost::object_label(obj) : std::string("host")) + ": " + text, true);
 }
 
@@ -922,9 +945,10 @@ std::string Runner::trace_arg(const qlib::TraceArg& a) {
 }
 
 // The library traces its calls only while a hook is installed: with the
-// trace off it makes no trace arguments at all.
+// trace off, and no picture recorded, it makes no trace arguments at all.
 void Runner::set_tracing(bool on) {
-    if (on)
+    tracing_ = on;
+    if (on || picture_)
         qlib::set_trace_hook(
             [this](std::string_view function, const std::vector<qlib::TraceArg>& args) {
                 on_trace(function, args);
@@ -934,6 +958,10 @@ void Runner::set_tracing(bool on) {
 }
 
 void Runner::on_trace(std::string_view function, const std::vector<qlib::TraceArg>& args) {
+    if (picture_)
+        picture_->call(function, args);
+    if (!tracing_)
+        return;
     std::string line = "lib " + std::string(function);
     for (const qlib::TraceArg& a : args) {
         line += ' ';

@@ -143,7 +143,10 @@ void write_leds(Device& d, uint32_t start, uint32_t end, const QuorbitLEDArray_C
 }
 
 Levels led_levels(Device& d, size_t index) {
-    const double now = clock_now();
+    return led_levels(d, index, clock_now());
+}
+
+Levels led_levels(Device& d, size_t index, double now) {
     Levels shown = written_levels(d, index, now);
     if (d.led_array)
         for (const auto& [number, animation] : d.led_array->animations)
