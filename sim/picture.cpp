@@ -677,15 +677,15 @@ std::string Picture::draw(double end) {
         // a target as a dot at the target position.
         for (const Mark& m : lane.marks) {
             const MarkStyle& style = mark_styles[static_cast<int>(m.kind)];
+            // One line of the title per text kept, each as its own XML text.
             std::string title;
             for (const std::string& text : m.texts)
-                title += (title.empty() ? "" : "\n") + text;
+                title += (title.empty() ? "" : "&#10;") + xml(text);
             if (m.count > static_cast<long>(m.texts.size()))
-                title += "\n... and " +
+                title += "&#10;... and " +
                          std::to_string(m.count - static_cast<long>(m.texts.size())) + " more";
             const double mx = x_of(m.time);
-            out += "<g class=\"mark " + std::string(style.name) + "\"><title>" + xml(title) +
-                   "</title>";
+            out += "<g class=\"mark " + std::string(style.name) + "\"><title>" + title + "</title>";
             if (m.kind == MarkKind::target && values) {
                 const auto [low, high] = *values;
                 const double my = bottom - (m.value - low) / (high - low) * (bottom - top);
