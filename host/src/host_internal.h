@@ -124,6 +124,14 @@ struct TextHash {
 // outlet_new); true when it is the one the armed fault refuses.
 bool memory_request_refused();
 
+// Whether the host runs in strict mode (host_control.h).
+bool strict();
+// Counts a strict note and hands it to the strict hook.
+void strict_note(t_object* obj, const std::string& text);
+// Notes the first directive of a post's format that the real host does not
+// format; strict mode only.
+void check_post_format(t_object* obj, const char* fmt);
+
 // gensym for text that need not end with a NUL.
 t_symbol* intern(std::string_view text);
 
