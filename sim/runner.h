@@ -100,6 +100,11 @@ private:
     void print(const std::string& line, bool error = false);
     // Prints a hint for a person on the hints stream.
     void hint(const std::string& line);
+    // The hint of the line being run, printed at once: "did you mean" the
+    // name closest to word.
+    void suggest(std::string_view word, const std::vector<std::string>& names);
+    // The hints of a creation: a mistyped creation key or attribute argument.
+    void suggest_creation(t_class* c, const std::vector<t_atom>& atoms);
     void settle();
 
     // A command line as its handler gets it: the line's text, its tokens
