@@ -194,9 +194,55 @@ void Runner::hint(const std::string& line) {
 }
 
 void Runner::suggest(std::string_view word, const std::vector<std::string>& names) {
+    // A run of --list has no line to name.
+    const std::string where = line_number_ > 0 ? "line " + std::to_string(line_number_) + ": " : "";
     if (std::optional<std::string> near = closest_name(word, names))
-        hint("host: line " + std::to_string(line_number_) + ": did you mean " +
-             format_symbol(*near) + "?");
+        hint("host: " + where + "did you mean " + format_symbol(*near) + "?");
+}
+
+namespace {
+
+// The classes the plug-in folder provides: its files with the plug-in suffix.
+std::vector<std::string> plugin_classes(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == QUORBIT_PLUGIN_SUFFIX)
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> attribute_names(const t_class* c) {
+    std::vector<std::string> names;
+    for (const qhost::AttrInfo& a : qhost::class_attrs(c))
+        names.push_back(a.name);
+    return names;
+}
+
+} // namespace
+
+void Runner::suggest_creation(t_class* c, const std::vector<t_atom>& atoms) {
+    // The creation keys of every class are its attributes' names ("hubport=1"
+    // sets what "@hubport 1" sets).
+    const std::vector<std::string> attributes = attribute_names(c);
+    std::vector<std::string> keys, flags;
+    for (const std::string& a : attributes) {
+        keys.push_back(a + "=");
+        flags.push_back("@" + a);
+    }
+    for (const t_atom& a : atoms) {
+        if (a.a_type != A_SYM)
+            continue;
+        const std::string_view text = a.a_w.w_sym->s_name;
+        if (text.starts_with("@")) {
+            suggest(text, flags);
+        } else if (std::size_t equals = text.find('='); equals != std::string_view::npos) {
+            std::string_view key = text.substr(0, equals + 1);
+            if (std::optional<std::string> near = closest_name(key, keys))
+                suggest(text, {*near + std::string(text.substr(equals + 1))});
+        }
+    }
 }
 
 void Runner::settle() {
@@ -392,6 +438,8 @@ t_class* Runner::load_class(const std::string& name) {
     // Why the class cannot be had: the file's load error, or no file.
     print("host: " + name + ": " + (tried->second.empty() ? "no such object" : tried->second),
           true);
+    if (tried->second.empty())
+        suggest(name, plugin_classes(options_.plugin_dir));
     return nullptr;
 }
 
@@ -438,8 +486,10 @@ bool Runner::command_new(const Line& line) {
     }
     if (!obj) {
         print("host: new " + name + " failed", true);
+        suggest_creation(c, atoms);
         return true;
     }
+    suggest_creation(c, atoms);
     objects_[name] = obj;
     creation_order_.push_back(name);
     // Nothing will attach when no channel of the rig fits the addressing.
@@ -815,10 +865,18 @@ bool Runner::command_message(const std::vector<Token>& t) {
     switch (sent) {
     case qhost::SendResult::ok:
         break;
-    case qhost::SendResult::not_understood:
+    case qhost::SendResult::not_understood: {
         print("host: " + t[0].text + ": doesn't understand \"" + std::string(selector) + "\"",
               true);
+        const t_class* c = qhost::find_class(object_classname(obj)->s_name);
+        std::vector<std::string> names;
+        for (const qhost::MethodInfo& m : qhost::class_methods(c))
+            names.push_back(m.name);
+        std::vector<std::string> attributes = attribute_names(c);
+        names.insert(names.end(), attributes.begin(), attributes.end());
+        suggest(selector, names);
         break;
+    }
     case qhost::SendResult::bad_arguments:
         print("host: " + t[0].text + ": bad arguments for message \"" + std::string(selector) +
                   "\"",

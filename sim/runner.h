@@ -91,6 +91,8 @@ private:
     void hint(const std::string& line);
     // The hint of the line being run: "did you mean" the name closest to word.
     void suggest(std::string_view word, const std::vector<std::string>& names);
+    // The hints of a creation: a mistyped creation key or attribute argument.
+    void suggest_creation(t_class* c, const std::vector<t_atom>& atoms);
     void settle();
 
     // A command line as its handler gets it: the line's text, its tokens
