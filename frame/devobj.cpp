@@ -133,10 +133,14 @@ const char* devobj_creation_argument(std::size_t i) {
     return i < std::size(argument_patterns) ? argument_patterns[i].prefix : nullptr;
 }
 
+bool devobj_enum_names(const char* type, int32_t value, const char* name) {
+    const char* back = Quorbit_enumString(type, value);
+    return back && std::strcmp(back, name) == 0;
+}
+
 bool devobj_enum_value(const char* type, const char* name, int32_t* value) {
     const int32_t v = Quorbit_enumFromString(name);
-    const char* back = v == -1 ? nullptr : Quorbit_enumString(type, v);
-    if (!back || std::strcmp(back, name) != 0)
+    if (v == -1 || !devobj_enum_names(type, v, name))
         return false;
     *value = v;
     return true;

@@ -17,7 +17,8 @@ namespace {
 
 const char* usage = "usage: quorbit-sim [--plugins DIR] [--trace] [--realtime] [--strict] "
                     "[--host strict] [SCRIPT ...]\n"
-                    "       quorbit-sim [--plugins DIR] --list CLASS\n";
+                    "       quorbit-sim [--plugins DIR] --list CLASS\n"
+                    "       quorbit-sim --version\n";
 
 int bad_command_line(const std::string& why) {
     std::fprintf(stderr, "quorbit-sim: %s\n%s", why.c_str(), usage);
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
             if (i + 1 >= argc)
                 return bad_command_line("--list needs a class name");
             list = argv[++i];
+        } else if (arg == "--version") {
+            std::printf("quorbit-sim %s\n", QUORBIT_VERSION);
+            return 0;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
             return 0;

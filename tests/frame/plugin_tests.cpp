@@ -238,4 +238,47 @@ TEST(PluginsTogether, ThreeClassesLiveInOneHost) {
               qhost::find_class("QuorbitLEDArray"));
 }
 
+// Every enumerated setter row: a name that is no value of any type reaches the
+// library as -1, whose refusal is posted with the library's detail; a name of
+// another type, which would convert to a valid value, is refused unsent.
+TEST(PluginsTogether, EnumeratedSettersPassAnUnknownNameOnAndRefuseANameOfAnotherType) {
+    qtest::load_plugins();
+    qlib::reset();
+    struct Row {
+        const char* object;
+        const char* function; // the library function after its class prefix
+        const char* type;
+        const char* other; // a name of another type whose value is one of this type
+    };
+    const Row rows[] = {
+        {"m", "setFanMode", "FanMode", "ENCODER_IO_MODE_PUSH_PULL"},
+        {"m", "setIOMode", "EncoderIOMode", "FAN_MODE_ON"},
+        {"m", "setPositionType", "PositionType", "LED_COLOR_ORDER_RGB"},
+        {"l", "setColorOrder", "LEDArrayColorOrder", "POSITION_TYPE_ENCODER"},
+        {"d", "setFrequency", "DataAdapterFrequency", "SPI_MODE_1"},
+        {"d", "setSPIMode", "DataAdapterSPIMode", "FREQUENCY_400KHZ"},
+        {"d", "setSPIChipSelect", "DataAdapterSPIChipSelect", "ENDIANNESS_MSB_FIRST"},
+        {"d", "setEndianness", "DataAdapterEndianness", "SPI_MODE_1"},
+        {"d", "setDataAdapterVoltage", "DataAdapterVoltage", "SPI_CHIP_SELECT_FORCE_HIGH"},
+    };
+    Session s;
+    s.run("new m QuorbitMotorPositionController\nnew l QuorbitLEDArray\n"
+          "new d QuorbitDataAdapter\ntrace on");
+    const auto prefix = [](const std::string& o) -> std::string {
+        return o == "m"   ? "QuorbitMotorPositionController_"
+               : o == "l" ? "QuorbitLEDArray_"
+                          : "QuorbitDataAdapter_";
+    };
+    for (const Row& r : rows) {
+        const std::string o = r.object, f = r.function;
+        SCOPED_TRACE(f);
+        EXPECT_EQ(s.run(o + " " + f + " nosuchname"),
+                  (Lines{"lib " + prefix(o) + f + " " + o + " -1",
+                         "error " + o + ": " + f + " failed: -1 is no value of " + r.type}));
+        EXPECT_EQ(
+            s.run(o + " " + f + " " + r.other),
+            (Lines{"error " + o + ": " + f + " failed: " + r.other + " is no value of " + r.type}));
+    }
+}
+
 } // namespace
