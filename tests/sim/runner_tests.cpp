@@ -312,4 +312,72 @@ TEST_F(RunnerTest, NothingIsPrintedAfterTheLineThatEndsTheRun) {
     EXPECT_EQ(text, "a[0] attach\nhost: line 6: nobody is neither a command nor an object name\n");
 }
 
+// An object's name is a bare word that begins with a letter and that neither a
+// command nor a word beginning the host's own lines takes; a refused name
+// creates nothing (the rig's one LED array is still free afterwards).
+TEST_F(RunnerTest, ObjectNamesAreBareWordsThatNoCommandTakes) {
+    Session s;
+    const std::string rule = " cannot name an object: a name is a word of letters, digits, _, - "
+                             "and ., beginning with a letter";
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"host: time\"", "\"host: time\"" + rule},
+        {"9lives", "9lives" + rule},
+        {"_led", "_led" + rule},
+        {"a/b", "a/b" + rule},
+        {"m[0]", "\"m[0]\"" + rule},
+        {"\"\"", "\"\"" + rule},
+        {"host", "\"host\" is a reserved word and cannot name an object"},
+        {"error", "\"error\" is a reserved word and cannot name an object"},
+        {"lib", "\"lib\" is a reserved word and cannot name an object"},
+        {"wait", "\"wait\" is a reserved word and cannot name an object"},
+        {"sim", "\"sim\" is a reserved word and cannot name an object"},
+    };
+    int line = 0;
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(s.run_failing("new " + name + " QuorbitLEDArray"),
+                  Lines{"host: line " + std::to_string(++line) + ": " + reason});
+    }
+    EXPECT_EQ(s.run("new L-1.a_b QuorbitLEDArray\nL-1.a_b getChannel"),
+              (Lines{"L-1.a_b[0] attach", "L-1.a_b[0] channel 0"}));
+}
+
+// wait takes 0 to 1e12 milliseconds; anything else is refused before the
+// clock moves, with the virtual clock and with the wall clock alike.
+TEST_F(RunnerTest, WaitTakesZeroToAMillionMillionMilliseconds) {
+    const std::string usage = "usage: wait MS (a number of milliseconds, 0 to 1e12)";
+    const char* refused[] = {"wait -1",   "wait -0.5",  "wait 1000000000001",
+                             "wait 1e13", "wait 1e999", "wait ten",
+                             "wait"};
+    {
+        Session s;
+        int line = 0;
+        for (const char* l : refused)
+            EXPECT_EQ(s.run_failing(l),
+                      Lines{"host: line " + std::to_string(++line) + ": " + usage})
+                << l;
+        EXPECT_EQ(s.run("time\nwait 0\nwait 1e12\ntime"),
+                  (Lines{"host: time 0.0", "host: time 1000000000000.0"}));
+    }
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+        qsim::Options options;
+        options.plugin_dir = QUORBIT_TEST_PLUGIN_DIR;
+        options.realtime = true;
+        qsim::Runner runner(options, file);
+        int line = 0;
+        for (const char* l : refused)
+            EXPECT_FALSE(runner.run_line(l, ++line)) << l;
+        EXPECT_TRUE(runner.run_line("wait 0", ++line));
+    }
+    std::rewind(file);
+    int refusals = 0;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, file))
+        refusals += std::string(buffer).find(usage) != std::string::npos;
+    std::fclose(file);
+    EXPECT_EQ(refusals, static_cast<int>(std::size(refused)));
+}
+
 } // namespace
