@@ -95,10 +95,13 @@ struct host_class {
     long size;
     std::vector<qhost::MethodInfo> methods; // in order of first registration
     host_method_table method_table;         // the methods by selector symbol
-    std::vector<host_attribute*> attrs;     // in order of addition
+    std::vector<host_attribute*> attrs; // in order of addition
     // Set for the host's own classes (dictionary, atom array, attribute),
     // whose objects are not plug-in records: object_free hands them here.
     t_max_err (*release)(t_object* obj);
+    // Methods registered with A_CANT, which the host calls itself (assist):
+    // no patch can send them, and they are no message of the class.
+    std::vector<std::pair<std::string, t_method>> host_methods = {};
 };
 
 // How the default accessors treat an attribute's field.
