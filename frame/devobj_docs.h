@@ -13,6 +13,8 @@
 struct devobj_output_doc {
     const char* selector;
     const char* description;
+    // The messages that answer with it, separated by spaces; NULL for none.
+    const char* replies_to = nullptr;
 };
 
 // One message box of a help patch: the message as a patch sends it, and the
