@@ -60,29 +60,6 @@ host_call call_of(const std::vector<short>& types) {
     }
 }
 
-// Builds the class's method table anew from its methods: at least two
-// slots, and at least four times as many as methods, so that most selectors
-// are found in their first slot.
-void rebuild_method_table(host_class* c) {
-    std::size_t size = 2;
-    unsigned bits = 1;
-    while (size < 4 * c->methods.size()) {
-        size *= 2;
-        bits++;
-    }
-    host_method_table& table = c->method_table;
-    table.slots.assign(size, host_method_slot{nullptr, nullptr, host_call::none});
-    table.mask = size - 1;
-    table.shift = 64 - bits;
-    for (const qhost::MethodInfo& m : c->methods) {
-        t_symbol* selector = qhost::intern(m.name);
-        std::size_t i = table.home(selector);
-        while (table.slots[i].selector)
-            i = (i + 1) & (size - 1);
-        table.slots[i] = {selector, m.fn, call_of(m.types)};
-    }
-}
-
 } // namespace
 
 t_class* qhost::make_internal_class(const char* name, t_max_err (*release)(t_object*)) {
@@ -125,6 +102,7 @@ HOST_API t_max_err class_addmethod(t_class* c, t_method m, const char* name, ...
                      c->name.c_str(), name);
         return MAX_ERR_GENERIC;
     }
+    c->method_table.insert_or_assign(gensym(name), host_method{m, call_of(types)});
     auto it = std::find_if(c->methods.begin(), c->methods.end(),
                            [name](const qhost::MethodInfo& info) { return info.name == name; });
     if (it != c->methods.end()) {
@@ -133,7 +111,6 @@ HOST_API t_max_err class_addmethod(t_class* c, t_method m, const char* name, ...
     } else {
         c->methods.push_back({name, std::move(types), m});
     }
-    rebuild_method_table(c);
     return MAX_ERR_NONE;
 }
 

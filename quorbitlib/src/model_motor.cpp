@@ -11,7 +11,8 @@
 // velocity over the maximum velocity limit. While a move runs, a report on
 // the dispatcher, owned by the handle, writes the three values into the
 // device's properties every data interval and fires the event of each value
-// that changed; the report after the end of the plan is the last one.
+// that changed (the expected position's only while EnableExpectedPosition is
+// non-zero); the report after the end of the plan is the last one.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -217,6 +218,10 @@ void report(QuorbitChannel* h) {
             if (property == values[i])
                 continue;
             property = values[i];
+            // The expected position is reported only while it is enabled.
+            if (events[i].property == slot(ExpectedPosition) &&
+                integer(*d, EnableExpectedPosition) == 0)
+                continue;
             auto it = h->on_value.find(events[i].event);
             if (it != h->on_value.end())
                 due[count++] = {it->second, values[i]};
