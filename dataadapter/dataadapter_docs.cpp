@@ -6,8 +6,10 @@ namespace {
 constexpr const char* dataadapter_tags[] = {"Quorbit", "hardware", "SPI", "I2C"};
 
 constexpr devobj_output_doc dataadapter_outputs[] = {
-    {"recvData", "recvData BYTE...: the bytes a read returned, one long from 0 to 255 each; "
-                 "nothing when it returned none."},
+    {"recvData",
+     "recvData BYTE...: the bytes a read returned, one long from 0 to 255 each; nothing when it "
+     "returned none.",
+     "sendPacketWaitResponse i2cSendReceive i2cComplexTransaction"},
 };
 
 constexpr devobj_help_step dataadapter_help[] = {

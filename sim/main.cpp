@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "host_control.h"
 #include "host_platform.h"
 #include "runner.h"
 
 namespace {
 
 const char* usage = "usage: quorbit-sim [--plugins DIR] [--trace] [--realtime] [--strict] "
-                    "[SCRIPT ...]\n"
+                    "[--host strict] [SCRIPT ...]\n"
                     "       quorbit-sim [--plugins DIR] --list CLASS\n"
                     "       quorbit-sim --version\n";
 
@@ -56,6 +57,11 @@ int main(int argc, char** argv) {
             options.realtime = true;
         } else if (arg == "--strict") {
             strict = true;
+        } else if (arg == "--host") {
+            if (i + 1 >= argc || std::strcmp(argv[i + 1], "strict") != 0)
+                return bad_command_line("--host takes strict");
+            i++;
+            qhost::set_host_mode(qhost::HostMode::strict);
         } else if (arg == "--list") {
             if (i + 1 >= argc)
                 return bad_command_line("--list needs a class name");

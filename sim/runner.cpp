@@ -135,6 +135,10 @@ Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
             on_outlet(obj, outlet, selector, argc, argv);
         });
     qhost::set_console_hook([this](t_object* obj, const char* text) { on_console(obj, text); });
+    qhost::set_strict_hook([this](t_object* obj, const char* text) {
+        print("host: strict: " + (obj ? qhost::object_label(obj) : std::string("host")) + ": " +
+              text);
+    });
     set_tracing(options_.trace);
     qlib::set_create_hook([this](QuorbitHandle h) { on_create(h); });
     qlib::set_delete_hook([this](QuorbitHandle h) { on_delete(h); });
@@ -162,6 +166,7 @@ Runner::~Runner() {
     qlib::set_delete_hook(nullptr);
     qhost::set_outlet_hook(nullptr);
     qhost::set_console_hook(nullptr);
+    qhost::set_strict_hook(nullptr);
 }
 
 void Runner::print(const std::string& line, bool error) {

@@ -70,6 +70,9 @@ struct host_class {
     // Set for the host's own classes (dictionary, atom array, attribute),
     // whose objects are not plug-in records: object_free hands them here.
     t_max_err (*release)(t_object* obj);
+    // Methods registered with A_CANT, which the host calls itself (assist):
+    // no patch can send them, and they are no message of the class.
+    std::vector<std::pair<std::string, t_method>> host_methods = {};
 };
 
 // How the default accessors treat an attribute's field.
@@ -94,6 +97,14 @@ struct TextHash {
 // Counts one request for host memory (sysmem_newptr, object_alloc,
 // outlet_new); true when it is the one the armed fault refuses.
 bool memory_request_refused();
+
+// Whether the host runs in strict mode (host_control.h).
+bool strict();
+// Counts a strict note and hands it to the strict hook.
+void strict_note(t_object* obj, const std::string& text);
+// Notes the first directive of a post's format that the real host does not
+// format; strict mode only.
+void check_post_format(t_object* obj, const char* fmt);
 
 // gensym for text that need not end with a NUL.
 t_symbol* intern(std::string_view text);

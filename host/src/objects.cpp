@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -142,6 +143,11 @@ HOST_API void* object_alloc(t_class* c) {
     auto* obj = static_cast<t_object*>(std::calloc(1, size));
     if (!obj)
         return nullptr;
+    // The real host initialises the header only: in strict mode the rest
+    // holds a pattern that no field's default value (0, NULL) has.
+    if (qhost::strict())
+        std::memset(reinterpret_cast<unsigned char*>(obj) + sizeof(t_object), 0xa5,
+                    size - sizeof(t_object));
     host_set_class(obj, c);
     host_set_data(obj, new host_object_data);
     if (constructing && constructing->cls == c) {
@@ -171,6 +177,8 @@ HOST_API void object_error(t_object* x, const char* fmt, ...) {
     if (!fmt)
         return;
     check_thread();
+    if (qhost::strict())
+        qhost::check_post_format(x, fmt);
     va_list args;
     va_start(args, fmt);
     std::string text = format_text(fmt, args);

@@ -96,9 +96,15 @@ struct Post {
     std::string text;
 };
 
+// The host's standard mode, whatever the program runs in: these tests pin
+// its conveniences (zero-filled records, an element set during its own run
+// runs again, sysmem_freeptr(NULL) accepted); strict_tests.cpp those of strict
+// mode.
 class Host : public ::testing::Test {
 protected:
     void SetUp() override {
+        mode_before = qhost::host_mode();
+        qhost::set_host_mode(qhost::HostMode::standard);
         calls.clear();
         ctor_refuses = false;
         qhost::sysmem_fail_at(0);
@@ -121,7 +127,9 @@ protected:
         qhost::sysmem_fail_at(0);
         qhost::set_outlet_hook({});
         qhost::set_console_hook({});
+        qhost::set_host_mode(mode_before);
     }
+    qhost::HostMode mode_before = qhost::HostMode::standard;
 
     // A registered class named after the test, with one method of every
     // argument kind and one attribute of every field kind.

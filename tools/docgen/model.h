@@ -9,13 +9,21 @@
 
 namespace docgen {
 
+// One atom a message takes, as the reference pages list it.
+struct Argument {
+    std::string name;      // "address"; "..." for any number more of the one before
+    std::string type;      // "long", "float" or "symbol"
+    bool optional = false; // may be left out ("[w]")
+};
+
 struct Message {
     std::string name;
     std::vector<std::string> types; // "long", "float", "symbol" or "list", one per type code
     std::string arguments;          // the arguments' names as a patch writes them; empty for none
+    std::vector<Argument> atoms;    // the arguments one by one, a list's included
     std::string description;
-    std::string reply;       // a getter's reply selector; empty for other messages
-    std::string reply_type;  // the reply's atom type
+    std::string reply;       // the reply's selector; empty for a message that replies nothing
+    std::string reply_type;  // the reply's atom type, "list" for a list of longs
     std::string enumeration; // the enumeration a getter replies or a setter takes
 };
 
@@ -42,6 +50,7 @@ struct Class {
     std::vector<Message> messages; // in registration order
     std::vector<Attribute> attributes;
     std::vector<devobj_output_doc> outputs;
+    std::vector<std::string> inlets;
     std::vector<std::string> outlets;
     std::vector<devobj_help_step> help;
     std::vector<std::string> see_also;

@@ -18,6 +18,8 @@ constexpr const char* package_description =
     "Three objects that give a patch one channel each of a Quorbit device: a motor position "
     "controller, an addressable RGBW LED array and an SPI and I2C data adapter.";
 constexpr const char* host_version_min = "8.0";
+// Where the host's object browser files the three objects.
+constexpr const char* object_category = "Quorbit Devices";
 
 std::string xml_escape(const std::string& text) {
     std::string out;
@@ -64,7 +66,9 @@ std::string reference_type(const std::string& type) {
 // enumeration it takes, replies or mentions spelled out.
 std::string full_description(const Class& c, const Message& m) {
     std::string text = m.description;
-    if (!m.reply.empty())
+    if (m.reply_type == "list")
+        text += " Reply: " + m.reply + " with a list of longs.";
+    else if (!m.reply.empty())
         text += " Reply: " + m.reply + " with one " + m.reply_type + ".";
     for (const auto& [type, names] : c.enumerations) {
         if (type != m.enumeration && m.description.find(type) == std::string::npos)
@@ -83,7 +87,8 @@ std::string maxref_xml(const Class& c) {
     std::ostringstream x;
     x << "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
     x << "<!-- Written by quorbit-docgen from the plug-in's message table. -->\n";
-    x << "<c74object name=\"" << xml_escape(c.name) << "\" module=\"" << package_name << "\">\n";
+    x << "<c74object name=\"" << xml_escape(c.name) << "\" module=\"" << package_name
+      << "\" category=\"" << object_category << "\">\n";
     x << "  <digest>" << xml_escape(c.digest) << "</digest>\n";
     x << "  <description>" << xml_escape(c.description) << "</description>\n";
     x << "  <metadatalist>\n";
@@ -105,9 +110,9 @@ std::string maxref_xml(const Class& c) {
     for (const Message& m : c.messages) {
         x << "    <method name=\"" << xml_escape(m.name) << "\">\n";
         x << "      <arglist>\n";
-        for (const std::string& type : m.types)
-            x << "        <arg name=\"" << xml_escape(m.arguments) << "\" type=\""
-              << reference_type(type) << "\" optional=\"0\" />\n";
+        for (const Argument& a : m.atoms)
+            x << "        <arg name=\"" << xml_escape(a.name) << "\" type=\""
+              << reference_type(a.type) << "\" optional=\"" << (a.optional ? 1 : 0) << "\" />\n";
         x << "      </arglist>\n";
         x << "      <digest>" << xml_escape(first_sentence(m.description)) << "</digest>\n";
         x << "      <description>" << xml_escape(full_description(c, m)) << "</description>\n";
@@ -140,6 +145,15 @@ std::string maxref_xml(const Class& c) {
         x << "    </attribute>\n";
     }
     x << "  </attributelist>\n";
+
+    x << "  <inletlist>\n";
+    for (std::size_t i = 0; i < c.inlets.size(); i++) {
+        x << "    <inlet id=\"" << i << "\" type=\"message\">\n";
+        x << "      <digest>" << xml_escape(first_sentence(c.inlets[i])) << "</digest>\n";
+        x << "      <description>" << xml_escape(c.inlets[i]) << "</description>\n";
+        x << "    </inlet>\n";
+    }
+    x << "  </inletlist>\n";
 
     x << "  <outletlist>\n";
     for (std::size_t i = 0; i < c.outlets.size(); i++) {
@@ -182,16 +196,24 @@ std::string markdown(const Class& c) {
     md << "| message | arguments | reply | description |\n|---|---|---|---|\n";
     for (const Message& m : c.messages) {
         md << "| `" << m.name << "` | ";
-        if (!m.types.empty()) {
-            md << "`" << m.arguments << "`";
-            for (const std::string& type : m.types)
-                md << " (" << type << ")";
+        for (std::size_t i = 0; i < m.atoms.size(); i++) {
+            const Argument& a = m.atoms[i];
+            md << (i ? ", `" : "`") << (a.optional && a.name != "..." ? "[" + a.name + "]" : a.name)
+               << "` (" << a.type << ")";
         }
         md << " | ";
-        if (!m.reply.empty())
+        if (m.reply_type == "list")
+            md << "`" << m.reply << "` list of longs";
+        else if (!m.reply.empty())
             md << "`" << m.reply << "` " << m.reply_type;
         md << " | " << markdown_escape(m.description) << " |\n";
     }
+    md << "\n";
+
+    md << "## Inlets\n\n";
+    md << "| inlet | what goes in |\n|---|---|\n";
+    for (std::size_t i = 0; i < c.inlets.size(); i++)
+        md << "| " << i << " | " << markdown_escape(c.inlets[i]) << " |\n";
     md << "\n";
 
     md << "## Outlets\n\n";
