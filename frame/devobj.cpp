@@ -2,6 +2,7 @@
 // attribute arguments, destruction, start and stop, the device event outputs
 // and the error reporter.
 #include "devobj.h"
+#include "devobj_docs.h"
 
 #include "devobj_events.h"
 
@@ -120,6 +121,8 @@ int devobj_main(const devobj_channel_type* type) {
     devobj_add_messages(devobj_class, devobj_run_messages());
     devobj_add_addressing_attrs(devobj_class);
     devobj_add_messages(devobj_class, type->messages);
+    class_addmethod(devobj_class, reinterpret_cast<t_method>(devobj_assist), "assist", A_CANT,
+                    A_NOTHING);
     class_register(gensym("box"), devobj_class);
     return 0;
 }
