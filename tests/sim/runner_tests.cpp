@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -280,14 +281,32 @@ TEST_F(RunnerTest, EveryHostMemoryRequestOfAScriptCanFailSafely) {
     std::printf("allocation sweep: %ld host memory requests, each refused in turn\n", total);
 }
 
-TEST_F(RunnerTest, NothingIsPrintedAfterTheLineThatEndsTheRun) {
+// What a runner with the wall clock prints while run drives it, the runner
+// gone.
+std::string realtime_output(const std::function<void(qsim::Runner&)>& run) {
     std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
+    if (!file)
+        return "no temporary file";
     {
         qsim::Options options;
         options.plugin_dir = QUORBIT_TEST_PLUGIN_DIR;
         options.realtime = true;
         qsim::Runner runner(options, file);
+        run(runner);
+    }
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+TEST_F(RunnerTest, NothingIsPrintedAfterTheLineThatEndsTheRun) {
+    const std::string text = realtime_output([](qsim::Runner& runner) {
         // A failed send whose completion falls due about 160 ms after the
         // line that ends the run (200 bytes at 10 kHz).
         std::string packet;
@@ -300,15 +319,7 @@ TEST_F(RunnerTest, NothingIsPrintedAfterTheLineThatEndsTheRun) {
                                   packet + "\nnobody getDeviceName\n");
         EXPECT_FALSE(runner.run_stream(script, false));
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    }
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    std::fclose(file);
+    });
     EXPECT_EQ(text, "a[0] attach\nhost: line 6: nobody is neither a command nor an object name\n");
 }
 
@@ -359,25 +370,16 @@ TEST_F(RunnerTest, WaitTakesZeroToAMillionMillionMilliseconds) {
         EXPECT_EQ(s.run("time\nwait 0\nwait 1e12\ntime"),
                   (Lines{"host: time 0.0", "host: time 1000000000000.0"}));
     }
-    std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
-    {
-        qsim::Options options;
-        options.plugin_dir = QUORBIT_TEST_PLUGIN_DIR;
-        options.realtime = true;
-        qsim::Runner runner(options, file);
-        int line = 0;
-        for (const char* l : refused)
-            EXPECT_FALSE(runner.run_line(l, ++line)) << l;
-        EXPECT_TRUE(runner.run_line("wait 0", ++line));
-    }
-    std::rewind(file);
-    int refusals = 0;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, file))
-        refusals += std::string(buffer).find(usage) != std::string::npos;
-    std::fclose(file);
-    EXPECT_EQ(refusals, static_cast<int>(std::size(refused)));
+    std::string expected;
+    for (std::size_t i = 0; i < std::size(refused); i++)
+        expected += "host: line " + std::to_string(i + 1) + ": " + usage + "\n";
+    EXPECT_EQ(realtime_output([&](qsim::Runner& runner) {
+                  int line = 0;
+                  for (const char* l : refused)
+                      EXPECT_FALSE(runner.run_line(l, ++line)) << l;
+                  EXPECT_TRUE(runner.run_line("wait 0", ++line));
+              }),
+              expected);
 }
 
 } // namespace
