@@ -4,6 +4,7 @@
 // stream values coalesce, and reports are never dropped unnoticed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -22,6 +23,10 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr std::array<devobj_message, 0> no_messages{};
+
+// A wake-up sets both of an object's queue elements: the elements pending
+// once an object has something to deliver, and the runs that deliver it.
+constexpr long woken = 2;
 
 const devobj_channel_type queue_type = {"EventQueueChannel", QuorbitLEDArray_create,
                                         QuorbitLEDArray_delete, no_messages, nullptr};
@@ -98,6 +103,8 @@ protected:
 // then everything, on the main thread, in that order.
 TEST_F(EventQueueTest, NothingComesOutUntilTheHostRunsItsQueueThenEverythingInOrder) {
     const QuorbitHandle h = x->handle;
+    devobj_pending* step = devobj_pending_new(x, "step");
+    ASSERT_NE(step, nullptr);
     std::thread library([&] {
         qlib::settle();
         EXPECT_EQ(qlib::raise_error(h, 9, "supply voltage is low"), "");
@@ -106,7 +113,7 @@ TEST_F(EventQueueTest, NothingComesOutUntilTheHostRunsItsQueueThenEverythingInOr
         int32_t version = 0;
         qlib::fail_next("Quorbit_getDeviceVersion", 0x34, "the channel went away");
         Quorbit_getDeviceVersion(h, &version);
-        devobj_queue_failure(x->link, "step failed", 0x34);
+        devobj_complete(step, "step failed", 0x34);
         EXPECT_EQ(qlib::detach(h), "");
         qlib::settle();
         EXPECT_EQ(qlib::attach(h), "");
@@ -114,9 +121,9 @@ TEST_F(EventQueueTest, NothingComesOutUntilTheHostRunsItsQueueThenEverythingInOr
     });
     library.join();
     EXPECT_EQ(out.take(), Lines{});
-    EXPECT_EQ(qhost::queue_pending(), 1);
+    EXPECT_EQ(qhost::queue_pending(), woken);
 
-    EXPECT_EQ(qhost::run_queue(), 1);
+    EXPECT_EQ(qhost::run_queue(), woken);
     EXPECT_EQ(out.take(),
               (Lines{"[0] attach", "[1] errorevent 9 \"supply voltage is low\"", "[0] level 0.25",
                      "error: step failed: the channel went away", "[0] detach", "[0] attach"}));
@@ -129,7 +136,7 @@ TEST_F(EventQueueTest, FreeingAnObjectDropsWhatItHadQueued) {
         qlib::settle();
         devobj_on_error(x->handle, x->link, 9, "supply voltage is low");
     }).join();
-    EXPECT_EQ(qhost::queue_pending(), 1);
+    EXPECT_EQ(qhost::queue_pending(), woken);
     object_free(x);
     x = reinterpret_cast<t_devobj*>(
         qhost::new_object(qhost::find_class(queue_type.class_name), "a", 0, nullptr));
@@ -216,10 +223,10 @@ TEST_F(EventQueueTest, ReportsBeyondTheQueueAreCountedAndTheLossPostedOnce) {
 namespace {
 
 // The ring tells a library thread whether the host must be asked to run the
-// queue: only the entry that finds it idle sets the element. An entry queued
+// queue: only the entry that finds it idle wakes the object. An entry queued
 // while the main thread delivers comes out in that same run; once the run has
-// emptied the ring, the next entry sets the element again; and so on over
-// many rounds.
+// emptied the ring, the next entry wakes it again; and so on over many
+// rounds.
 TEST_F(EventQueueTest, OnlyAnEntryThatFindsTheQueueIdleSetsTheElementAndNoneIsLeftBehind) {
     Lines seen;
     int reentries = 0;
@@ -234,9 +241,9 @@ TEST_F(EventQueueTest, OnlyAnEntryThatFindsTheQueueIdleSetsTheElementAndNoneIsLe
         reentries = 0;
         EXPECT_EQ(qhost::queue_pending(), 0) << "round " << round;
         devobj_on_attach(x->handle, x->link);
-        EXPECT_EQ(qhost::queue_pending(), 1) << "the first entry did not set the element";
+        EXPECT_EQ(qhost::queue_pending(), woken) << "the first entry did not wake the object";
         devobj_on_error(x->handle, x->link, 3, "busy");
-        EXPECT_EQ(qhost::queue_pending(), 1);
+        EXPECT_EQ(qhost::queue_pending(), woken);
         qhost::run_queue();
         EXPECT_EQ(seen, (Lines{"attach", "errorevent", "detach"})) << "round " << round;
         EXPECT_EQ(qhost::queue_pending(), 0);
@@ -326,6 +333,95 @@ TEST_F(EventQueueTest, AClaimThatStartsFromAStaleGuessStillFindsItsCell) {
             << "guess " << stale;
     }
     EXPECT_EQ(devobj_lost_events(x->link), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// A library thread reports far more than the ring holds, each error event
+// followed by a refused completion: the events beyond the ring are lost and
+// counted, but every completion is posted, each right after the event its
+// thread reported before it.
+TEST_F(EventQueueTest, CompletionsAreNeverLostAndKeepTheirPlaceAmongTheEvents) {
+    qlib::settle();
+    qhost::run_queue();
+    out.take();
+    constexpr int commands = 3 * DEVOBJ_QUEUE_SIZE;
+    std::vector<devobj_pending*> reports;
+    for (int i = 0; i < commands; i++) {
+        reports.push_back(devobj_pending_new(x, "command"));
+        ASSERT_NE(reports.back(), nullptr);
+    }
+    // A new thread has no last error: each refusal shows its code.
+    std::thread([&] {
+        for (int i = 0; i < commands; i++) {
+            devobj_on_error(x->handle, x->link, i, "e");
+            devobj_complete(reports[i], "command failed", i + 1);
+        }
+    }).join();
+    qhost::run_queue();
+
+    Lines expected;
+    char refusal[64];
+    for (int i = 0; i < commands; i++) {
+        if (i < static_cast<int>(DEVOBJ_QUEUE_SIZE))
+            expected.push_back("[1] errorevent " + std::to_string(i) + " \"e\"");
+        std::snprintf(refusal, sizeof refusal, "error: command failed: 0x%02x", i + 1);
+        expected.push_back(refusal);
+    }
+    expected.push_back("error: " + std::to_string(commands - DEVOBJ_QUEUE_SIZE) +
+                       " device events were lost: the patch did not take them in time");
+    EXPECT_EQ(out.take(), expected);
+    EXPECT_EQ(qhost::sysmem_live(), 0) << "a delivered report was not released";
+}
+
+// Freed with commands pending, an object posts none of them and releases
+// every report: those completed and not yet delivered, and those whose
+// completion never comes.
+TEST_F(EventQueueTest, FreeingAnObjectReleasesTheReportsOfItsPendingCommands) {
+    devobj_pending* done = devobj_pending_new(x, "command");
+    ASSERT_NE(devobj_pending_new(x, "command"), nullptr);
+    ASSERT_NE(devobj_pending_new(x, "command"), nullptr);
+    std::thread([&] {
+        int32_t version = 0;
+        qlib::fail_next("Quorbit_getDeviceVersion", 0x34, "the channel went away");
+        Quorbit_getDeviceVersion(x->handle, &version);
+        devobj_complete(done, "command failed", 0x34);
+    }).join();
+    EXPECT_GT(qhost::sysmem_live(), 3) << "the refusal's detail was not kept";
+    object_free(x);
+    EXPECT_EQ(qhost::sysmem_live(), 0);
+    x = reinterpret_cast<t_devobj*>(
+        qhost::new_object(qhost::find_class(queue_type.class_name), "a", 0, nullptr));
+    qhost::run_queue();
+    for (const std::string& line : out.take())
+        EXPECT_EQ(line.find("command"), std::string::npos) << line;
+}
+
+// When the library refuses to delete the handle, it may still complete the
+// commands it keeps: their reports are released as they come, and nothing is
+// posted for the freed object.
+TEST_F(EventQueueTest, ARefusedDeleteReleasesEachReportWhenItsCompletionComes) {
+    qlib::settle();
+    devobj_pending* before = devobj_pending_new(x, "command");
+    devobj_pending* after = devobj_pending_new(x, "command");
+    std::thread([&] { devobj_complete(before, "command failed", 0x10); }).join();
+    qlib::fail_next("QuorbitLEDArray_delete", 1, "the channel is in use");
+    QuorbitHandle kept = x->handle;
+    object_free(x);
+    EXPECT_EQ(qhost::sysmem_live(), 1) << "only the report still pending is kept";
+    std::thread([&] { devobj_complete(after, "command failed", 0x10); }).join();
+    qhost::run_queue();
+    EXPECT_EQ(qhost::sysmem_live(), 0);
+    EXPECT_EQ(QuorbitLEDArray_delete(&kept), 0);
+    x = reinterpret_cast<t_devobj*>(
+        qhost::new_object(qhost::find_class(queue_type.class_name), "a", 0, nullptr));
+    qhost::run_queue();
+    Lines lines = out.take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "error: command failed: 0x10"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "error: delete failed: the channel is in use"),
+              1);
 }
 
 } // namespace
