@@ -296,8 +296,7 @@ void devobj_release_report(devobj_link* link, devobj_pending* report) {
     (report->prev ? report->prev->next : link->pending) = report->next;
     if (report->next)
         report->next->prev = report->prev;
-    if (report->failure.detail)
-        devobj_release_failure(&report->failure);
+    devobj_release_failure(&report->failure);
     sysmem_freeptr(report);
 }
 
@@ -377,8 +376,8 @@ void devobj_deliver(devobj_link* link, std::size_t self) {
     if (lost != 0 && !link->loss_reported && link->owner) {
         link->loss_reported = true;
         object_error(&link->owner->ob,
-                     "%lu device events were lost: the patch did not take them in time",
-                     static_cast<unsigned long>(lost));
+                     "%lld device events were lost: the patch did not take them in time",
+                     static_cast<long long>(lost));
     }
 }
 
