@@ -425,3 +425,99 @@ TEST_F(EventQueueTest, ARefusedDeleteReleasesEachReportWhenItsCompletionComes) {
 }
 
 } // namespace
+
+namespace {
+
+// Event delivery under either reading of the rule for an element set while
+// its own function runs: run again (standard) or unset when the function
+// returns (strict). The host's queue-return hook makes things happen in the
+// window between the delivery's last take and the host's decision.
+class ElementRuleTest : public ::testing::TestWithParam<qhost::HostMode> {
+protected:
+    void SetUp() override {
+        if (!qhost::find_class(queue_type.class_name))
+            devobj_main(&queue_type);
+        qlib::reset();
+        mode_before = qhost::host_mode();
+        qhost::set_host_mode(GetParam());
+        x = reinterpret_cast<t_devobj*>(
+            qhost::new_object(qhost::find_class(queue_type.class_name), "a", 0, nullptr));
+        ASSERT_NE(x, nullptr);
+        qlib::settle();
+        qhost::run_queue();
+        out.take();
+    }
+    void TearDown() override {
+        qhost::set_queue_return_hook({});
+        object_free(x);
+        qhost::set_host_mode(mode_before);
+        EXPECT_EQ(qhost::queue_pending(), 0);
+        EXPECT_EQ(qhost::sysmem_live(), 0);
+    }
+    // Whether the element is one of the object's.
+    bool own(t_qelem* e) const { return e == x->link->qelems[0] || e == x->link->qelems[1]; }
+
+    qhost::HostMode mode_before = qhost::HostMode::standard;
+    Recorder out;
+    t_devobj* x = nullptr;
+};
+
+// Each time a delivery run has emptied the queue and returned, a library
+// thread reports once more, finding the queue idle: every report comes out,
+// in order, with nothing further needed to push it.
+TEST_P(ElementRuleTest, AnEventArrivingAsTheRunReturnsStillComesOut) {
+    constexpr int late = 20;
+    int reported = 0;
+    qhost::set_queue_return_hook([&](t_qelem* e) {
+        if (!own(e) || reported == late)
+            return;
+        const int code = reported++;
+        devobj_pending* command = code % 2 ? devobj_pending_new(x, "command") : nullptr;
+        std::thread([&] {
+            devobj_on_error(x->handle, x->link, code, "late");
+            if (command)
+                devobj_complete(command, "command failed", 0x10);
+        }).join();
+    });
+    devobj_on_attach(x->handle, x->link);
+    qhost::run_queue();
+
+    Lines expected{"[0] attach"};
+    for (int code = 0; code < late; code++) {
+        expected.push_back("[1] errorevent " + std::to_string(code) + " \"late\"");
+        if (code % 2)
+            expected.push_back("error: command failed: 0x10");
+    }
+    EXPECT_EQ(out.take(), expected);
+}
+
+// A report whose writer has claimed its cell but not yet filled it when the
+// run reaches it: the run leaves it, and it comes out once written, here
+// just as that run returns.
+TEST_P(ElementRuleTest, AReportStillBeingWrittenComesOutOnceWritten) {
+    devobj_on_attach(x->handle, x->link);
+    // A writer's claim of the next cell, as a library thread's push makes it.
+    const std::size_t position = x->link->tail.load() >> 1;
+    x->link->tail.store((position + 1) << 1);
+    bool written = false;
+    qhost::set_queue_return_hook([&](t_qelem* e) {
+        if (!own(e) || written)
+            return;
+        written = true;
+        devobj_cell& cell = x->link->cells[position % DEVOBJ_QUEUE_SIZE];
+        cell.event = devobj_event{};
+        cell.event.kind = devobj_event_kind::detach;
+        cell.sequence.store(position + 1);
+    });
+    qhost::run_queue();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(out.take(), (Lines{"[0] attach", "[0] detach"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, ElementRuleTest,
+                         ::testing::Values(qhost::HostMode::standard, qhost::HostMode::strict),
+                         [](const auto& info) {
+                             return info.param == qhost::HostMode::strict ? "Strict" : "Standard";
+                         });
+
+} // namespace
