@@ -527,6 +527,10 @@ TEST(PackageInfo, NamesThePackageAndTheHostsMinimumVersion) {
         EXPECT_FALSE(info[key].get<std::string>().empty()) << key;
     }
     EXPECT_EQ(info["version"], QUORBIT_VERSION);
+    // The platforms of the build it holds: 64-bit Windows, and no other.
+    ASSERT_TRUE(info.contains("os") && info["os"].is_object());
+    EXPECT_EQ(info["os"].size(), 1u);
+    EXPECT_EQ(info["os"]["windows"]["platform"], nlohmann::json::array({"x64"}));
     ASSERT_TRUE(info.contains("tags") && info["tags"].is_array());
     EXPECT_FALSE(info["tags"].empty());
 }

@@ -377,13 +377,16 @@ std::string maxhelp_json(const Class& c) {
 }
 
 std::string package_info_json(const std::string& version) {
-    nlohmann::ordered_json info = {{"name", package_name},
-                                   {"displayname", package_name},
-                                   {"version", version},
-                                   {"author", package_author},
-                                   {"description", package_description},
-                                   {"tags", {"Quorbit", "hardware", "motor", "LED", "SPI", "I2C"}},
-                                   {"max_version_min", host_version_min}};
+    nlohmann::ordered_json info = {
+        {"name", package_name},
+        {"displayname", package_name},
+        {"version", version},
+        {"author", package_author},
+        {"description", package_description},
+        {"tags", {"Quorbit", "hardware", "motor", "LED", "SPI", "I2C"}},
+        {"max_version_min", host_version_min},
+        // The package holds the 64-bit Windows build alone.
+        {"os", {{"windows", {{"platform", {"x64"}}, {"min_version", "none"}}}}}};
     return info.dump(1, '\t') + "\n";
 }
 
