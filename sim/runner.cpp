@@ -62,6 +62,25 @@ std::optional<double> read_real(const Token& t) {
     return std::nullopt;
 }
 
+// An object's name: a word of letters, digits, '_', '-' and '.' that begins
+// with a letter, so that every output line names its object plainly.
+bool is_object_word(std::string_view name) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto inner = [&](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    };
+    return !name.empty() && letter(name[0]) && std::all_of(name.begin(), name.end(), inner);
+}
+
+// Words that begin lines of the host's own output, reserved like the commands.
+bool is_line_word(std::string_view name) {
+    return name == "host" || name == "error" || name == "lib";
+}
+
+// The longest wait, in milliseconds: its deadline stays far inside the
+// clocks' range.
+constexpr double longest_wait = 1e12;
+
 std::string hex_byte(uint8_t b) {
     const char* digits = "0123456789abcdef";
     return {digits[b >> 4], digits[b & 15]};
@@ -343,7 +362,7 @@ const Runner::Command Runner::commands_[] = {
     {"new", "new NAME CLASS ATOM...", &Runner::command_new},
     {"free", "free NAME", &Runner::command_free},
     {"dict", "dict NAME JSON", &Runner::command_dict, true},
-    {"wait", "wait MS (a number of milliseconds, 0 or more)", &Runner::command_wait},
+    {"wait", "wait MS (a number of milliseconds, 0 to 1e12)", &Runner::command_wait},
     {"echo", "echo ATOM...", &Runner::command_echo},
     {"trace", "trace on | trace off", &Runner::command_trace},
     {"time", "time", &Runner::command_time},
@@ -484,8 +503,12 @@ Runner::LineResult Runner::command_new(const Line& line) {
     if (t.size() < 3 || !is_symbol(t[1]) || !is_symbol(t[2]))
         return usage(line);
     const std::string& name = t[1].text;
-    if (find_command(commands_, name))
-        return refused("\"" + name + "\" is a command and cannot name an object");
+    if (find_command(commands_, name) || is_line_word(name))
+        return refused("\"" + name + "\" is a reserved word and cannot name an object");
+    if (!is_object_word(name))
+        return refused(format_atom(token_atom(t[1])) +
+                       " cannot name an object: a name is a word of letters, digits, _, - and "
+                       "., beginning with a letter");
     if (objects_.count(name))
         return refused("an object named " + name + " exists already");
     t_class* c = load_class(t[2].text);
@@ -557,7 +580,7 @@ Runner::LineResult Runner::command_dict(const Line& line) {
 Runner::LineResult Runner::command_wait(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     std::optional<double> ms = t.size() == 2 ? read_real(t[1]) : std::nullopt;
-    if (!ms || *ms < 0)
+    if (!ms || !(*ms >= 0 && *ms <= longest_wait))
         return usage(line);
     if (options_.realtime) {
         // The main thread runs what the plug-ins hand it while it waits.
