@@ -22,6 +22,15 @@ function(expect_files folder)
   endif()
 endfunction()
 
+# Runs a check script of its own (cmake ARGS...), which must pass.
+function(run_check what)
+  execute_process(COMMAND ${CMAKE_COMMAND} ${ARGN}
+    OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what}: ${out}")
+  endif()
+endfunction()
+
 if(WINDOWS)
   file(GLOB top RELATIVE ${PREFIX} ${PREFIX}/*)
   list(SORT top)
@@ -49,13 +58,9 @@ if(WINDOWS)
     endif()
   endforeach()
   foreach(class ${CLASSES})
-    execute_process(COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${OBJDUMP}
-        -DMODULE=${package}/externals/${class}${MODULE_SUFFIX}
-        -P ${SOURCE}/tests/scripts/check_pe_exports.cmake
-      OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "${class}${MODULE_SUFFIX}: ${out}")
-    endif()
+    run_check("${class}${MODULE_SUFFIX}" -DOBJDUMP=${OBJDUMP}
+      -DMODULE=${package}/externals/${class}${MODULE_SUFFIX}
+      -P ${SOURCE}/tests/scripts/check_pe_exports.cmake)
   endforeach()
 
   # The help patches of the package, replayed by a quorbit-sim whose device
@@ -66,14 +71,9 @@ if(WINDOWS)
        DESTINATION ${rig})
   get_filename_component(sim_name ${SIM} NAME)
   foreach(class ${CLASSES})
-    execute_process(COMMAND ${CMAKE_COMMAND} -DSIM=${rig}/${sim_name} -DEMULATOR=${EMULATOR}
-        -DHELP=${package}/help/${class}.maxhelp -DCLASS=${class}
-        -DPLUGINS=${package}/externals -DWORK=${rig}
-        -P ${SOURCE}/tests/help/replay_help.cmake
-      OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "the package's help patch of ${class}: ${out}")
-    endif()
+    run_check("the package's help patch of ${class}" -DSIM=${rig}/${sim_name}
+      -DEMULATOR=${EMULATOR} -DHELP=${package}/help/${class}.maxhelp -DCLASS=${class}
+      -DPLUGINS=${package}/externals -DWORK=${rig} -P ${SOURCE}/tests/help/replay_help.cmake)
   endforeach()
 else()
   set(expected bin/quorbit-sim plugins/MaxAPI${LIBRARY_SUFFIX} plugins/quorbitlib${LIBRARY_SUFFIX})
