@@ -189,7 +189,11 @@ TEST_P(DocsTest, ReferencePageIsWellFormedAndListsWhatTheClassRegisters) {
     for (xmlNode* m : xml_children(metadata, "metadata")) {
         metadata_names.insert(xml_attr(m, "name"));
         EXPECT_FALSE(xml_text(m).empty());
+        if (xml_attr(m, "name") == "version") {
+            EXPECT_EQ(xml_text(m), QUORBIT_VERSION);
+        }
     }
+    EXPECT_EQ(metadata_names.count("version"), 1u);
     EXPECT_EQ(metadata_names.count("author"), 1u);
     EXPECT_GE(metadata_names.count("tag"), 1u);
 
