@@ -24,6 +24,13 @@ struct devobj_help_step {
     const char* comment;
 };
 
+// A dictionary a help patch holds for its messages to name: its name and its
+// contents as JSON.
+struct devobj_help_dict {
+    const char* name;
+    const char* json;
+};
+
 struct devobj_class_doc {
     const devobj_channel_type* type;
     const char* digest;      // one line
@@ -34,6 +41,8 @@ struct devobj_class_doc {
     // Enumerations the descriptions name besides those of the class's
     // getters and setters (the LED array's animation types).
     std::span<const char* const> enumerations = {};
+    // The dictionaries the help steps name (the LED array's example animation).
+    std::span<const devobj_help_dict> dictionaries = {};
 };
 
 // A short description of an inlet or an outlet, counted from the left; NULL

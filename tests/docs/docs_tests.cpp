@@ -398,11 +398,23 @@ TEST_P(DocsTest, CommittedMarkdownPageIsTheGeneratedOne) {
 
 // ---- The help patch -----------------------------------------------------------------
 
-TEST_P(DocsTest, HelpPatchIsAPatcherOfTheClassPrintAndRegisteredMessages) {
+// The group a message belongs to: a property's getter and setter form one.
+std::string group_of(const std::string& message) {
+    if (message.size() > 3 && (message.starts_with("get") || message.starts_with("set")) &&
+        std::isupper(static_cast<unsigned char>(message[3])))
+        return message.substr(3);
+    return message;
+}
+
+TEST_P(DocsTest, HelpPatchShowsEveryMessageGroupTheAttributesAndItsDictionaries) {
     const Listing listing = list_class(cls());
-    std::set<std::string> registered;
-    for (const Entry& m : listing.messages)
+    std::set<std::string> registered, groups, attributes;
+    for (const Entry& m : listing.messages) {
         registered.insert(m.name);
+        groups.insert(group_of(m.name));
+    }
+    for (const Entry& a : listing.attributes)
+        attributes.insert(a.name);
 
     const nlohmann::json help =
         nlohmann::json::parse(read_file(docs_dir + "/help/" + cls() + ".maxhelp"), nullptr, false);
@@ -418,38 +430,65 @@ TEST_P(DocsTest, HelpPatchIsAPatcherOfTheClassPrintAndRegisteredMessages) {
     };
     std::map<std::string, Box> boxes;
     std::string object;
-    std::set<std::string> messages, prints;
+    std::set<std::string> messages, prints, attruis, shown_groups, shown_attributes, dicts,
+        named_dicts;
+    std::vector<std::string> comments;
     for (const nlohmann::json& entry : patcher["boxes"]) {
         ASSERT_TRUE(entry.contains("box"));
         const nlohmann::json& box = entry["box"];
-        for (const char* key :
-             {"maxclass", "text", "id", "patching_rect", "numinlets", "numoutlets"})
+        for (const char* key : {"maxclass", "id", "patching_rect", "numinlets", "numoutlets"})
             ASSERT_TRUE(box.contains(key)) << key << " in " << box.dump();
         ASSERT_TRUE(box["patching_rect"].is_array() && box["patching_rect"].size() == 4);
         const std::string id = box["id"].get<std::string>();
         const std::string maxclass = box["maxclass"].get<std::string>();
+        Box b{maxclass, "", box["numinlets"].get<int>(), box["numoutlets"].get<int>()};
+        if (maxclass == "attrui") {
+            ASSERT_TRUE(box.contains("attr")) << id;
+            const std::string attr = box["attr"].get<std::string>();
+            EXPECT_TRUE(attributes.count(attr)) << "attrui of " << attr;
+            shown_attributes.insert(attr);
+            attruis.insert(id);
+            EXPECT_TRUE(boxes.emplace(id, b).second) << "two boxes " << id;
+            continue;
+        }
+        ASSERT_TRUE(box.contains("text")) << id;
         const std::vector<std::string> text = words(box["text"].get<std::string>());
         ASSERT_FALSE(text.empty()) << id;
-        Box b{maxclass, text[0], box["numinlets"].get<int>(), box["numoutlets"].get<int>()};
+        b.first_word = text[0];
         EXPECT_TRUE(boxes.emplace(id, b).second) << "two boxes " << id;
         if (maxclass == "newobj") {
-            EXPECT_TRUE(text[0] == cls() || text[0] == "print") << "object " << text[0];
-            if (text[0] == cls())
+            if (text[0] == cls()) {
                 object = id;
-            else
+            } else if (text[0] == "print") {
                 prints.insert(id);
+            } else {
+                ASSERT_EQ(text[0], "dict") << "object " << text[0];
+                ASSERT_GE(text.size(), 2u);
+                EXPECT_TRUE(box.contains("data") && box["data"].is_object()) << "dict " << text[1];
+                dicts.insert(text[1]);
+            }
         } else if (maxclass == "message") {
             EXPECT_TRUE(registered.count(text[0])) << "message " << text[0] << " not registered";
             messages.insert(id);
+            shown_groups.insert(group_of(text[0]));
+            if (text[0] == "setAnimation" && text.size() >= 3)
+                named_dicts.insert(text.back());
         } else {
             EXPECT_EQ(maxclass, "comment") << id;
+            comments.push_back(box["text"].get<std::string>());
         }
     }
     ASSERT_FALSE(object.empty()) << "no " << cls() << " box";
-    EXPECT_GE(messages.size(), 3u);
+    ASSERT_GE(comments.size(), 2u);
+    EXPECT_TRUE(comments[0].starts_with(cls() + ": ")) << "it opens on what the class is";
+    EXPECT_EQ(shown_groups, groups) << "every message group has a message box";
+    EXPECT_EQ(shown_attributes, attributes) << "every attribute has an attrui box";
+    EXPECT_EQ(attruis.size(), attributes.size());
     EXPECT_EQ(prints.size(), 2u);
+    for (const std::string& name : named_dicts)
+        EXPECT_TRUE(dicts.count(name)) << "no dict box holds " << name;
 
-    std::set<std::string> fed;            // message boxes wired to the object
+    std::set<std::string> fed;            // boxes wired to the object
     std::set<int> object_outlets_printed; // the object's outlets wired to a print box
     for (const nlohmann::json& entry : patcher["lines"]) {
         ASSERT_TRUE(entry.contains("patchline"));
@@ -462,12 +501,14 @@ TEST_P(DocsTest, HelpPatchIsAPatcherOfTheClassPrintAndRegisteredMessages) {
         ASSERT_TRUE(boxes.count(to)) << "line to a missing box " << to;
         EXPECT_LT(outlet, boxes[from].outlets) << from;
         EXPECT_LT(inlet, boxes[to].inlets) << to;
-        if (to == object && messages.count(from))
+        if (to == object)
             fed.insert(from);
         if (from == object && prints.count(to))
             object_outlets_printed.insert(outlet);
     }
-    EXPECT_EQ(fed, messages) << "every message box is wired to the object";
+    std::set<std::string> feeders = messages;
+    feeders.insert(attruis.begin(), attruis.end());
+    EXPECT_EQ(fed, feeders) << "every message and attrui box is wired to the object";
     EXPECT_EQ(object_outlets_printed, (std::set<int>{0, 1}));
 }
 

@@ -1,4 +1,5 @@
 // Builds each class's model from the frame's tables and the plug-in's own.
+#include <algorithm>
 #include <cctype>
 #include <sstream>
 #include <string_view>
@@ -172,6 +173,18 @@ Class build(const devobj_class_doc& doc) {
     for (std::size_t i = 0; const char* text = devobj_outlet_description(i); i++)
         c.outlets.emplace_back(text);
     c.help.assign(doc.help.begin(), doc.help.end());
+    c.dictionaries.assign(doc.dictionaries.begin(), doc.dictionaries.end());
+    std::vector<std::string> keys;
+    for (const Message& m : c.messages) {
+        const std::string key = message_group(m.name);
+        const auto at = std::find(keys.begin(), keys.end(), key);
+        if (at == keys.end()) {
+            keys.push_back(key);
+            c.groups.push_back({m.name});
+        } else {
+            c.groups[static_cast<std::size_t>(at - keys.begin())].push_back(m.name);
+        }
+    }
 
     std::vector<std::string> named;
     for (const Message& m : c.messages)
@@ -198,6 +211,13 @@ std::vector<Class> classes() {
             if (other.name != c.name)
                 c.see_also.push_back(other.name);
     return all;
+}
+
+std::string message_group(const std::string& message) {
+    if (message.size() > 3 && (message.starts_with("get") || message.starts_with("set")) &&
+        std::isupper(static_cast<unsigned char>(message[3])))
+        return message.substr(3);
+    return message;
 }
 
 std::string first_sentence(const std::string& text) {

@@ -53,6 +53,10 @@ struct Class {
     std::vector<std::string> inlets;
     std::vector<std::string> outlets;
     std::vector<devobj_help_step> help;
+    std::vector<devobj_help_dict> dictionaries;
+    // The messages by group, in registration order: a property's getter and
+    // setter (getX, setX) form one group, any other message one of its own.
+    std::vector<std::vector<std::string>> groups;
     std::vector<std::string> see_also;
     // Every enumeration the page names, with its value names, in order of first mention.
     std::vector<std::pair<std::string, std::vector<std::string>>> enumerations;
@@ -60,6 +64,10 @@ struct Class {
 
 // The three classes, in the order of the package.
 std::vector<Class> classes();
+
+// The group a message belongs to: its property for a getter or setter
+// ("getHubPort" and "setHubPort" give "HubPort"), else the message itself.
+std::string message_group(const std::string& message);
 
 // The first sentence of a description, for a one-line digest.
 std::string first_sentence(const std::string& text);
