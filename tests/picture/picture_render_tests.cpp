@@ -213,6 +213,14 @@ std::size_t find_line(const Drawn& d, const std::string& begins, std::size_t fro
     return 0;
 }
 
+// The tutorial's picture, and as Chromium draws it.
+std::pair<Drawn, Image> tutorial_in_chromium(const std::string& name) {
+    const fs::path svg = draw(fs::path(QUORBIT_SOURCE_DIR) / "examples" / (name + ".qs"));
+    Drawn d = drawn(svg);
+    Image image = render(svg, d.width, d.height);
+    return {std::move(d), std::move(image)};
+}
+
 bool is_red(const unsigned char* p) {
     return p[0] > 200 && p[1] < 60 && p[2] < 60;
 }
@@ -225,9 +233,9 @@ bool is_position_blue(const unsigned char* p) {
 }
 
 TEST(PictureInChromium, LedSetRedAt200MsIsRedAfterAndDarkBefore) {
-    const fs::path svg = draw(fs::path(QUORBIT_SOURCE_DIR) / "examples/ledarray.qs");
-    const Drawn d = drawn(svg);
-    const Image image = render(svg, d.width, d.height);
+    const auto drawn_and_shown = tutorial_in_chromium("ledarray");
+    const Drawn& d = drawn_and_shown.first;
+    const Image& image = drawn_and_shown.second;
     ASSERT_FALSE(image.rgb.empty());
     const std::size_t band = find_line(d, "<g class=\"led\"><title>LED 0</title>");
     const std::string& span = d.lines[find_line(d, "<rect class=\"span\"", band)];
@@ -239,9 +247,9 @@ TEST(PictureInChromium, LedSetRedAt200MsIsRedAfterAndDarkBefore) {
 }
 
 TEST(PictureInChromium, MotorPositionRisesBetweenStartAndTarget) {
-    const fs::path svg = draw(fs::path(QUORBIT_SOURCE_DIR) / "examples/motor.qs");
-    const Drawn d = drawn(svg);
-    const Image image = render(svg, d.width, d.height);
+    const auto drawn_and_shown = tutorial_in_chromium("motor");
+    const Drawn& d = drawn_and_shown.first;
+    const Image& image = drawn_and_shown.second;
     ASSERT_FALSE(image.rgb.empty());
     const std::string& lane = d.lines[find_line(d, "<rect class=\"lane-area\"")];
     const double top = qtest::picture_double(lane, "y");
@@ -269,9 +277,9 @@ TEST(PictureInChromium, MotorPositionRisesBetweenStartAndTarget) {
 }
 
 TEST(PictureInChromium, DetachMarkStandsWhereTheDetachHappened) {
-    const fs::path svg = draw(fs::path(QUORBIT_SOURCE_DIR) / "examples/dataadapter.qs");
-    const Drawn d = drawn(svg);
-    const Image image = render(svg, d.width, d.height);
+    const auto drawn_and_shown = tutorial_in_chromium("dataadapter");
+    const Drawn& d = drawn_and_shown.first;
+    const Image& image = drawn_and_shown.second;
     ASSERT_FALSE(image.rgb.empty());
     const std::string& mark = d.lines[find_line(d, "<g class=\"mark detach\"")];
     // The tutorial detaches at 101 ms (after waits of 1 and 100 ms).
