@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <string>
@@ -137,7 +138,7 @@ TEST(SchedulerStress, MessagesOnTheSchedulerAndMainThreadsUnderDeviceTraffic) {
                 reinterpret_cast<t_devobj*>(leds)->handle,
                 reinterpret_cast<t_devobj*>(adapter)->handle,
             };
-            for (int cycle = 0; cycle < event_cycles; cycle++) {
+            for (int cycle = 0; cycle < event_cycles && !done.load(); cycle++) {
                 for (QuorbitHandle h : handles) {
                     for (int step = 0; step < 3; step++) {
                         while (fired - record.events() >= ahead && !done.load())
@@ -189,7 +190,12 @@ TEST(SchedulerStress, MessagesOnTheSchedulerAndMainThreadsUnderDeviceTraffic) {
             main_rounds++;
         }
         timing.join();
-        while (record.events() < 3 + 3L * 3 * event_cycles) {
+        // Every device event comes out with the queue served, and no further
+        // event is needed to push it; a stall ends the test rather than
+        // hanging it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (record.events() < 3 + 3L * 3 * event_cycles &&
+               std::chrono::steady_clock::now() < deadline) {
             qhost::run_queue();
             std::this_thread::yield();
         }
