@@ -2,6 +2,7 @@
 // attribute arguments, destruction, start and stop, the device event outputs
 // and the error reporter.
 #include "devobj.h"
+#include "devobj_docs.h"
 
 #include "devobj_events.h"
 
@@ -100,10 +101,24 @@ void* devobj_abandon(t_devobj* x) {
     return nullptr;
 }
 
-void devobj_install_callbacks(t_devobj* x) {
-    Quorbit_setOnErrorHandler(x->handle, devobj_on_error, x->link);
-    Quorbit_setOnAttachHandler(x->handle, devobj_on_attach, x->link);
-    Quorbit_setOnDetachHandler(x->handle, devobj_on_detach, x->link);
+// Installs the frame's three handlers, in this order. An object without one
+// of them could never report what it carries, so a refusal is posted as a
+// refused open is and fails the creation; false then.
+bool devobj_install_callbacks(t_devobj* x) {
+    const char* installer = "setOnErrorHandler";
+    QuorbitReturnCode code = Quorbit_setOnErrorHandler(x->handle, devobj_on_error, x->link);
+    if (code == QUORBIT_OK) {
+        installer = "setOnAttachHandler";
+        code = Quorbit_setOnAttachHandler(x->handle, devobj_on_attach, x->link);
+    }
+    if (code == QUORBIT_OK) {
+        installer = "setOnDetachHandler";
+        code = Quorbit_setOnDetachHandler(x->handle, devobj_on_detach, x->link);
+    }
+    if (code == QUORBIT_OK)
+        return true;
+    devobj_error(x, code, "%s failed", installer);
+    return false;
 }
 
 short devobj_host_count(long argc) {
@@ -120,6 +135,8 @@ int devobj_main(const devobj_channel_type* type) {
     devobj_add_messages(devobj_class, devobj_run_messages());
     devobj_add_addressing_attrs(devobj_class);
     devobj_add_messages(devobj_class, type->messages);
+    class_addmethod(devobj_class, reinterpret_cast<t_method>(devobj_assist), "assist", A_CANT,
+                    A_NOTHING);
     class_register(gensym("box"), devobj_class);
     return 0;
 }
@@ -210,7 +227,8 @@ void* devobj_new(t_symbol*, long argc, t_atom* argv) {
         return devobj_abandon(x);
     }
 
-    devobj_install_callbacks(x);
+    if (!devobj_install_callbacks(x))
+        return devobj_abandon(x);
 
     QuorbitReturnCode code = Quorbit_open(x->handle);
     if (code != QUORBIT_OK) {

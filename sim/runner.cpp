@@ -10,6 +10,7 @@
 #include "host_control.h"
 #include "host_platform.h"
 #include "json_dict.h"
+#include "picture.h"
 #include "suggest.h"
 
 namespace qsim {
@@ -61,6 +62,25 @@ std::optional<double> read_real(const Token& t) {
         return t.real;
     return std::nullopt;
 }
+
+// An object's name: a word of letters, digits, '_', '-' and '.' that begins
+// with a letter, so that every output line names its object plainly.
+bool is_object_word(std::string_view name) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto inner = [&](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    };
+    return !name.empty() && letter(name[0]) && std::all_of(name.begin(), name.end(), inner);
+}
+
+// Words that begin lines of the host's own output, reserved like the commands.
+bool is_line_word(std::string_view name) {
+    return name == "host" || name == "error" || name == "lib";
+}
+
+// The longest wait, in milliseconds: its deadline stays far inside the
+// clocks' range.
+constexpr double longest_wait = 1e12;
 
 std::string hex_byte(uint8_t b) {
     const char* digits = "0123456789abcdef";
@@ -135,6 +155,11 @@ Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
             on_outlet(obj, outlet, selector, argc, argv);
         });
     qhost::set_console_hook([this](t_object* obj, const char* text) { on_console(obj, text); });
+    if (options_.picture) {
+        picture_ = std::make_unique<Picture>();
+        qlib::set_completion_hook(
+            [this](QuorbitHandle h, int32_t code) { picture_->completed(h, code); });
+    }
     qhost::set_strict_hook([this](t_object* obj, const char* text) {
         print("host: strict: " + (obj ? qhost::object_label(obj) : std::string("host")) + ": " +
               text);
@@ -164,6 +189,7 @@ Runner::~Runner() {
     qlib::set_trace_hook(nullptr);
     qlib::set_create_hook(nullptr);
     qlib::set_delete_hook(nullptr);
+    qlib::set_completion_hook(nullptr);
     qhost::set_outlet_hook(nullptr);
     qhost::set_console_hook(nullptr);
     qhost::set_strict_hook(nullptr);
@@ -343,7 +369,7 @@ const Runner::Command Runner::commands_[] = {
     {"new", "new NAME CLASS ATOM...", &Runner::command_new},
     {"free", "free NAME", &Runner::command_free},
     {"dict", "dict NAME JSON", &Runner::command_dict, true},
-    {"wait", "wait MS (a number of milliseconds, 0 or more)", &Runner::command_wait},
+    {"wait", "wait MS (a number of milliseconds, 0 to 1e12)", &Runner::command_wait},
     {"echo", "echo ATOM...", &Runner::command_echo},
     {"trace", "trace on | trace off", &Runner::command_trace},
     {"time", "time", &Runner::command_time},
@@ -431,6 +457,8 @@ bool Runner::run_line(std::string_view line, long number) {
     // A refusal is printed before what the line set off is delivered.
     const bool ran = report(result);
     settle();
+    if (picture_)
+        picture_->line_done();
     return ran;
 }
 
@@ -485,8 +513,12 @@ Runner::LineResult Runner::command_new(const Line& line) {
     if (t.size() < 3 || !is_symbol(t[1]) || !is_symbol(t[2]))
         return usage(line);
     const std::string& name = t[1].text;
-    if (find_command(commands_, name))
-        return refused("\"" + name + "\" is a command and cannot name an object");
+    if (find_command(commands_, name) || is_line_word(name))
+        return refused("\"" + name + "\" is a reserved word and cannot name an object");
+    if (!is_object_word(name))
+        return refused(format_atom(token_atom(t[1])) +
+                       " cannot name an object: a name is a word of letters, digits, _, - and "
+                       "., beginning with a letter");
     if (objects_.count(name))
         return refused("an object named " + name + " exists already");
     t_class* c = load_class(t[2].text);
@@ -510,6 +542,8 @@ Runner::LineResult Runner::command_new(const Line& line) {
     suggest_creation(c, atoms);
     objects_[name] = obj;
     creation_order_.push_back(name);
+    if (picture_)
+        picture_->created(obj, handle(name), name, t[2].text);
     // Nothing will attach when no channel of the rig fits the addressing.
     if (QuorbitHandle h = handle(name))
         if (std::optional<qlib::AddressingMatch> m = qlib::addressing_match(h); m && !m->matches)
@@ -527,7 +561,11 @@ Runner::LineResult Runner::command_free(const Line& line) {
     if (LineResult named = object_named(t[1], &obj); !named.ran)
         return named;
     const std::string name = t[1].text;
+    if (picture_)
+        picture_->freeing(obj);
     object_free(obj);
+    if (picture_)
+        picture_->freed(obj);
     objects_.erase(name);
     creation_order_.erase(std::remove(creation_order_.begin(), creation_order_.end(), name),
                           creation_order_.end());
@@ -558,7 +596,7 @@ Runner::LineResult Runner::command_dict(const Line& line) {
 Runner::LineResult Runner::command_wait(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     std::optional<double> ms = t.size() == 2 ? read_real(t[1]) : std::nullopt;
-    if (!ms || *ms < 0)
+    if (!ms || !(*ms >= 0 && *ms <= longest_wait))
         return usage(line);
     if (options_.realtime) {
         // The main thread runs what the plug-ins hand it while it waits.
@@ -907,6 +945,10 @@ Runner::LineResult Runner::command_message(const std::vector<Token>& t, bool sch
     return {};
 }
 
+std::string Runner::picture_svg() {
+    return picture_ ? picture_->svg() : std::string();
+}
+
 t_object* Runner::object(const std::string& name) const {
     auto it = objects_.find(name);
     return it == objects_.end() ? nullptr : it->second;
@@ -937,6 +979,8 @@ void Runner::release_all() {
 
 void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc,
                        const t_atom* argv) {
+    if (picture_)
+        picture_->output(obj, outlet, selector ? selector->s_name : "", argc, argv);
     std::string line = qhost::object_label(obj) + "[" + std::to_string(outlet) + "] " +
                        format_symbol(selector ? selector->s_name : "");
     if (argc > 0)
@@ -945,6 +989,8 @@ void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc
 }
 
 void Runner::on_console(t_object* obj, const char* text) {
+    if (picture_)
+        picture_->post(obj, text);
     print("error " + (obj ? qhost::object_label(obj) : std::string("host")) + ": " + text, true);
 }
 
@@ -1001,9 +1047,10 @@ std::string Runner::trace_arg(const qlib::TraceArg& a) {
 }
 
 // The library traces its calls only while a hook is installed: with the
-// trace off it makes no trace arguments at all.
+// trace off, and no picture recorded, it makes no trace arguments at all.
 void Runner::set_tracing(bool on) {
-    if (on)
+    tracing_ = on;
+    if (on || picture_)
         qlib::set_trace_hook(
             [this](std::string_view function, const std::vector<qlib::TraceArg>& args) {
                 on_trace(function, args);
@@ -1013,6 +1060,10 @@ void Runner::set_tracing(bool on) {
 }
 
 void Runner::on_trace(std::string_view function, const std::vector<qlib::TraceArg>& args) {
+    if (picture_)
+        picture_->call(function, args);
+    if (!tracing_)
+        return;
     std::string line = "lib " + std::string(function);
     for (const qlib::TraceArg& a : args) {
         line += ' ';

@@ -122,6 +122,11 @@ HOST_API std::string class_name(const t_class* c);
 HOST_API std::vector<MethodInfo> class_methods(const t_class* c);
 HOST_API std::vector<AttrInfo> class_attrs(const t_class* c);
 
+// The text the object's "assist" method (A_CANT) gives for its inlet
+// (ASSIST_INLET) or outlet (ASSIST_OUTLET) at index, as the host asks for it
+// when the pointer rests there; nothing when the class registers no assist.
+HOST_API std::optional<std::string> assist(t_object* obj, long message, long index);
+
 // Creates an object of the class through its constructor, with the creation
 // arguments as given. `label` names the object in the hooks' output (see
 // object_label) from object_alloc on, so that errors posted during

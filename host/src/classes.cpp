@@ -88,6 +88,15 @@ HOST_API t_max_err class_addmethod(t_class* c, t_method m, const char* name, ...
     for (int type = va_arg(args, int); type != A_NOTHING; type = va_arg(args, int))
         types.push_back(static_cast<short>(type));
     va_end(args);
+    if (types.size() == 1 && types[0] == A_CANT) {
+        auto own = std::find_if(c->host_methods.begin(), c->host_methods.end(),
+                                [name](const auto& method) { return method.first == name; });
+        if (own != c->host_methods.end())
+            own->second = m;
+        else
+            c->host_methods.emplace_back(name, m);
+        return MAX_ERR_NONE;
+    }
     if (!callable_types(types)) {
         object_error(nullptr, "%s: message \"%s\" has an argument list the host cannot call",
                      c->name.c_str(), name);
@@ -142,6 +151,22 @@ std::string class_name(const t_class* c) {
 
 std::vector<MethodInfo> class_methods(const t_class* c) {
     return c ? c->methods : std::vector<MethodInfo>();
+}
+
+std::optional<std::string> assist(t_object* obj, long message, long index) {
+    const t_class* c = obj ? host_class_of(obj) : nullptr;
+    if (!c)
+        return std::nullopt;
+    for (const auto& [name, fn] : c->host_methods) {
+        if (name != "assist")
+            continue;
+        // The host's buffer: zero-filled, its last byte kept 0 whatever the
+        // method writes within its size.
+        char text[HOST_ASSIST_TEXT_SIZE + 1] = {};
+        reinterpret_cast<t_assist_method>(fn)(obj, nullptr, message, index, text);
+        return std::string(text);
+    }
+    return std::nullopt;
 }
 
 } // namespace qhost

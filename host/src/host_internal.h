@@ -70,6 +70,9 @@ struct host_class {
     // Set for the host's own classes (dictionary, atom array, attribute),
     // whose objects are not plug-in records: object_free hands them here.
     t_max_err (*release)(t_object* obj);
+    // Methods registered with A_CANT, which the host calls itself (assist):
+    // no patch can send them, and they are no message of the class.
+    std::vector<std::pair<std::string, t_method>> host_methods = {};
 };
 
 // How the default accessors treat an attribute's field.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "devobj_docs.h"
 #include "host_control.h"
 #include "quorbitsim.h"
 #include "session.h"
@@ -99,6 +100,24 @@ TEST_P(PluginTest, RegistersCommonMessagesThenStartAndStopThenAttributes) {
         attrs.push_back(a.name);
     EXPECT_EQ(attrs, (std::vector<std::string>{"serialnumber", "channel", "hubport", "ishubport",
                                                "remote", "local", "verbose"}));
+}
+
+TEST_P(PluginTest, AssistDescribesTheInletAndOutletsAndIsNoMessage) {
+    Session s;
+    s.run("new a " + cls());
+    t_object* a = s.object("a");
+    EXPECT_EQ(qhost::assist(a, ASSIST_INLET, 0), devobj_inlet_description(0));
+    EXPECT_EQ(qhost::assist(a, ASSIST_OUTLET, 0), devobj_outlet_description(0));
+    EXPECT_EQ(qhost::assist(a, ASSIST_OUTLET, 1), devobj_outlet_description(1));
+    for (const auto& [message, index] : {std::pair{ASSIST_INLET, 1L},
+                                         {ASSIST_OUTLET, 2L},
+                                         {ASSIST_OUTLET, -1L},
+                                         {static_cast<e_assist_message>(7), 0L}})
+        EXPECT_EQ(qhost::assist(a, message, index), "") << message << " " << index;
+    // The host calls assist itself: a patch cannot send it.
+    for (const qhost::MethodInfo& m : qhost::class_methods(qhost::find_class(cls())))
+        EXPECT_NE(m.name, "assist");
+    EXPECT_EQ(qhost::send(a, "assist", 0, nullptr), qhost::SendResult::not_understood);
 }
 
 TEST_P(PluginTest, CreationAndDestructionCallTheLibraryInOrder) {

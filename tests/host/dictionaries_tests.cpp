@@ -1,6 +1,7 @@
 // Dictionaries: the registry, references, the values they hold and what
 // they free.
 
+#include <string>
 #include <vector>
 
 #include "host_test_support.h"
@@ -92,6 +93,35 @@ TEST_F(Host, ClearingTheRegistryKeepsRetainedDictionariesAlive) {
     EXPECT_EQ(dictionary_getlong(held, gensym("n"), &n), 0);
     EXPECT_EQ(n, 4);
     dictobj_release(held);
+}
+
+// Each of many keys finds its own value, before and after every other key is
+// set again, and a key set again is not doubled.
+TEST_F(Host, EveryKeyOfALargeDictionaryFindsItsOwnValue) {
+    constexpr int count = 5000;
+    std::vector<t_symbol*> keys;
+    for (int i = 0; i < count; i++)
+        keys.push_back(gensym(("key" + std::to_string(i)).c_str()));
+    t_dictionary* d = qhost::dict_new();
+    for (int i = 0; i < count; i++)
+        qhost::dict_set(d, keys[i], {L(i)});
+    for (int i = 0; i < count; i += 2)
+        qhost::dict_set(d, keys[i], {L(-i), L(i)});
+    int wrong = 0;
+    for (int i = 0; i < count; i++) {
+        t_atom_long single = -1;
+        long argc = 0;
+        t_atom* argv = nullptr;
+        if (i % 2 == 0)
+            wrong += dictionary_getatoms(d, keys[i], &argc, &argv) != 0 ||
+                     show(argc, argv) != "L" + std::to_string(-i) + " L" + std::to_string(i);
+        else
+            wrong += dictionary_getlong(d, keys[i], &single) != 0 || single != i;
+    }
+    EXPECT_EQ(wrong, 0);
+    t_atom_long none = 0;
+    EXPECT_NE(dictionary_getlong(d, gensym("key5000"), &none), 0);
+    dictobj_release(d);
 }
 
 // dictionary_getatoms reads arrays only, of any length; the single-value
