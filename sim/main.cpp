@@ -32,6 +32,18 @@ bool readable_file(const std::string& path) {
     return !std::filesystem::is_directory(path, ec) && std::ifstream(path).is_open();
 }
 
+// The plug-in folder where the build and an install both put it, beside the
+// executable's folder (bin/ and plugins/), so that an installed quorbit-sim
+// runs the installed plug-ins.
+std::string default_plugin_dir() {
+    const std::string folder = qplatform::executable_folder();
+    if (folder.empty())
+        return QUORBIT_SIM_PLUGINS_FROM_BIN;
+    return (std::filesystem::path(folder) / QUORBIT_SIM_PLUGINS_FROM_BIN)
+        .lexically_normal()
+        .string();
+}
+
 // Writes the picture of the run to path; false when it cannot be written.
 bool write_picture(const std::string& path, const std::string& svg) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -48,7 +60,7 @@ int main(int argc, char** argv) {
     if (const char* env = std::getenv("QUORBIT_SIM_PLUGINS"); env && *env)
         options.plugin_dir = env;
     else
-        options.plugin_dir = QUORBIT_SIM_DEFAULT_PLUGINS;
+        options.plugin_dir = default_plugin_dir();
 
     std::vector<std::string> scripts;
     std::string list; // --list CLASS: the class whose registrations are printed
