@@ -17,8 +17,6 @@ namespace qsim {
 
 namespace {
 
-// The word of a line that begins with a number.
-
 // A UTF-8 byte-order mark, which a script may begin with.
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
