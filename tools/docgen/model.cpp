@@ -52,8 +52,10 @@ void add_messages(std::vector<Message>& out, std::span<const devobj_message> tab
             m.arguments = property_name(m.name);
         else if (!m.types.empty())
             m.arguments = "value";
-        if (row.form->reply) {
-            m.reply = row.form->reply;
+        if (row.form->reply_type) {
+            char reply[DEVOBJ_SELECTOR_SIZE];
+            devobj_reply_selector(row.name, reply);
+            m.reply = reply;
             m.reply_type = row.form->reply_type;
         }
         if (row.form->enumeration)
