@@ -19,7 +19,16 @@ devobj_buffer<uint8_t> devobj_byte_list(long argc, const t_atom* argv) {
     devobj_buffer<uint8_t> bytes(static_cast<std::size_t>(argc));
     if (!bytes)
         return bytes;
-    for (long i = 0; i < argc; i++)
-        bytes[i] = devobj_byte(&argv[i]);
+    // Every atom's value read as a long first, in a loop without a branch,
+    // then the atoms that were not longs read again one by one.
+    bool longs = true;
+    for (long i = 0; i < argc; i++) {
+        longs &= argv[i].a_type == A_LONG;
+        bytes[i] = static_cast<uint8_t>(argv[i].a_w.w_long);
+    }
+    if (!longs)
+        for (long i = 0; i < argc; i++)
+            if (argv[i].a_type != A_LONG)
+                bytes[i] = devobj_byte(&argv[i]);
     return bytes;
 }
