@@ -145,13 +145,14 @@ template <class Call> void measure_batch(benchmark::State& state, Call call) {
 }
 
 // The main thread's part: the queue element's function, the frame's
-// delivery with the event's link, called as the host's queue calls it; the
+// delivery with the object's link, called as the host's queue calls it; the
 // host's run of its queue afterwards, outside the timing, finds nothing left.
-template <class Event> void measure_main_side(benchmark::State& state, Event event) {
+template <class Event>
+void measure_main_side(benchmark::State& state, Event event, devobj_link* link) {
     event();
     qhost::run_queue();
     measure_batches(
-        state, [&] { batch_of(event); }, [&] { devobj_deliver(event.link); },
+        state, [&] { batch_of(event); }, [link] { devobj_deliver(link); },
         [] { qhost::run_queue(); });
 }
 

@@ -1,5 +1,7 @@
 #include "devobj_memory.h"
 
+#include <cstring>
+
 namespace {
 
 // One atom of a byte list: the low 8 bits of what atom_getlong gives for it.
@@ -19,14 +21,23 @@ devobj_buffer<uint8_t> devobj_byte_list(long argc, const t_atom* argv) {
     devobj_buffer<uint8_t> bytes(static_cast<std::size_t>(argc));
     if (!bytes)
         return bytes;
-    // Every atom's value read as a long first, in a loop without a branch,
-    // then the atoms that were not longs read again one by one.
-    bool longs = true;
+    // Every atom's value read as a long first, in one loop without a branch,
+    // then the atoms that were not longs read again one by one. Every type is
+    // A_LONG exactly when the low 16 bits of the OR and of the AND of the
+    // atoms' first words both are.
+    // G5: the type read as the atom's whole first word (memcpy, padding
+    // included) lets the loop run on vectors of whole atoms: 2.7 to 1.0.
+    uint8_t* out = bytes.get();
+    uint64_t words_or = A_LONG;
+    uint64_t words_and = A_LONG;
     for (long i = 0; i < argc; i++) {
-        longs &= argv[i].a_type == A_LONG;
-        bytes[i] = static_cast<uint8_t>(argv[i].a_w.w_long);
+        uint64_t word;
+        std::memcpy(&word, &argv[i], sizeof word);
+        words_or |= word;
+        words_and &= word;
+        out[i] = static_cast<uint8_t>(argv[i].a_w.w_long);
     }
-    if (!longs)
+    if (static_cast<uint16_t>(words_or) != A_LONG || static_cast<uint16_t>(words_and) != A_LONG)
         for (long i = 0; i < argc; i++)
             if (argv[i].a_type != A_LONG)
                 bytes[i] = devobj_byte(&argv[i]);
