@@ -29,8 +29,9 @@ void dataadapter_output_received(t_devobj* x, const char* message, const uint8_t
         return;
     t_symbol* selector = devobj_symbol(recv_data_symbol, "recvData");
     if (count > max_reply_atoms) {
-        object_error(&x->ob, "%s: response of %zu bytes is longer than one message can carry (%zu)",
-                     message, count, max_reply_atoms);
+        object_error(
+            &x->ob, "%s: response of %lld bytes is longer than one message can carry (%lld)",
+            message, static_cast<long long>(count), static_cast<long long>(max_reply_atoms));
         return;
     }
     devobj_buffer<t_atom> atoms(count);
@@ -50,9 +51,10 @@ std::size_t dataadapter_received_count(t_devobj* x, const char* message, std::si
     if (reported <= capacity)
         return reported;
     object_error(&x->ob,
-                 "%s: the library reported %zu bytes received into a buffer of %zu; only %zu "
+                 "%s: the library reported %lld bytes received into a buffer of %lld; only %lld "
                  "are used",
-                 message, reported, capacity, capacity);
+                 message, static_cast<long long>(reported), static_cast<long long>(capacity),
+                 static_cast<long long>(capacity));
     return capacity;
 }
 
@@ -196,8 +198,8 @@ void dataadapter_i2c_send_receive(t_devobj* x, t_symbol*, long argc, t_atom* arg
     if (requested > static_cast<t_atom_long>(max_reply_atoms)) {
         object_error(&x->ob,
                      "i2cSendReceive: receive length of %lld bytes is longer than one message "
-                     "can carry (%zu)",
-                     static_cast<long long>(requested), max_reply_atoms);
+                     "can carry (%lld)",
+                     static_cast<long long>(requested), static_cast<long long>(max_reply_atoms));
         return;
     }
     const long send_count = argc - 2;

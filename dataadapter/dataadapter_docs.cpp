@@ -6,14 +6,18 @@ namespace {
 constexpr const char* dataadapter_tags[] = {"Quorbit", "hardware", "SPI", "I2C"};
 
 constexpr devobj_output_doc dataadapter_outputs[] = {
-    {"recvData", "recvData BYTE...: the bytes a read returned, one long from 0 to 255 each; "
-                 "nothing when it returned none."},
+    {"recvData",
+     "recvData BYTE...: the bytes a read returned, one long from 0 to 255 each; nothing when it "
+     "returned none.",
+     "sendPacketWaitResponse i2cSendReceive i2cComplexTransaction"},
 };
 
 constexpr devobj_help_step dataadapter_help[] = {
     {"getAttached", "Is the adapter there? Replies attached 1 once the device has attached."},
     {"getDeviceName", "Read a property: the reply comes out of the left outlet."},
     {"setFrequency FREQUENCY_400KHZ", "Clock the bus at 400 kHz."},
+    {"sendPacket 1 2 3", "Send three bytes over SPI and wait until they are sent."},
+    {"sendPacketAsync 4 5 6", "The same without waiting: only a refusal is posted."},
     {"sendPacketWaitResponse 1 2 255", "Exchange three bytes over SPI; the answer comes as "
                                        "recvData."},
     {"i2cSendReceive 80 16 17 34 51 0", "Write 17 34 51 from register 16 of the I2C device at "

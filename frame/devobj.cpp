@@ -2,6 +2,7 @@
 // attribute arguments, destruction, start and stop, the device event outputs
 // and the error reporter.
 #include "devobj.h"
+#include "devobj_docs.h"
 
 #include "devobj_events.h"
 
@@ -120,6 +121,8 @@ int devobj_main(const devobj_channel_type* type) {
     devobj_add_messages(devobj_class, devobj_run_messages());
     devobj_add_addressing_attrs(devobj_class);
     devobj_add_messages(devobj_class, type->messages);
+    class_addmethod(devobj_class, reinterpret_cast<t_method>(devobj_assist), "assist", A_CANT,
+                    A_NOTHING);
     class_register(gensym("box"), devobj_class);
     return 0;
 }
@@ -133,10 +136,14 @@ const char* devobj_creation_argument(std::size_t i) {
     return i < std::size(argument_patterns) ? argument_patterns[i].prefix : nullptr;
 }
 
+bool devobj_enum_names(const char* type, int32_t value, const char* name) {
+    const char* back = Quorbit_enumString(type, value);
+    return back && std::strcmp(back, name) == 0;
+}
+
 bool devobj_enum_value(const char* type, const char* name, int32_t* value) {
     const int32_t v = Quorbit_enumFromString(name);
-    const char* back = v == -1 ? nullptr : Quorbit_enumString(type, v);
-    if (!back || std::strcmp(back, name) != 0)
+    if (v == -1 || !devobj_enum_names(type, v, name))
         return false;
     *value = v;
     return true;
@@ -146,6 +153,12 @@ void* devobj_new(t_symbol*, long argc, t_atom* argv) {
     auto* x = static_cast<t_devobj*>(object_alloc(devobj_class));
     if (!x)
         return nullptr;
+    // Every field devobj_free reads is set before the first path to it: the
+    // host initialises only the header.
+    x->handle = nullptr;
+    x->link = nullptr;
+    x->main_outlet = nullptr;
+    x->error_outlet = nullptr;
     x->serialnumber = -1;
     x->hubport = -1;
     x->channel = -1;
@@ -315,7 +328,8 @@ void devobj_post_failure(t_devobj* x, const char* message, devobj_failure* failu
 }
 
 void devobj_release_failure(devobj_failure* failure) {
-    sysmem_freeptr(failure->detail);
+    if (failure->detail)
+        sysmem_freeptr(failure->detail);
     failure->detail = nullptr;
     failure->form = devobj_failure_form::code;
 }

@@ -121,6 +121,8 @@ void devobj_add_addressing_attrs(t_class* c);
 // handed over).
 QuorbitReturnCode devobj_apply_addressing(t_devobj* x);
 
+// Whether the name is the name of the value under the enumeration type.
+bool devobj_enum_names(const char* type, int32_t value, const char* name);
 // The value of the enumeration type (named as Quorbit_enumString takes it)
 // that the name names: false when the name is no value of that type.
 bool devobj_enum_value(const char* type, const char* name, int32_t* value);

@@ -1,6 +1,7 @@
 // What the documents say of a class beyond its rows: a class's summary, its
-// outputs of its own and the steps of its help patch, and the frame's outlets.
-// Only the document generator reads these; a plug-in module links none of it.
+// outputs of its own and the steps of its help patch, and the frame's inlet
+// and outlets. Only the document generator reads the class's part; a plug-in
+// module links the inlet and outlet texts alone, for its hover texts.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,8 @@
 struct devobj_output_doc {
     const char* selector;
     const char* description;
+    // The messages that answer with it, separated by spaces; NULL for none.
+    const char* replies_to = nullptr;
 };
 
 // One message box of a help patch: the message as a patch sends it, and the
@@ -19,6 +22,13 @@ struct devobj_output_doc {
 struct devobj_help_step {
     const char* message;
     const char* comment;
+};
+
+// A dictionary a help patch holds for its messages to name: its name and its
+// contents as JSON.
+struct devobj_help_dict {
+    const char* name;
+    const char* json;
 };
 
 struct devobj_class_doc {
@@ -31,7 +41,15 @@ struct devobj_class_doc {
     // Enumerations the descriptions name besides those of the class's
     // getters and setters (the LED array's animation types).
     std::span<const char* const> enumerations = {};
+    // The dictionaries the help steps name (the LED array's example animation).
+    std::span<const devobj_help_dict> dictionaries = {};
 };
 
-// A short description of an outlet, counted from the left; NULL past the last.
+// A short description of an inlet or an outlet, counted from the left; NULL
+// past the last.
+const char* devobj_inlet_description(std::size_t i);
 const char* devobj_outlet_description(std::size_t i);
+
+// The class's "assist" method: the description of the inlet or outlet the
+// host asks about, empty for one the object does not have.
+void devobj_assist(t_devobj* x, void* box, long message, long index, char* text);

@@ -311,8 +311,8 @@ void devobj_deliver(devobj_link* link) {
     if (lost != 0 && !link->loss_reported && link->owner) {
         link->loss_reported = true;
         object_error(&link->owner->ob,
-                     "%lu device events were lost: the patch did not take them in time",
-                     static_cast<unsigned long>(lost));
+                     "%lld device events were lost: the patch did not take them in time",
+                     static_cast<long long>(lost));
     }
 }
 

@@ -238,11 +238,12 @@ template <auto Fn, class Kind> struct setter {
 
     static void handler(t_devobj* x, typename form::arg v) {
         if constexpr (std::is_same_v<Kind, enum_arg>) {
-            // Value names are unique across the library's enumerations: a name
-            // of another type would convert to one of its values and set it.
+            // A name the library does not know converts to -1, which it judges
+            // itself. Value names are unique across the library's enumerations:
+            // a name of another type would convert to one of its values and set it.
             const char* type = enum_type<value_type>::name;
-            int32_t value = 0;
-            if (!devobj_enum_value(type, v->s_name, &value)) {
+            const int32_t value = Quorbit_enumFromString(v->s_name);
+            if (value != -1 && !devobj_enum_names(type, value, v->s_name)) {
                 object_error(&x->ob, "%s failed: %s is no value of %s", message.get(), v->s_name,
                              type);
                 return;

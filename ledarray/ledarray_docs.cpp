@@ -15,10 +15,16 @@ constexpr devobj_help_step ledarray_help[] = {
                                "atom, after w)."},
     {"setLEDs 2 9 0 255 0 0 0 0 0 255", "LEDs 2 to 9 alternately green and white."},
     {"setBrightness 0.5", "Half brightness for every LED."},
-    {"setAnimation 1 chase", "Run animation 1 from the dictionary registered as chase (see the "
-                             "reference for its keys)."},
+    {"setAnimation 1 chase", "Run animation 1 from the dictionary registered as chase (the dict "
+                             "box on the right holds it)."},
     {"stopAnimation 1", "Stop animation 1."},
     {"clearLEDs", "Every LED off."},
+};
+
+constexpr devobj_help_dict ledarray_dictionaries[] = {
+    {"chase", R"({"pattern": [{"r": 255}, {"g": 255}, {"b": 255}], "startAddress": 10,
+                  "endAddress": 13, "time": 100,
+                  "animationType": "LED_ANIMATION_TYPE_FORWARD_SCROLL"})"},
 };
 
 const devobj_class_doc ledarray_doc = {
@@ -34,6 +40,7 @@ const devobj_class_doc ledarray_doc = {
     {},
     ledarray_help,
     ledarray_enumerations,
+    ledarray_dictionaries,
 };
 
 } // namespace

@@ -25,6 +25,8 @@ constexpr devobj_help_step motor_help[] = {
     {"setTargetPosition 5000", "Move to a position; the stream shows the move."},
     {"setVelocityLimit 2000", "Move faster, in position units per second."},
     {"getPosition", "Where is the motor now?"},
+    {"setTargetPositionAsync 0", "Move back to 0 without waiting for the device: only a refusal "
+                                 "is posted."},
     {"setEngaged 0", "Disengage: the motor holds where it is."},
     {"stop", "Turn the stream off."},
 };

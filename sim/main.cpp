@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "host_control.h"
 #include "host_platform.h"
 #include "runner.h"
 
 namespace {
 
 const char* usage = "usage: quorbit-sim [--plugins DIR] [--trace] [--realtime] [--strict] "
-                    "[SCRIPT ...]\n"
-                    "       quorbit-sim [--plugins DIR] --list CLASS\n";
+                    "[--host strict] [SCRIPT ...]\n"
+                    "       quorbit-sim [--plugins DIR] --list CLASS\n"
+                    "       quorbit-sim --version\n";
 
 int bad_command_line(const std::string& why) {
     std::fprintf(stderr, "quorbit-sim: %s\n%s", why.c_str(), usage);
@@ -55,10 +57,18 @@ int main(int argc, char** argv) {
             options.realtime = true;
         } else if (arg == "--strict") {
             strict = true;
+        } else if (arg == "--host") {
+            if (i + 1 >= argc || std::strcmp(argv[i + 1], "strict") != 0)
+                return bad_command_line("--host takes strict");
+            i++;
+            qhost::set_host_mode(qhost::HostMode::strict);
         } else if (arg == "--list") {
             if (i + 1 >= argc)
                 return bad_command_line("--list needs a class name");
             list = argv[++i];
+        } else if (arg == "--version") {
+            std::printf("quorbit-sim %s\n", QUORBIT_VERSION);
+            return 0;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
             return 0;

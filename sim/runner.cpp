@@ -1,7 +1,6 @@
 #include "runner.h"
 
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -63,6 +62,25 @@ std::optional<double> read_real(const Token& t) {
     return std::nullopt;
 }
 
+// An object's name: a word of letters, digits, '_', '-' and '.' that begins
+// with a letter, so that every output line names its object plainly.
+bool is_object_word(std::string_view name) {
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const auto inner = [&](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+    };
+    return !name.empty() && letter(name[0]) && std::all_of(name.begin(), name.end(), inner);
+}
+
+// Words that begin lines of the host's own output, reserved like the commands.
+bool is_line_word(std::string_view name) {
+    return name == "host" || name == "error" || name == "lib";
+}
+
+// The longest wait, in milliseconds: its deadline stays far inside the
+// clocks' range.
+constexpr double longest_wait = 1e12;
+
 std::string hex_byte(uint8_t b) {
     const char* digits = "0123456789abcdef";
     return {digits[b >> 4], digits[b & 15]};
@@ -75,6 +93,14 @@ std::string color_text(const uint8_t* c) {
 
 bool is_symbol(const Token& t) {
     return t.kind == Token::Kind::symbol;
+}
+
+// The hint "did you mean" the name closest to word, when one is.
+std::optional<std::string> did_you_mean(std::string_view word,
+                                        const std::vector<std::string>& names) {
+    if (std::optional<std::string> near = closest_name(word, names))
+        return "did you mean " + format_symbol(*near) + "?";
+    return std::nullopt;
 }
 
 // The output a crash flushes, and the signals that are crashes. Sanitizer
@@ -128,6 +154,10 @@ Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
             on_outlet(obj, outlet, selector, argc, argv);
         });
     qhost::set_console_hook([this](t_object* obj, const char* text) { on_console(obj, text); });
+    qhost::set_strict_hook([this](t_object* obj, const char* text) {
+        print("host: strict: " + (obj ? qhost::object_label(obj) : std::string("host")) + ": " +
+              text);
+    });
     set_tracing(options_.trace);
     qlib::set_create_hook([this](QuorbitHandle h) { on_create(h); });
     qlib::set_delete_hook([this](QuorbitHandle h) { on_delete(h); });
@@ -155,6 +185,7 @@ Runner::~Runner() {
     qlib::set_delete_hook(nullptr);
     qhost::set_outlet_hook(nullptr);
     qhost::set_console_hook(nullptr);
+    qhost::set_strict_hook(nullptr);
 }
 
 void Runner::print(const std::string& line, bool error) {
@@ -193,30 +224,93 @@ void Runner::hint(const std::string& line) {
     std::fflush(hints_);
 }
 
+Runner::LineResult Runner::refused(std::string reason) {
+    return {false, std::move(reason), {}};
+}
+
+Runner::LineResult Runner::LineResult::suggest(std::string_view word,
+                                               const std::vector<std::string>& names) && {
+    if (std::optional<std::string> near = did_you_mean(word, names))
+        hints.push_back(*near);
+    return std::move(*this);
+}
+
 void Runner::suggest(std::string_view word, const std::vector<std::string>& names) {
-    if (std::optional<std::string> near = closest_name(word, names))
-        hint("host: line " + std::to_string(line_number_) + ": did you mean " +
-             format_symbol(*near) + "?");
+    // A run of --list has no line to name.
+    const std::string where = line_number_ > 0 ? "line " + std::to_string(line_number_) + ": " : "";
+    if (std::optional<std::string> near = did_you_mean(word, names))
+        hint("host: " + where + *near);
+}
+
+namespace {
+
+// The classes the plug-in folder provides: its files with the plug-in suffix.
+std::vector<std::string> plugin_classes(const std::string& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+        if (entry.path().extension() == QUORBIT_PLUGIN_SUFFIX)
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> attribute_names(const t_class* c) {
+    std::vector<std::string> names;
+    for (const qhost::AttrInfo& a : qhost::class_attrs(c))
+        names.push_back(a.name);
+    return names;
+}
+
+} // namespace
+
+void Runner::suggest_creation(t_class* c, const std::vector<t_atom>& atoms) {
+    // The creation keys of every class are its attributes' names ("hubport=1"
+    // sets what "@hubport 1" sets).
+    const std::vector<std::string> attributes = attribute_names(c);
+    std::vector<std::string> keys, flags;
+    for (const std::string& a : attributes) {
+        keys.push_back(a + "=");
+        flags.push_back("@" + a);
+    }
+    for (const t_atom& a : atoms) {
+        if (a.a_type != A_SYM)
+            continue;
+        const std::string_view text = a.a_w.w_sym->s_name;
+        if (text.starts_with("@")) {
+            suggest(text, flags);
+        } else if (std::size_t equals = text.find('='); equals != std::string_view::npos) {
+            std::string_view key = text.substr(0, equals + 1);
+            if (std::optional<std::string> near = closest_name(key, keys))
+                suggest(text, {*near + std::string(text.substr(equals + 1))});
+        }
+    }
 }
 
 void Runner::settle() {
     qlib::settle();
 }
 
-bool Runner::fail(std::string reason) {
-    // ---- When this line ends the run, nothing may follow it: output from
-    // library threads (a completion's post with --realtime) is dropped from
-    // the moment it is printed.
-    const std::string shown =
-        escape_controls("host: line " + std::to_string(line_number_) + ": " + reason);
-    std::lock_guard<std::mutex> lock(print_mutex_);
-    if (quiet_)
-        return false;
-    std::fputs((shown + "\n").c_str(), out_);
-    if (flush_each_line_ || failure_ends_run_)
-        std::fflush(out_);
-    if (failure_ends_run_)
-        quiet_ = true;
+bool Runner::report(const LineResult& result) {
+    if (result.ran)
+        return true;
+    const std::string prefix = "host: line " + std::to_string(line_number_) + ": ";
+    {
+        // When this line ends the run, nothing may follow it: output from
+        // library threads (a completion's post with --realtime) is dropped
+        // from the moment it is printed.
+        const std::string shown = escape_controls(prefix + result.reason);
+        std::lock_guard<std::mutex> lock(print_mutex_);
+        if (quiet_)
+            return false;
+        std::fputs((shown + "\n").c_str(), out_);
+        if (flush_each_line_ || failure_ends_run_)
+            std::fflush(out_);
+        if (failure_ends_run_)
+            quiet_ = true;
+    }
+    for (const std::string& h : result.hints)
+        hint(prefix + h);
     return false;
 }
 
@@ -268,7 +362,7 @@ const Runner::Command Runner::commands_[] = {
     {"new", "new NAME CLASS ATOM...", &Runner::command_new},
     {"free", "free NAME", &Runner::command_free},
     {"dict", "dict NAME JSON", &Runner::command_dict, true},
-    {"wait", "wait MS (a number of milliseconds, 0 or more)", &Runner::command_wait},
+    {"wait", "wait MS (a number of milliseconds, 0 to 1e12)", &Runner::command_wait},
     {"echo", "echo ATOM...", &Runner::command_echo},
     {"trace", "trace on | trace off", &Runner::command_trace},
     {"time", "time", &Runner::command_time},
@@ -304,42 +398,28 @@ const Runner::Command* Runner::find_command(std::span<const Command> table, std:
     return nullptr;
 }
 
-bool Runner::usage(const Line& line) {
-    return fail("usage: " + std::string(line.usage));
+Runner::LineResult Runner::usage(const Line& line) {
+    return refused("usage: " + std::string(line.usage));
 }
 
-bool Runner::command_echo(const Line& line) {
+Runner::LineResult Runner::command_echo(const Line& line) {
     std::vector<t_atom> atoms = token_atoms(line.tokens, 1);
     print(format_atoms(atoms.data(), static_cast<long>(atoms.size())));
-    return true;
+    return {};
 }
 
-bool Runner::command_time(const Line&) {
+Runner::LineResult Runner::command_time(const Line&) {
     print("host: time " + format_float(qlib::now_ms()));
-    return true;
+    return {};
 }
 
-bool Runner::command_stats(const Line&) {
+Runner::LineResult Runner::command_stats(const Line&) {
     print("host: sysmem " + std::to_string(qhost::sysmem_live()));
-    return true;
+    return {};
 }
 
 bool Runner::run_line(std::string_view line, long number) {
     line_number_ = number;
-
-    // Most lines are messages: a first word that begins as no command does
-    // goes to its object without a look at the command table.
-    static const std::array<bool, 256> initials = [] {
-        std::array<bool, 256> first{};
-        for (const Command& c : commands_)
-            first[static_cast<unsigned char>(c.word[0])] = true;
-        return first;
-    }();
-    auto command_named = [](std::string_view word) {
-        return word.empty() || !initials[static_cast<unsigned char>(word[0])]
-                   ? nullptr
-                   : find_command(commands_, word);
-    };
 
     // A dict line's JSON text is not split into atoms: the command word and
     // the name are lexed from the text before the first brace or bracket,
@@ -351,23 +431,25 @@ bool Runner::run_line(std::string_view line, long number) {
     std::size_t stop = start;
     while (stop < line.size() && !is_space(line[stop]))
         stop++;
-    const Command* json = command_named(line.substr(start, stop - start));
-    bool ok;
+    const Command* json = find_command(commands_, line.substr(start, stop - start));
+    LineResult result;
     if (json && json->json_rest) {
         lex_line(line.substr(0, std::min(line.size(), line.find_first_of("{["))), lexed_);
-        ok = (this->*json->run)(Line{line, lexed_.tokens, json->usage});
+        result = (this->*json->run)(Line{line, lexed_.tokens, json->usage});
     } else {
         lex_line(line, lexed_);
         if (!lexed_.error.empty())
-            return fail(lexed_.error);
+            return report(refused(lexed_.error));
         const std::vector<Token>& t = lexed_.tokens;
         if (t.empty())
             return true;
-        const Command* c = t[0].kind == Token::Kind::symbol ? command_named(t[0].text) : nullptr;
-        ok = c ? (this->*c->run)(Line{line, t, c->usage}) : command_message(t);
+        const Command* c = is_symbol(t[0]) ? find_command(commands_, t[0].text) : nullptr;
+        result = c ? (this->*c->run)(Line{line, t, c->usage}) : command_message(t);
     }
+    // A refusal is printed before what the line set off is delivered.
+    const bool ran = report(result);
     settle();
-    return ok;
+    return ran;
 }
 
 t_class* Runner::load_class(const std::string& name) {
@@ -392,6 +474,8 @@ t_class* Runner::load_class(const std::string& name) {
     // Why the class cannot be had: the file's load error, or no file.
     print("host: " + name + ": " + (tried->second.empty() ? "no such object" : tried->second),
           true);
+    if (tried->second.empty())
+        suggest(name, plugin_classes(options_.plugin_dir));
     return nullptr;
 }
 
@@ -414,18 +498,22 @@ bool Runner::list_class(const std::string& name) {
     return true;
 }
 
-bool Runner::command_new(const Line& line) {
+Runner::LineResult Runner::command_new(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() < 3 || !is_symbol(t[1]) || !is_symbol(t[2]))
         return usage(line);
     const std::string& name = t[1].text;
-    if (find_command(commands_, name))
-        return fail("\"" + name + "\" is a command and cannot name an object");
+    if (find_command(commands_, name) || is_line_word(name))
+        return refused("\"" + name + "\" is a reserved word and cannot name an object");
+    if (!is_object_word(name))
+        return refused(format_atom(token_atom(t[1])) +
+                       " cannot name an object: a name is a word of letters, digits, _, - and "
+                       "., beginning with a letter");
     if (objects_.count(name))
-        return fail("an object named " + name + " exists already");
+        return refused("an object named " + name + " exists already");
     t_class* c = load_class(t[2].text);
     if (!c)
-        return true;
+        return {};
     std::vector<t_atom> atoms = token_atoms(t, 3);
     {
         std::lock_guard<std::mutex> lock(names_mutex_);
@@ -438,8 +526,10 @@ bool Runner::command_new(const Line& line) {
     }
     if (!obj) {
         print("host: new " + name + " failed", true);
-        return true;
+        suggest_creation(c, atoms);
+        return {};
     }
+    suggest_creation(c, atoms);
     objects_[name] = obj;
     creation_order_.push_back(name);
     // Nothing will attach when no channel of the rig fits the addressing.
@@ -448,16 +538,16 @@ bool Runner::command_new(const Line& line) {
             hint("host: " + name + ": no device matches serialnumber=" +
                  std::to_string(m->serial_number) + " hubport=" + std::to_string(m->hub_port) +
                  " channel=" + std::to_string(m->channel) + " (see sim rig)");
-    return true;
+    return {};
 }
 
-bool Runner::command_free(const Line& line) {
+Runner::LineResult Runner::command_free(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() != 2)
         return usage(line);
-    t_object* obj = object_named(t[1]);
-    if (!obj)
-        return false;
+    t_object* obj = nullptr;
+    if (LineResult named = object_named(t[1], &obj); !named.ran)
+        return named;
     const std::string name = t[1].text;
     object_free(obj);
     objects_.erase(name);
@@ -469,28 +559,28 @@ bool Runner::command_free(const Line& line) {
         handle_names_.erase(it->second);
         name_handles_.erase(it);
     }
-    return true;
+    return {};
 }
 
-bool Runner::command_dict(const Line& line) {
+Runner::LineResult Runner::command_dict(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() != 2 || !is_symbol(t[1]))
         return usage(line);
     std::size_t json_start = line.text.find_first_of("{[");
     if (json_start == std::string_view::npos)
-        return fail("dict " + t[1].text + ": no JSON object follows the name");
+        return refused("dict " + t[1].text + ": no JSON object follows the name");
     std::string error;
     t_dictionary* d = json_to_dictionary(line.text.substr(json_start), &error);
     if (!d)
-        return fail("dict " + t[1].text + ": " + error);
+        return refused("dict " + t[1].text + ": " + error);
     qhost::dict_register(t[1].text, d);
-    return true;
+    return {};
 }
 
-bool Runner::command_wait(const Line& line) {
+Runner::LineResult Runner::command_wait(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     std::optional<double> ms = t.size() == 2 ? read_real(t[1]) : std::nullopt;
-    if (!ms || *ms < 0)
+    if (!ms || !(*ms >= 0 && *ms <= longest_wait))
         return usage(line);
     if (options_.realtime) {
         // The main thread runs what the plug-ins hand it while it waits.
@@ -499,10 +589,10 @@ bool Runner::command_wait(const Line& line) {
     } else {
         qlib::advance(*ms);
     }
-    return true;
+    return {};
 }
 
-bool Runner::command_trace(const Line& line) {
+Runner::LineResult Runner::command_trace(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() == 2 && t[1].text == "on")
         set_tracing(true);
@@ -510,117 +600,106 @@ bool Runner::command_trace(const Line& line) {
         set_tracing(false);
     else
         return usage(line);
-    return true;
+    return {};
 }
 
 // ---- sysmem fail N: the N-th request for host memory from now is refused.
-bool Runner::command_sysmem(const Line& line) {
+Runner::LineResult Runner::command_sysmem(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() != 3 || t[1].text != "fail" || t[1].quoted || t[2].kind != Token::Kind::integer ||
         t[2].integer < 0 || t[2].integer > LONG_MAX)
         return usage(line);
     qhost::sysmem_fail_at(static_cast<long>(t[2].integer));
-    return true;
+    return {};
 }
 
-bool Runner::command_refs(const Line& line) {
+Runner::LineResult Runner::command_refs(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() != 2 || !is_symbol(t[1]))
         return usage(line);
     std::optional<long> refs = qhost::dict_refs(t[1].text);
     if (!refs)
-        return fail("no dictionary is registered as " + t[1].text);
+        return refused("no dictionary is registered as " + t[1].text);
     print("host: dict " + t[1].text + " refs " + std::to_string(*refs));
-    return true;
+    return {};
 }
 
-t_object* Runner::object_named(const Token& t) {
+Runner::LineResult Runner::object_named(const Token& t, t_object** obj) {
     auto it = objects_.find(t.text);
-    if (it == objects_.end() || !is_symbol(t)) {
-        fail("unknown object " + format_atom(token_atom(t)));
-        suggest(t.text, creation_order_);
-        return nullptr;
-    }
-    return it->second;
+    if (it == objects_.end() || !is_symbol(t))
+        return refused("unknown object " + format_atom(token_atom(t)))
+            .suggest(t.text, creation_order_);
+    *obj = it->second;
+    return {};
 }
 
-QuorbitHandle Runner::handle_named(const Token& t) {
-    if (!object_named(t))
-        return nullptr;
-    std::lock_guard<std::mutex> lock(names_mutex_);
-    auto it = name_handles_.find(t.text);
-    if (it == name_handles_.end()) {
-        line_error_ = t.text + " has no channel";
-        return nullptr;
-    }
-    return it->second;
-}
-
-bool Runner::command_sim(const Line& line) {
+Runner::LineResult Runner::command_sim(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     const std::string sub = t.size() > 1 ? t[1].text : "";
     if (const Command* c = find_command(sim_commands_, sub))
         return (this->*c->run)(Line{line.text, t, c->usage});
-    fail("unknown sim command " + format_symbol(sub));
     std::vector<std::string> words;
     for (const Command& c : sim_commands_)
         words.emplace_back(c.word);
-    suggest(sub, words);
-    return false;
+    return refused("unknown sim command " + format_symbol(sub)).suggest(sub, words);
 }
 
-bool Runner::sim_done(const Line& line, const std::string& why) {
-    return why.empty() ? true : fail("sim " + line.tokens[1].text + ": " + why);
+Runner::LineResult Runner::sim_done(const Line& line, const std::string& why) {
+    return why.empty() ? LineResult{} : refused("sim " + line.tokens[1].text + ": " + why);
 }
 
-QuorbitHandle Runner::sim_named(const Line& line, std::size_t i) {
-    line_error_.clear();
-    QuorbitHandle h = handle_named(line.tokens[i]);
-    if (!h && !line_error_.empty())
-        fail(line_error_);
-    return h;
+Runner::LineResult Runner::sim_named(const Line& line, std::size_t i, QuorbitHandle* h) {
+    const Token& t = line.tokens[i];
+    t_object* obj = nullptr;
+    if (LineResult named = object_named(t, &obj); !named.ran)
+        return named;
+    std::lock_guard<std::mutex> lock(names_mutex_);
+    auto it = name_handles_.find(t.text);
+    if (it == name_handles_.end())
+        return refused(t.text + " has no channel");
+    *h = it->second;
+    return {};
 }
 
-bool Runner::sim_fail(const Line& line) {
+Runner::LineResult Runner::sim_fail(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     const std::string& sub = t[1].text;
     if (t.size() < 4 || !is_symbol(t[2]))
         return usage(line);
     std::optional<int32_t> code = read_code(t[3]);
     if (!code)
-        return fail("sim " + sub + ": CODE must be an integer");
+        return refused("sim " + sub + ": CODE must be an integer");
     std::optional<std::string> detail;
     if (t.size() > 4)
         detail = joined_text(t, 4);
     bool known = sub == "fail" ? qlib::fail_next(t[2].text, *code, detail)
                                : qlib::fail_always(t[2].text, *code, detail);
     if (known)
-        return true;
-    fail("sim " + sub + ": the library has no function " + t[2].text);
-    suggest(t[2].text, qlib::library_functions());
-    return false;
+        return {};
+    return refused("sim " + sub + ": the library has no function " + t[2].text)
+        .suggest(t[2].text, qlib::library_functions());
 }
 
-bool Runner::sim_clear(const Line&) {
+Runner::LineResult Runner::sim_clear(const Line&) {
     qlib::clear_failures();
-    return true;
+    return {};
 }
 
-bool Runner::sim_ranges(const Line& line) {
+Runner::LineResult Runner::sim_ranges(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() != 3 || (t[2].text != "on" && t[2].text != "off"))
         return usage(line);
     qlib::set_ranges(t[2].text == "on");
-    return true;
+    return {};
 }
 
-bool Runner::sim_set(const Line& line) {
+Runner::LineResult Runner::sim_set(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() != 5 || !is_symbol(t[3]))
         return usage(line);
-    QuorbitHandle h = sim_named(line, 2);
-    if (!h)
-        return false;
+    QuorbitHandle h = nullptr;
+    if (LineResult named = sim_named(line, 2, &h); !named.ran)
+        return named;
     qlib::Input v;
     if (t[4].kind == Token::Kind::integer)
         v.integer = t[4].integer;
@@ -631,16 +710,17 @@ bool Runner::sim_set(const Line& line) {
     return sim_property_done(line, qlib::set_property(h, t[3].text, v), true);
 }
 
-bool Runner::sim_get(const Line& line) {
+Runner::LineResult Runner::sim_get(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() != 4 || !is_symbol(t[3]))
         return usage(line);
-    QuorbitHandle h = sim_named(line, 2);
-    if (!h)
-        return false;
+    QuorbitHandle h = nullptr;
+    if (LineResult named = sim_named(line, 2, &h); !named.ran)
+        return named;
     qlib::Value v;
-    if (!sim_property_done(line, qlib::get_property(h, t[3].text, &v), false))
-        return false;
+    if (LineResult got = sim_property_done(line, qlib::get_property(h, t[3].text, &v), false);
+        !got.ran)
+        return got;
     std::string shown;
     switch (v.kind) {
     case qlib::Value::Kind::integer:
@@ -655,67 +735,67 @@ bool Runner::sim_get(const Line& line) {
         break;
     }
     print("sim: " + t[2].text + " " + t[3].text + " " + shown);
-    return true;
+    return {};
 }
 
-bool Runner::sim_presence(const Line& line) {
+Runner::LineResult Runner::sim_presence(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     const std::string& sub = t[1].text;
     if (t.size() != 3)
         return usage(line);
-    QuorbitHandle h = sim_named(line, 2);
-    if (!h)
-        return false;
+    QuorbitHandle h = nullptr;
+    if (LineResult named = sim_named(line, 2, &h); !named.ran)
+        return named;
     return sim_done(line, sub == "attach" ? qlib::attach(h) : qlib::detach(h));
 }
 
-bool Runner::sim_error(const Line& line) {
+Runner::LineResult Runner::sim_error(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() < 4)
         return usage(line);
     std::optional<int32_t> code = read_code(t[3]);
     if (!code)
-        return fail("sim error: CODE must be an integer");
-    QuorbitHandle h = sim_named(line, 2);
-    if (!h)
-        return false;
+        return refused("sim error: CODE must be an integer");
+    QuorbitHandle h = nullptr;
+    if (LineResult named = sim_named(line, 2, &h); !named.ran)
+        return named;
     return sim_done(line, qlib::raise_error(h, *code, joined_text(t, 4)));
 }
 
-bool Runner::sim_event(const Line& line) {
+Runner::LineResult Runner::sim_event(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     std::optional<double> value = t.size() == 5 ? read_real(t[4]) : std::nullopt;
     if (!value || !is_symbol(t[3]))
         return usage(line);
-    QuorbitHandle h = sim_named(line, 2);
-    if (!h)
-        return false;
+    QuorbitHandle h = nullptr;
+    if (LineResult named = sim_named(line, 2, &h); !named.ran)
+        return named;
     return sim_done(line, qlib::fire_event(h, t[3].text, *value));
 }
 
-bool Runner::sim_respond(const Line& line) {
+Runner::LineResult Runner::sim_respond(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() < 3)
         return usage(line);
     std::vector<uint8_t> bytes;
     for (std::size_t i = 3; i < t.size(); i++) {
         if (t[i].kind != Token::Kind::integer || t[i].integer < 0 || t[i].integer > 255)
-            return fail("sim respond: each BYTE must be an integer from 0 to 255");
+            return refused("sim respond: each BYTE must be an integer from 0 to 255");
         bytes.push_back(static_cast<uint8_t>(t[i].integer));
     }
-    QuorbitHandle h = sim_named(line, 2);
-    if (!h)
-        return false;
+    QuorbitHandle h = nullptr;
+    if (LineResult named = sim_named(line, 2, &h); !named.ran)
+        return named;
     return sim_done(line, qlib::respond(h, std::move(bytes)));
 }
 
-bool Runner::sim_leds(const Line& line) {
+Runner::LineResult Runner::sim_leds(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() != 5 || t[3].kind != Token::Kind::integer || t[4].kind != Token::Kind::integer)
         return usage(line);
-    QuorbitHandle h = sim_named(line, 2);
-    if (!h)
-        return false;
+    QuorbitHandle h = nullptr;
+    if (LineResult named = sim_named(line, 2, &h); !named.ran)
+        return named;
     std::vector<std::vector<int>> levels;
     std::string why = qlib::leds(h, t[3].integer, t[4].integer, &levels);
     if (!why.empty())
@@ -727,72 +807,72 @@ bool Runner::sim_leds(const Line& line) {
             shown += " " + std::to_string(level);
         print(shown);
     }
-    return true;
+    return {};
 }
 
-bool Runner::sim_enums(const Line&) {
+Runner::LineResult Runner::sim_enums(const Line&) {
     for (const std::string& type : qlib::enum_types())
         print("sim: enum " + type);
-    return true;
+    return {};
 }
 
-bool Runner::sim_enum(const Line& line) {
+Runner::LineResult Runner::sim_enum(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() != 3)
         return usage(line);
     auto values = qlib::enum_values(t[2].text);
     if (values.empty())
-        return fail("sim enum: the library has no enumeration " + t[2].text);
+        return refused("sim enum: the library has no enumeration " + t[2].text);
     for (const auto& [name, value] : values)
         print("sim: " + t[2].text + " " + name + " " + std::to_string(value));
-    return true;
+    return {};
 }
 
-bool Runner::sim_rig(const Line&) {
+Runner::LineResult Runner::sim_rig(const Line&) {
     for (const std::string& channel : qlib::rig_lines())
         print("sim: " + channel);
-    return true;
+    return {};
 }
 
 // The end of a sim set or get: true when the control acted. A refusal ends
 // the script (sim_done) and hints the closest property name when the one
 // given is none of them, and every name the command takes.
-bool Runner::sim_property_done(const Line& line, const std::string& why, bool settable_only) {
+Runner::LineResult Runner::sim_property_done(const Line& line, const std::string& why,
+                                             bool settable_only) {
     if (why.empty())
-        return true;
-    sim_done(line, why);
+        return {};
     const Token& object = line.tokens[2];
     const std::string& property = line.tokens[3].text;
     const QuorbitHandle h = handle(object.text);
     const std::vector<std::string> names = qlib::property_names(h, settable_only);
+    LineResult r = sim_done(line, why);
     if (names.empty())
-        return false;
+        return r;
     // A state named for sim set is a name, not a slip: no "did you mean".
     const std::vector<std::string> all = qlib::property_names(h, false);
     if (std::find(all.begin(), all.end(), property) == all.end())
-        suggest(property, names);
+        r = std::move(r).suggest(property, names);
     std::string list;
     for (const std::string& name : names)
         list += " " + name;
-    hint("host: line " + std::to_string(line_number_) + ": sim " + (settable_only ? "set" : "get") +
-         " takes these properties of " + object.text + ":" + list);
-    return false;
+    r.hints.push_back(std::string("sim ") + (settable_only ? "set" : "get") +
+                      " takes these properties of " + object.text + ":" + list);
+    return r;
 }
 
-bool Runner::command_message(const std::vector<Token>& t) {
+Runner::LineResult Runner::command_message(const std::vector<Token>& t) {
     t_object* obj = is_symbol(t[0]) ? object(t[0].text) : nullptr;
     if (!obj) {
-        fail(format_atom(token_atom(t[0])) + " is neither a command nor an object name");
         std::vector<std::string> names;
         for (const Command& c : commands_)
             names.emplace_back(c.word);
         std::sort(names.begin(), names.end());
         names.insert(names.end(), creation_order_.begin(), creation_order_.end());
-        suggest(t[0].text, names);
-        return false;
+        return refused(format_atom(token_atom(t[0])) + " is neither a command nor an object name")
+            .suggest(t[0].text, names);
     }
     if (t.size() < 2)
-        return fail(t[0].text + ": a message needs a selector");
+        return refused(t[0].text + ": a message needs a selector");
     std::string_view selector;
     std::vector<t_atom> atoms;
     if (t[1].kind == Token::Kind::symbol) {
@@ -815,17 +895,25 @@ bool Runner::command_message(const std::vector<Token>& t) {
     switch (sent) {
     case qhost::SendResult::ok:
         break;
-    case qhost::SendResult::not_understood:
+    case qhost::SendResult::not_understood: {
         print("host: " + t[0].text + ": doesn't understand \"" + std::string(selector) + "\"",
               true);
+        const t_class* c = qhost::find_class(object_classname(obj)->s_name);
+        std::vector<std::string> names;
+        for (const qhost::MethodInfo& m : qhost::class_methods(c))
+            names.push_back(m.name);
+        std::vector<std::string> attributes = attribute_names(c);
+        names.insert(names.end(), attributes.begin(), attributes.end());
+        suggest(selector, names);
         break;
+    }
     case qhost::SendResult::bad_arguments:
         print("host: " + t[0].text + ": bad arguments for message \"" + std::string(selector) +
                   "\"",
               true);
         break;
     }
-    return true;
+    return {};
 }
 
 t_object* Runner::object(const std::string& name) const {

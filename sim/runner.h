@@ -81,16 +81,30 @@ public:
     void flush();
 
 private:
-    struct LineError {
+    // What a line came to: it ran, or it was refused for a reason, with
+    // hints for a person. The runner prints a refusal as "host: line N:
+    // REASON" and each hint after it, on the hints stream, as "host: line N:
+    // HINT".
+    struct LineResult {
+        bool ran = true;
         std::string reason;
+        std::vector<std::string> hints;
+        // Adds the hint "did you mean" the name closest to word, when one is.
+        LineResult suggest(std::string_view word, const std::vector<std::string>& names) &&;
     };
+    static LineResult refused(std::string reason);
+    // Prints a refusal; whether the line ran.
+    bool report(const LineResult& result);
 
     // Prints a line of output; an error line also counts for printed_errors.
     void print(const std::string& line, bool error = false);
     // Prints a hint for a person on the hints stream.
     void hint(const std::string& line);
-    // The hint of the line being run: "did you mean" the name closest to word.
+    // The hint of the line being run, printed at once: "did you mean" the
+    // name closest to word.
     void suggest(std::string_view word, const std::vector<std::string>& names);
+    // The hints of a creation: a mistyped creation key or attribute argument.
+    void suggest_creation(t_class* c, const std::vector<t_atom>& atoms);
     void settle();
 
     // A command line as its handler gets it: the line's text, its tokens
@@ -106,51 +120,50 @@ private:
     struct Command {
         std::string_view word;
         std::string_view usage;
-        bool (Runner::*run)(const Line& line);
+        LineResult (Runner::*run)(const Line& line);
         bool json_rest = false;
     };
     static const Command commands_[];
     static const Command sim_commands_[];
     // The command of that word, or NULL.
     static const Command* find_command(std::span<const Command> table, std::string_view word);
-    bool usage(const Line& line);
+    LineResult usage(const Line& line);
 
-    bool command_new(const Line& line);
-    bool command_free(const Line& line);
-    bool command_dict(const Line& line);
-    bool command_wait(const Line& line);
-    bool command_echo(const Line& line);
-    bool command_trace(const Line& line);
-    bool command_time(const Line& line);
-    bool command_stats(const Line& line);
-    bool command_sysmem(const Line& line);
-    bool command_refs(const Line& line);
-    bool command_sim(const Line& line);
+    LineResult command_new(const Line& line);
+    LineResult command_free(const Line& line);
+    LineResult command_dict(const Line& line);
+    LineResult command_wait(const Line& line);
+    LineResult command_echo(const Line& line);
+    LineResult command_trace(const Line& line);
+    LineResult command_time(const Line& line);
+    LineResult command_stats(const Line& line);
+    LineResult command_sysmem(const Line& line);
+    LineResult command_refs(const Line& line);
+    LineResult command_sim(const Line& line);
 
     // The "sim" commands; a control's explanation of why it could not act
-    // ends the script (sim_done), and an object is named by its token i.
-    bool sim_done(const Line& line, const std::string& why);
-    QuorbitHandle sim_named(const Line& line, std::size_t i);
-    bool sim_fail(const Line& line);
-    bool sim_clear(const Line& line);
-    bool sim_ranges(const Line& line);
-    bool sim_property_done(const Line& line, const std::string& why, bool settable_only);
-    bool sim_set(const Line& line);
-    bool sim_get(const Line& line);
-    bool sim_presence(const Line& line);
-    bool sim_error(const Line& line);
-    bool sim_event(const Line& line);
-    bool sim_respond(const Line& line);
-    bool sim_leds(const Line& line);
-    bool sim_enums(const Line& line);
-    bool sim_enum(const Line& line);
-    bool sim_rig(const Line& line);
-    bool command_message(const std::vector<Token>& t);
+    // refuses the line (sim_done), and the object named by token i gives its
+    // channel handle (sim_named).
+    LineResult sim_done(const Line& line, const std::string& why);
+    LineResult sim_named(const Line& line, std::size_t i, QuorbitHandle* h);
+    LineResult sim_fail(const Line& line);
+    LineResult sim_clear(const Line& line);
+    LineResult sim_ranges(const Line& line);
+    LineResult sim_property_done(const Line& line, const std::string& why, bool settable_only);
+    LineResult sim_set(const Line& line);
+    LineResult sim_get(const Line& line);
+    LineResult sim_presence(const Line& line);
+    LineResult sim_error(const Line& line);
+    LineResult sim_event(const Line& line);
+    LineResult sim_respond(const Line& line);
+    LineResult sim_leds(const Line& line);
+    LineResult sim_enums(const Line& line);
+    LineResult sim_enum(const Line& line);
+    LineResult sim_rig(const Line& line);
+    LineResult command_message(const std::vector<Token>& t);
 
-    bool fail(std::string reason);
     t_class* load_class(const std::string& name);
-    t_object* object_named(const Token& t);
-    QuorbitHandle handle_named(const Token& t);
+    LineResult object_named(const Token& t, t_object** obj);
 
     void on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv);
     void on_console(t_object* obj, const char* text);
@@ -165,7 +178,6 @@ private:
     std::FILE* hints_;
     std::atomic<bool> printed_errors_{false}; // set by posts on library threads too
     long line_number_ = 0;
-    std::string line_error_;
 
     std::mutex print_mutex_;
     bool quiet_ = false;            // guarded by print_mutex_

@@ -46,6 +46,35 @@ HOST_API void serve_queue_for(double ms);
 // Elements set and not yet run.
 HOST_API long queue_pending();
 
+// Called on the main thread after a queue element's function has returned
+// and before the host decides whether the element stays set, in both modes
+// (a test makes a library thread's event arrive in that window). Set it on
+// the main thread while no element runs; an empty hook is none.
+using QueueReturnHook = std::function<void(t_qelem* e)>;
+HOST_API void set_queue_return_hook(QueueReturnHook hook);
+
+// ---- Host mode ----------------------------------------------------------
+
+// standard: this host's conveniences (zero-filled objects; an element set
+// while its own function runs runs again). strict: only what the host's SDK
+// promises: object memory beyond the 32-byte header is filled with a non-zero
+// pattern; an element set while its own function runs is unset when the
+// function returns; sysmem_freeptr(NULL) and a post format directive other
+// than %ld, %lld, %s, %d, %x, %f and %g (flags, width and precision
+// allowed) are reported as strict notes.
+enum class HostMode { standard, strict };
+// Set while no object exists.
+HOST_API void set_host_mode(HostMode mode);
+HOST_API HostMode host_mode();
+
+// Called for each strict note, from the thread that made the call noted: the
+// object it concerns (NULL when the call names none) and what it relied on.
+// Set it while no object exists; an empty hook drops the notes.
+using StrictHook = std::function<void(t_object* obj, const char* text)>;
+HOST_API void set_strict_hook(StrictHook hook);
+// Strict notes since the process began, so that a test can check none came.
+HOST_API long strict_notes();
+
 // ---- Classes and objects ------------------------------------------------
 
 struct MethodInfo {
@@ -81,6 +110,11 @@ HOST_API std::string class_name(const t_class* c);
 // The class's messages and attributes, in registration order.
 HOST_API std::vector<MethodInfo> class_methods(const t_class* c);
 HOST_API std::vector<AttrInfo> class_attrs(const t_class* c);
+
+// The text the object's "assist" method (A_CANT) gives for its inlet
+// (ASSIST_INLET) or outlet (ASSIST_OUTLET) at index, as the host asks for it
+// when the pointer rests there; nothing when the class registers no assist.
+HOST_API std::optional<std::string> assist(t_object* obj, long message, long index);
 
 // Creates an object of the class through its constructor, with the creation
 // arguments as given. `label` names the object in the hooks' output (see

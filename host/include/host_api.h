@@ -67,7 +67,8 @@ enum e_atomtype {
     A_FLOAT = 2,   /* handler gets a double */
     A_SYM = 3,     /* handler gets a t_symbol* */
     A_OBJ = 4,     /* atoms only: an object */
-    A_GIMME = 8    /* handler gets (object, selector, count, atoms) */
+    A_GIMME = 8,   /* handler gets (object, selector, count, atoms) */
+    A_CANT = 9     /* a method the host calls itself, never a patch (assist) */
 };
 
 typedef struct host_atom {
@@ -108,6 +109,16 @@ HOST_API t_class* class_new(const char* name, t_newmethod ctor, t_method dtor, l
 
 /* Adds a message: the type codes after the name end with A_NOTHING (0). */
 HOST_API t_max_err class_addmethod(t_class* c, t_method m, const char* name, ...);
+
+/* The "assist" method, registered with the single type code A_CANT: the host
+ * calls it for the text it shows while the pointer rests on an inlet or an
+ * outlet. `box` is the host's box of the object, `message` says which of the
+ * two, `index` counts inlets or outlets from the left from 0, and `text` is a
+ * zero-filled buffer of at least HOST_ASSIST_TEXT_SIZE bytes to fill with a
+ * NUL-terminated text. */
+enum e_assist_message { ASSIST_INLET = 1, ASSIST_OUTLET = 2 };
+#define HOST_ASSIST_TEXT_SIZE 256
+typedef void (*t_assist_method)(t_object* x, void* box, long message, long index, char* text);
 
 /* Registers the class in a namespace; objects of the "box" namespace are what
  * a patch can create. */
@@ -265,5 +276,7 @@ HOST_API_ASSERT(sizeof(t_atom_long) == 8 && sizeof(t_atom_float) == 8,
                 "the host's numbers are 8 bytes wide");
 HOST_API_ASSERT(sizeof(t_ptr_size) == 8, "host memory sizes are pointer-wide");
 #endif
+HOST_API_ASSERT(A_GIMME == 8 && A_CANT == 9, "the host's codes of the list and host-only methods");
+HOST_API_ASSERT(ASSIST_INLET == 1 && ASSIST_OUTLET == 2, "the host's codes of an assist call");
 
 #endif

@@ -60,29 +60,6 @@ host_call call_of(const std::vector<short>& types) {
     }
 }
 
-// Builds the class's method table anew from its methods: at least two
-// slots, and at least four times as many as methods, so that most selectors
-// are found in their first slot.
-void rebuild_method_table(host_class* c) {
-    std::size_t size = 2;
-    unsigned bits = 1;
-    while (size < 4 * c->methods.size()) {
-        size *= 2;
-        bits++;
-    }
-    host_method_table& table = c->method_table;
-    table.slots.assign(size, host_method_slot{nullptr, nullptr, host_call::none});
-    table.mask = size - 1;
-    table.shift = 64 - bits;
-    for (const qhost::MethodInfo& m : c->methods) {
-        t_symbol* selector = qhost::intern(m.name);
-        std::size_t i = table.home(selector);
-        while (table.slots[i].selector)
-            i = (i + 1) & (size - 1);
-        table.slots[i] = {selector, m.fn, call_of(m.types)};
-    }
-}
-
 } // namespace
 
 t_class* qhost::make_internal_class(const char* name, t_max_err (*release)(t_object*)) {
@@ -111,11 +88,21 @@ HOST_API t_max_err class_addmethod(t_class* c, t_method m, const char* name, ...
     for (int type = va_arg(args, int); type != A_NOTHING; type = va_arg(args, int))
         types.push_back(static_cast<short>(type));
     va_end(args);
+    if (types.size() == 1 && types[0] == A_CANT) {
+        auto own = std::find_if(c->host_methods.begin(), c->host_methods.end(),
+                                [name](const auto& method) { return method.first == name; });
+        if (own != c->host_methods.end())
+            own->second = m;
+        else
+            c->host_methods.emplace_back(name, m);
+        return MAX_ERR_NONE;
+    }
     if (!callable_types(types)) {
         object_error(nullptr, "%s: message \"%s\" has an argument list the host cannot call",
                      c->name.c_str(), name);
         return MAX_ERR_GENERIC;
     }
+    c->method_table.insert_or_assign(gensym(name), host_method{m, call_of(types)});
     auto it = std::find_if(c->methods.begin(), c->methods.end(),
                            [name](const qhost::MethodInfo& info) { return info.name == name; });
     if (it != c->methods.end()) {
@@ -124,7 +111,6 @@ HOST_API t_max_err class_addmethod(t_class* c, t_method m, const char* name, ...
     } else {
         c->methods.push_back({name, std::move(types), m});
     }
-    rebuild_method_table(c);
     return MAX_ERR_NONE;
 }
 
@@ -165,6 +151,22 @@ std::string class_name(const t_class* c) {
 
 std::vector<MethodInfo> class_methods(const t_class* c) {
     return c ? c->methods : std::vector<MethodInfo>();
+}
+
+std::optional<std::string> assist(t_object* obj, long message, long index) {
+    const t_class* c = obj ? host_class_of(obj) : nullptr;
+    if (!c)
+        return std::nullopt;
+    for (const auto& [name, fn] : c->host_methods) {
+        if (name != "assist")
+            continue;
+        // The host's buffer: zero-filled, its last byte kept 0 whatever the
+        // method writes within its size.
+        char text[HOST_ASSIST_TEXT_SIZE + 1] = {};
+        reinterpret_cast<t_assist_method>(fn)(obj, nullptr, message, index, text);
+        return std::string(text);
+    }
+    return std::nullopt;
 }
 
 } // namespace qhost

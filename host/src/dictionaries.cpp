@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <unordered_map>
 #include <utility>
 
 #include "host_internal.h"
@@ -25,8 +26,11 @@ struct host_dictionary_entry {
 struct host_dictionary {
     t_object ob;
     long refs;
-    // Keys in insertion order, as a patch author reads them back.
+    // Keys in insertion order, as a patch author reads them back, and each
+    // key's place among them, so that a lookup or a new key costs the same
+    // however many keys there are.
     std::vector<host_dictionary_entry> entries;
+    std::unordered_map<t_symbol*, std::size_t> index;
 };
 
 struct host_atomarray {
@@ -101,10 +105,8 @@ const host_dictionary_entry* find_entry(t_dictionary* d, t_symbol* key) {
     host_dictionary* dict = dictionary_class.record_of(d);
     if (!dict)
         return nullptr;
-    for (const auto& entry : dict->entries)
-        if (entry.key == key)
-            return &entry;
-    return nullptr;
+    auto it = dict->index.find(key);
+    return it == dict->index.end() ? nullptr : &dict->entries[it->second];
 }
 
 // The key's atom when it holds a single value.
@@ -158,14 +160,15 @@ void set_entry(t_dictionary* d, t_symbol* key, std::vector<t_atom> atoms, bool a
         release_owned(atoms);
         return;
     }
-    for (auto& entry : dict->entries)
-        if (entry.key == key) {
-            release_owned(entry.atoms);
-            entry.atoms = std::move(atoms);
-            entry.array = array;
-            return;
-        }
-    dict->entries.push_back(host_dictionary_entry{key, std::move(atoms), array});
+    auto [it, added] = dict->index.try_emplace(key, dict->entries.size());
+    if (added) {
+        dict->entries.push_back(host_dictionary_entry{key, std::move(atoms), array});
+        return;
+    }
+    host_dictionary_entry& entry = dict->entries[it->second];
+    release_owned(entry.atoms);
+    entry.atoms = std::move(atoms);
+    entry.array = array;
 }
 
 } // namespace

@@ -4,11 +4,11 @@
 
 #include <atomic>
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host_control.h"
@@ -47,44 +47,13 @@ struct host_object_data {
 
 struct host_attribute;
 
-// The methods of a class by selector symbol: an open-addressing table of
-// slots keyed by the interned symbol's address, at most a quarter full, so that a
-// lookup is a multiplication and a probe or two whatever the number of
-// methods; each slot holds what the call needs. Rebuilt when a method is
-// registered, which only a plug-in's main does.
 // How send() calls a method, from its argument list.
 enum class host_call : unsigned char { none, long_arg, float_arg, symbol_arg, list };
 
-struct host_method_slot {
-    t_symbol* selector; // NULL: an empty slot
+// What send() needs to call a method.
+struct host_method {
     t_method fn;
     host_call call;
-};
-
-struct host_method_table {
-    // A power of two of them: two empty ones before the first registration,
-    // so that a lookup never tests for a table of none.
-    std::vector<host_method_slot> slots = std::vector<host_method_slot>(2);
-    std::size_t mask = 1; // slots.size() - 1
-    unsigned shift = 63;  // 64 - log2(slots.size())
-
-    std::size_t home(const t_symbol* s) const {
-        // Fibonacci hashing of the address: its high bits pick the slot.
-        return static_cast<std::size_t>(
-            (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(s)) *
-             UINT64_C(0x9E3779B97F4A7C15)) >>
-            shift);
-    }
-    // The selector's slot, or NULL.
-    const host_method_slot* find(const t_symbol* s) const {
-        const host_method_slot* slot = slots.data();
-        for (std::size_t i = home(s);; i = (i + 1) & mask) {
-            if (slot[i].selector == s)
-                return &slot[i];
-            if (!slot[i].selector)
-                return nullptr;
-        }
-    }
 };
 
 struct host_class {
@@ -94,11 +63,16 @@ struct host_class {
     t_method dtor;
     long size;
     std::vector<qhost::MethodInfo> methods; // in order of first registration
-    host_method_table method_table;         // the methods by selector symbol
-    std::vector<host_attribute*> attrs;     // in order of addition
+    // The same methods by selector symbol, for send(). Written only while a
+    // plug-in's main registers them.
+    std::unordered_map<const t_symbol*, host_method> method_table;
+    std::vector<host_attribute*> attrs; // in order of addition
     // Set for the host's own classes (dictionary, atom array, attribute),
     // whose objects are not plug-in records: object_free hands them here.
     t_max_err (*release)(t_object* obj);
+    // Methods registered with A_CANT, which the host calls itself (assist):
+    // no patch can send them, and they are no message of the class.
+    std::vector<std::pair<std::string, t_method>> host_methods = {};
 };
 
 // How the default accessors treat an attribute's field.
@@ -123,6 +97,14 @@ struct TextHash {
 // Counts one request for host memory (sysmem_newptr, object_alloc,
 // outlet_new); true when it is the one the armed fault refuses.
 bool memory_request_refused();
+
+// Whether the host runs in strict mode (host_control.h).
+bool strict();
+// Counts a strict note and hands it to the strict hook.
+void strict_note(t_object* obj, const std::string& text);
+// Notes the first directive of a post's format that the real host does not
+// format; strict mode only.
+void check_post_format(t_object* obj, const char* fmt);
 
 // gensym for text that need not end with a NUL.
 t_symbol* intern(std::string_view text);

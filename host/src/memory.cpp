@@ -48,8 +48,12 @@ HOST_API void* sysmem_newptr(t_ptr_size size) {
 }
 
 HOST_API void sysmem_freeptr(void* p) {
-    if (!p)
+    if (!p) {
+        // The real host leaves a null pointer undefined here.
+        if (qhost::strict())
+            qhost::strict_note(nullptr, "sysmem_freeptr of a null pointer");
         return;
+    }
     std::free(p);
     live_blocks.fetch_sub(1);
 }

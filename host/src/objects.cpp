@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -87,19 +88,14 @@ bool is_number(const t_atom& a) {
 }
 
 // Calls the method with the message's atoms as they are: nothing is copied.
-qhost::SendResult call_method(t_object* obj, const host_method_slot& m, t_symbol* selector,
-                              long argc, t_atom* argv) {
+qhost::SendResult call_method(t_object* obj, const host_method& m, t_symbol* selector, long argc,
+                              t_atom* argv) {
     using qhost::SendResult;
-    // The commonest call, a message without arguments, is tested first, ahead
-    // of the switch's jump.
-    if (m.call == host_call::none) {
-        reinterpret_cast<void (*)(t_object*)>(m.fn)(obj);
-        return SendResult::ok;
-    }
     const t_atom* first = argc > 0 ? argv : nullptr;
     switch (m.call) {
     case host_call::none:
-        break;
+        reinterpret_cast<void (*)(t_object*)>(m.fn)(obj);
+        return SendResult::ok;
     case host_call::long_arg:
         if (!first || !is_number(*first))
             return SendResult::bad_arguments;
@@ -147,6 +143,11 @@ HOST_API void* object_alloc(t_class* c) {
     auto* obj = static_cast<t_object*>(std::calloc(1, size));
     if (!obj)
         return nullptr;
+    // The real host initialises the header only: in strict mode the rest
+    // holds a pattern that no field's default value (0, NULL) has.
+    if (qhost::strict())
+        std::memset(reinterpret_cast<unsigned char*>(obj) + sizeof(t_object), 0xa5,
+                    size - sizeof(t_object));
     host_set_class(obj, c);
     host_set_data(obj, new host_object_data);
     if (constructing && constructing->cls == c) {
@@ -176,6 +177,8 @@ HOST_API void object_error(t_object* x, const char* fmt, ...) {
     if (!fmt)
         return;
     check_thread();
+    if (qhost::strict())
+        qhost::check_post_format(x, fmt);
     va_list args;
     va_start(args, fmt);
     std::string text = format_text(fmt, args);
@@ -238,36 +241,17 @@ const std::string& object_label(const t_object* obj) {
     return obj && host_data_of(obj) ? host_data_of(obj)->label : empty_label();
 }
 
-namespace {
-
-// Every send but that of a method without arguments, the commonest, with
-// the slot send() found, if any.
-[[gnu::noinline]] SendResult send_other(t_object* obj, const host_method_slot* m,
-                                        t_symbol* selector, long argc, const t_atom* argv) {
+SendResult send(t_object* obj, t_symbol* selector, long argc, const t_atom* argv) {
     if (!obj || !host_class_of(obj) || !selector)
         return SendResult::not_understood;
     if (argc < 0 || !argv)
         argc = 0;
-    if (m)
-        return call_method(obj, *m, selector, argc, const_cast<t_atom*>(argc > 0 ? argv : nullptr));
-    return set_attribute_from(obj, selector->s_name, argc, argv);
-}
-
-} // namespace
-
-SendResult send(t_object* obj, t_symbol* selector, long argc, const t_atom* argv) {
-    // A method without arguments is called with nothing kept across the call,
-    // so that the path saves no register and the method's own call into the
-    // library follows at once.
-    const host_method_slot* m = nullptr;
-    if (obj && selector && host_class_of(obj)) {
-        m = host_class_of(obj)->method_table.find(selector);
-        if (m && m->call == host_call::none) {
-            reinterpret_cast<void (*)(t_object*)>(m->fn)(obj);
-            return SendResult::ok;
-        }
-    }
-    return send_other(obj, m, selector, argc, argv);
+    const auto& methods = host_class_of(obj)->method_table;
+    auto m = methods.find(selector);
+    if (m == methods.end())
+        return set_attribute_from(obj, selector->s_name, argc, argv);
+    return call_method(obj, m->second, selector, argc,
+                       const_cast<t_atom*>(argc > 0 ? argv : nullptr));
 }
 
 SendResult send(t_object* obj, std::string_view selector, long argc, const t_atom* argv) {

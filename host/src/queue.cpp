@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "host_internal.h"
 
@@ -34,6 +35,12 @@ struct Queue {
     // lets a run of the queue that finds nothing pending end without taking
     // the mutex.
     std::atomic<long> pending{0};
+    // The element whose function the main thread is running, or NULL; a
+    // free of it meanwhile clears it, so that nothing after the run reaches
+    // a freed element.
+    std::atomic<host_qelem*> running{nullptr};
+    // Main thread only (set_queue_return_hook).
+    qhost::QueueReturnHook return_hook;
 };
 
 Queue& queue() {
@@ -106,6 +113,8 @@ HOST_API void qelem_free(t_qelem* e) {
     if (!e)
         return;
     qelem_unset(e);
+    host_qelem* self = e;
+    queue().running.compare_exchange_strong(self, nullptr);
     delete e;
 }
 
@@ -119,17 +128,33 @@ long run_queue() {
     Queue& q = queue();
     long ran = 0;
     // The element is out of the list while its function runs, so that a set
-    // meanwhile asks for another run. An element set before this run (its
-    // set happened before, as the settle of a line makes sure) is counted
-    // in `pending`, so the run ends without the mutex once the list is empty.
+    // meanwhile asks for another run; in strict mode such a set is undone
+    // when the function returns, as the real host may. An element set before
+    // this run (its set happened before, as the settle of a line makes sure)
+    // is counted in `pending`, so the run ends without the mutex once the
+    // list is empty.
+    const bool strict = qhost::strict();
     while (q.pending.load(std::memory_order_acquire) != 0) {
         host_qelem* e = take_next(q);
         if (!e)
             break;
+        q.running.store(e, std::memory_order_relaxed);
         reinterpret_cast<void (*)(void*)>(e->fn)(e->obj);
         ran++;
+        if (q.return_hook && q.running.load(std::memory_order_relaxed) == e)
+            q.return_hook(e);
+        if (strict) {
+            std::lock_guard<std::mutex> lock(q.mutex);
+            if (q.running.load(std::memory_order_relaxed) == e)
+                withdraw(q, e);
+        }
+        q.running.store(nullptr, std::memory_order_relaxed);
     }
     return ran;
+}
+
+void set_queue_return_hook(QueueReturnHook hook) {
+    queue().return_hook = std::move(hook);
 }
 
 void serve_queue_for(double ms) {

@@ -212,7 +212,7 @@ std::string respond(QuorbitHandle h, std::vector<uint8_t> bytes) {
         h, Needs::device, qlib::OnlyFor{qlib::ChannelType::data_adapter, "respond"});
     if (!t.error.empty())
         return t.error;
-    t.device->response = std::move(bytes);
+    qlib::state_of<qlib::DataAdapterState>(*t.device).response = std::move(bytes);
     return {};
 }
 
@@ -221,7 +221,7 @@ std::string over_report(QuorbitHandle h, size_t extra) {
         h, Needs::device, qlib::OnlyFor{qlib::ChannelType::data_adapter, "over_report"});
     if (!t.error.empty())
         return t.error;
-    t.device->over_report = extra;
+    qlib::state_of<qlib::DataAdapterState>(*t.device).over_report = extra;
     return {};
 }
 
@@ -232,7 +232,7 @@ std::string leds(QuorbitHandle h, int64_t first, int64_t last,
     if (!t.error.empty())
         return t.error;
     qlib::Device* d = t.device;
-    const auto count = static_cast<int64_t>(d->leds.size());
+    const auto count = static_cast<int64_t>(qlib::state_of<qlib::LEDArrayState>(*d).leds.size());
     if (first > last || first < 0 || last >= count)
         return "LEDs " + std::to_string(first) + " to " + std::to_string(last) +
                " are not a range within 0 to " + std::to_string(count - 1);

@@ -10,21 +10,10 @@
 
 namespace qlib {
 
-// The I2C memory of a data adapter device channel; made on its first use and
-// dropped with the rig's reset, so every reset starts erased.
-struct DataAdapterState {
-    DataAdapterState() { memory.fill(0xff); }
-
-    std::array<uint8_t, 256> memory;
-    uint8_t pointer = 0; // wraps from 255 to 0 by its type
-};
-
 namespace {
 
 DataAdapterState& memory_of(Device& d) {
-    if (!d.data_adapter)
-        d.data_adapter = std::make_shared<DataAdapterState>();
-    return *d.data_adapter;
+    return state_of<DataAdapterState>(d);
 }
 
 void memory_write(DataAdapterState& m, const uint8_t* data, size_t n) {
@@ -61,8 +50,9 @@ double frequency_hz(const Device& d) {
 
 // The response "sim respond" left for the next read, taken.
 std::optional<std::vector<uint8_t>> take_response(Device& d) {
-    std::optional<std::vector<uint8_t>> r = std::move(d.response);
-    d.response.reset();
+    std::optional<std::vector<uint8_t>>& response = state_of<DataAdapterState>(d).response;
+    std::optional<std::vector<uint8_t>> r = std::move(response);
+    response.reset();
     return r;
 }
 
@@ -74,7 +64,7 @@ size_t place_response(const std::vector<uint8_t>& r, uint8_t* out, size_t capaci
 }
 
 size_t take_over_report(Device& d) {
-    return std::exchange(d.over_report, 0);
+    return std::exchange(state_of<DataAdapterState>(d).over_report, 0);
 }
 
 // A read of a fixed length: the response's first bytes, zeros after its end.

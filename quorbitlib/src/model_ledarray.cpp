@@ -1,10 +1,10 @@
 // The LED model of the simulated LED array channel: the LEDs' levels with
 // their fades, and the animations it runs.
 //
-// Each LED has the levels that direct writes gave it (Device::leds) and the
-// fade that leads to them: a write moves an LED linearly, over its fade time
-// of simulated time, from what it showed at the write to the new levels.
-// Animations, held by number, are drawn over those levels: inside an
+// Each LED has the levels that direct writes gave it (LEDArrayState::leds)
+// and the fade that leads to them: a write moves an LED linearly, over its
+// fade time of simulated time, from what it showed at the write to the new
+// levels. Animations, held by number, are drawn over those levels: inside an
 // animation's range its pattern shows instead, the highest-numbered
 // animation winning where ranges overlap, and the written levels show again
 // once it stops. Every level is a function of the simulated clock, so a
@@ -16,45 +16,16 @@
 
 namespace qlib {
 
-using Levels = std::array<uint8_t, 4>;
-
-struct LEDFade {
-    Levels from{};
-    double start = 0;
-    double duration = 0; // ms; 0: the LED shows its written levels
-};
-
-struct LEDAnimation {
-    std::vector<Levels> pattern;
-    QuorbitLEDArray_Animation record{};
-    double phase_start = 0; // simulated time of its first step
-};
-
-struct LEDArrayState {
-    std::vector<LEDFade> fades; // one per LED
-    std::map<int32_t, LEDAnimation> animations;
-};
-
 namespace {
-
-LEDArrayState& state_of(Device& d) {
-    if (!d.led_array) {
-        d.led_array = std::make_shared<LEDArrayState>();
-        d.led_array->fades.resize(d.leds.size());
-    }
-    return *d.led_array;
-}
 
 Levels levels_of(const QuorbitLEDArray_Color& c) {
     return {c.r, c.g, c.b, c.w};
 }
 
 // What direct writes make LED index show at time now, its fade included.
-Levels written_levels(const Device& d, size_t index, double now) {
-    const Levels& to = d.leds[index];
-    if (!d.led_array)
-        return to;
-    const LEDFade& f = d.led_array->fades[index];
+Levels written_levels(const LEDArrayState& s, size_t index, double now) {
+    const Levels& to = s.leds[index];
+    const LEDFade& f = s.fades[index];
     if (f.duration <= 0 || now >= f.start + f.duration)
         return to;
     const double part = (now - f.start) / f.duration;
@@ -128,39 +99,39 @@ std::optional<Levels> animation_levels(int32_t number, const LEDAnimation& a, ui
 
 void write_leds(Device& d, uint32_t start, uint32_t end, const QuorbitLEDArray_Color* colors,
                 size_t count, uint32_t fade_time) {
-    if (count == 0 || d.leds.empty())
+    LEDArrayState& s = state_of<LEDArrayState>(d);
+    if (count == 0 || s.leds.empty())
         return;
-    LEDArrayState& s = state_of(d);
     const double now = clock_now();
-    const uint64_t last = std::min<uint64_t>(end, d.leds.size() - 1);
+    const uint64_t last = std::min<uint64_t>(end, s.leds.size() - 1);
     for (uint64_t address = start; address <= last; ++address) {
         LEDFade& f = s.fades[address];
-        f.from = written_levels(d, address, now);
+        f.from = written_levels(s, address, now);
         f.start = now;
         f.duration = fade_time;
-        d.leds[address] = levels_of(colors[(address - start) % count]);
+        s.leds[address] = levels_of(colors[(address - start) % count]);
     }
 }
 
 Levels led_levels(Device& d, size_t index) {
+    const LEDArrayState& s = state_of<LEDArrayState>(d);
     const double now = clock_now();
-    Levels shown = written_levels(d, index, now);
-    if (d.led_array)
-        for (const auto& [number, animation] : d.led_array->animations)
-            if (std::optional<Levels> drawn = animation_levels(number, animation, index, now))
-                shown = *drawn;
+    Levels shown = written_levels(s, index, now);
+    for (const auto& [number, animation] : s.animations)
+        if (std::optional<Levels> drawn = animation_levels(number, animation, index, now))
+            shown = *drawn;
     return shown;
 }
 
 void clear_leds(Device& d) {
-    std::fill(d.leds.begin(), d.leds.end(), Levels{});
-    if (d.led_array)
-        std::fill(d.led_array->fades.begin(), d.led_array->fades.end(), LEDFade{});
+    LEDArrayState& s = state_of<LEDArrayState>(d);
+    std::fill(s.leds.begin(), s.leds.end(), Levels{});
+    std::fill(s.fades.begin(), s.fades.end(), LEDFade{});
 }
 
 void start_animation(Device& d, int32_t number, const QuorbitLEDArray_Color* pattern, size_t count,
                      const QuorbitLEDArray_Animation& record) {
-    LEDAnimation& stored = state_of(d).animations[number];
+    LEDAnimation& stored = state_of<LEDArrayState>(d).animations[number];
     stored.pattern.clear();
     for (size_t i = 0; i < count; ++i)
         stored.pattern.push_back(levels_of(pattern[i]));
@@ -169,12 +140,12 @@ void start_animation(Device& d, int32_t number, const QuorbitLEDArray_Color* pat
 }
 
 void stop_animation(Device& d, int32_t number) {
-    state_of(d).animations.erase(number);
+    state_of<LEDArrayState>(d).animations.erase(number);
 }
 
 void synchronize_animations(Device& d) {
     const double now = clock_now();
-    for (auto& [number, animation] : state_of(d).animations)
+    for (auto& [number, animation] : state_of<LEDArrayState>(d).animations)
         animation.phase_start = now;
 }
 

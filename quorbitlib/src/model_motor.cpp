@@ -11,7 +11,8 @@
 // velocity over the maximum velocity limit. While a move runs, a report on
 // the dispatcher, owned by the handle, writes the three values into the
 // device's properties every data interval and fires the event of each value
-// that changed; the report after the end of the plan is the last one.
+// that changed (the expected position's only while EnableExpectedPosition is
+// non-zero); the report after the end of the plan is the last one.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -20,26 +21,6 @@
 #include "motor_table.h"
 
 namespace qlib {
-
-// A piece of a planned move: for duration ms from start (ms after the plan's
-// start), constant acceleration acc (units/s²) from position p0 at velocity
-// v0 (units/s).
-struct Segment {
-    double start;
-    double duration;
-    double p0;
-    double v0;
-    double acc;
-};
-
-struct MotorState {
-    bool moving = false;   // a move runs, or its end is still to be reported
-    double plan_start = 0; // simulated ms
-    std::vector<Segment> segments;
-    double final_position = 0; // where the plan ends, at rest
-    double origin = 0;         // the reported position when the plan began
-    uint64_t report = 0;       // the pending report on the dispatcher, 0 for none
-};
 
 namespace {
 
@@ -53,9 +34,7 @@ int64_t& integer(Device& d, MotorProperty property) {
 }
 
 MotorState& motor_state(Device& d) {
-    if (!d.motor)
-        d.motor = std::make_shared<MotorState>();
-    return *d.motor;
+    return state_of<MotorState>(d);
 }
 
 // Where the plan puts the expected position at a time, and how fast it moves.
@@ -188,12 +167,12 @@ void schedule_report(QuorbitChannel& h, Device& d, MotorState& m) {
 // A new data interval takes effect at once: the pending report of a running
 // move comes one new interval from now.
 void reschedule_report(ChannelAccess& a) {
-    MotorState* m = a.device->motor.get();
-    if (!m || !m->report)
+    MotorState& m = motor_state(*a.device);
+    if (!m.report)
         return;
-    cancel(m->report);
-    m->report = 0;
-    schedule_report(*a.handle, *a.device, *m);
+    cancel(m.report);
+    m.report = 0;
+    schedule_report(*a.handle, *a.device, m);
 }
 
 // One report of a running move: the values now into the properties, the
@@ -206,9 +185,9 @@ void report(QuorbitChannel* h) {
     {
         std::lock_guard lock(library_mutex());
         Device* d = h->attached ? h->device : nullptr;
-        if (!d || !d->motor)
+        if (!d)
             return;
-        MotorState& m = *d->motor;
+        MotorState& m = motor_state(*d);
         m.report = 0;
         const double now = clock_now();
         const std::array<double, 3> values = reported_values(*d, m, now);
@@ -217,6 +196,10 @@ void report(QuorbitChannel* h) {
             if (property == values[i])
                 continue;
             property = values[i];
+            // The expected position is reported only while it is enabled.
+            if (events[i].property == slot(ExpectedPosition) &&
+                integer(*d, EnableExpectedPosition) == 0)
+                continue;
             auto it = h->on_value.find(events[i].event);
             if (it != h->on_value.end())
                 due[count++] = {it->second, values[i]};
@@ -253,9 +236,9 @@ double position_now(Device& d, const MotorState& m) {
 
 // Disengaged: the motor stops where it is; the next report tells.
 void hold(Device& d) {
-    if (!d.motor || !d.motor->moving)
+    MotorState& m = motor_state(d);
+    if (!m.moving)
         return;
-    MotorState& m = *d.motor;
     const double position = position_now(d, m);
     m.plan_start = clock_now();
     m.segments.clear();
@@ -294,7 +277,7 @@ void motor_engaged_set(ChannelAccess& a) {
 }
 
 void motor_limits_set(ChannelAccess& a) {
-    if (a.device->motor && a.device->motor->moving && integer(*a.device, Engaged) != 0)
+    if (motor_state(*a.device).moving && integer(*a.device, Engaged) != 0)
         start_move(*a.handle, *a.device);
 }
 
@@ -307,15 +290,14 @@ void stop_motion(QuorbitChannel& h) {
     if (h.type != ChannelType::motor_position_controller || !h.device)
         return;
     Device& d = *h.device;
-    if (d.motor && d.motor->moving) {
-        MotorState& m = *d.motor;
+    if (MotorState& m = motor_state(d); m.moving) {
         const double position = position_now(d, m);
         real(d, Position) = position;
         real(d, ExpectedPosition) = position;
         real(d, DutyCycle) = 0;
         if (m.report)
             cancel(m.report);
-        *d.motor = MotorState{};
+        m = MotorState{};
     }
     integer(d, Engaged) = 0;
 }

@@ -47,7 +47,7 @@ void motor_target_set(ChannelAccess& a);        // an engaged motor moves
     row(P, Position, double, 0, get, none, none)                                                   \
     row(P, MinPosition, double, -1000000, get, none, none)                                         \
     row(P, MaxPosition, double, 1000000, get, none, none)                                          \
-    row(P, EnableExpectedPosition, yes_no, 0, get_set, none, none)                                 \
+    row(P, EnableExpectedPosition, yes_no, 1, get_set, none, none)                                 \
     row(P, ExpectedPosition, double, 0, get, none, none)                                           \
     row(P, RescaleFactor, double, 1, get_set, none, none)                                          \
     row(P, FanMode, FanMode, FAN_MODE_AUTO, get_set, none, none)                                   \

@@ -30,16 +30,24 @@ std::vector<Property> default_properties(const DeviceRow& row) {
     return properties;
 }
 
+ChannelState initial_state(ChannelType type) {
+    switch (type) {
+    case ChannelType::motor_position_controller:
+        return MotorState{};
+    case ChannelType::led_array:
+        return LEDArrayState(led_count);
+    case ChannelType::data_adapter:
+        return DataAdapterState{};
+    }
+    return MotorState{};
+}
+
 void restore_defaults(Device& d, const DeviceRow& row) {
     d.type = row.type;
     d.properties = default_properties(row);
     d.present = true;
     d.taken_by = nullptr;
-    d.leds.assign(row.type == ChannelType::led_array ? led_count : 0, {0, 0, 0, 0});
-    d.response.reset();
-    d.motor.reset();
-    d.led_array.reset();
-    d.data_adapter.reset();
+    d.state = initial_state(row.type);
 }
 
 Property integer_property(int64_t value, int64_t min, int64_t max) {

@@ -3,7 +3,8 @@
 // gate every public function passes (trace, injected failure), the checks of
 // channel calls and the dispatcher. The property rows that write most public
 // functions are in property_rows.h; each channel type's table is in its
-// *_table.h, its device model in its model_*.cpp.
+// *_table.h, its device model in its model_*.cpp, and the model's state in
+// channel_state.h.
 #pragma once
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "channel_state.h"
 #include "quorbitlib.h"
 #include "quorbitsim.h"
 
@@ -142,30 +144,26 @@ std::string assign_input(Property& p, std::string_view name, const qlib::Input& 
 
 // ---- Rig and handles ----------------------------------------------------------
 
-// The simulated state of a channel type beyond its properties, each defined
-// in its channel type's model file; none until that file first needs it, and
-// dropped when the rig is reset.
-struct MotorState;       // model_motor.cpp
-struct LEDArrayState;    // model_ledarray.cpp
-struct DataAdapterState; // model_dataadapter.cpp
-
 struct Device {
     ChannelType type;
     std::vector<Property> properties; // by slot (property_rows.h)
     bool present = true;
-    QuorbitChannel* taken_by = nullptr;           // the handle it is matched with
-    std::vector<std::array<uint8_t, 4>> leds;     // LED array: levels r g b w
-    std::optional<std::vector<uint8_t>> response; // data adapter: its next read's response
-    size_t over_report = 0; // data adapter: bytes its next reported read claims beyond the truth
-    std::shared_ptr<MotorState> motor;
-    std::shared_ptr<LEDArrayState> led_array;
-    std::shared_ptr<DataAdapterState> data_adapter;
+    QuorbitChannel* taken_by = nullptr; // the handle it is matched with
+    ChannelState state;                 // the record of its channel type (channel_state.h)
 
     template <typename E> Value& value(E property) { return properties[slot(property)].value; }
     template <typename E> const Value& value(E property) const {
         return properties[slot(property)].value;
     }
 };
+
+// The record of the device's channel type: State is the record of d.type.
+template <typename State> State& state_of(Device& d) {
+    return std::get<State>(d.state);
+}
+template <typename State> const State& state_of(const Device& d) {
+    return std::get<State>(d.state);
+}
 
 // A device channel of the rig, whose values give the common properties'
 // defaults.

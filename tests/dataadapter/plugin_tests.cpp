@@ -113,12 +113,12 @@ TEST_F(DataAdapterTest, SettersHandTheirValueOverAndReplyNothing) {
     for (const auto& [lines, reply] : cases)
         EXPECT_EQ(a.s.run(std::string("a ") + lines), (Lines{reply})) << lines;
     // A name of another enumeration is refused before the library sees it:
-    // SPI_MODE_1 would convert to 1, ENDIANNESS_MSB_FIRST. So is a name of
-    // none.
+    // SPI_MODE_1 would convert to 1, ENDIANNESS_MSB_FIRST. A name of none
+    // reaches the library as -1, which it refuses.
     EXPECT_EQ(a.s.run("a setEndianness SPI_MODE_1\na setEndianness bogus\na getEndianness"),
               (Lines{"error a: setEndianness failed: SPI_MODE_1 is no value of "
                      "DataAdapterEndianness",
-                     "error a: setEndianness failed: bogus is no value of DataAdapterEndianness",
+                     "error a: setEndianness failed: -1 is no value of DataAdapterEndianness",
                      "a[0] endianness ENDIANNESS_LSB_FIRST"}));
 }
 

@@ -149,6 +149,15 @@ struct XmlDoc {
     }
 };
 
+// The selector a text names after "Reply: " or "Replies ", or "".
+std::string reply_named(const std::string& text, const std::string& lead) {
+    const std::size_t at = text.find(lead);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + lead.size();
+    return text.substr(start, text.find_first_of(" .,;", start) - start);
+}
+
 const std::string classes[] = {"QuorbitMotorPositionController", "QuorbitLEDArray",
                                "QuorbitDataAdapter"};
 
@@ -189,18 +198,43 @@ TEST_P(DocsTest, ReferencePageIsWellFormedAndListsWhatTheClassRegisters) {
     for (xmlNode* a : objargs)
         expect_described(a, "creation argument", xml_attr(a, "name"));
 
-    std::vector<Entry> methods;
-    for (xmlNode* m : xml_children(xml_child(root, "methodlist"), "method")) {
-        Entry e{xml_attr(m, "name"), {}};
-        for (xmlNode* a : xml_children(xml_child(m, "arglist"), "arg")) {
-            e.types.push_back(listing_type(xml_attr(a, "type")));
-            EXPECT_FALSE(xml_attr(a, "name").empty()) << e.name;
-            EXPECT_FALSE(xml_attr(a, "optional").empty()) << e.name;
+    EXPECT_FALSE(xml_attr(root, "category").empty());
+
+    // Each message as registered; a list message's atoms one by one, each
+    // typed, the optional ones marked. A message whose description says what
+    // it replies names that reply.
+    std::vector<xmlNode*> methods = xml_children(xml_child(root, "methodlist"), "method");
+    ASSERT_EQ(methods.size(), listing.messages.size());
+    for (std::size_t i = 0; i < methods.size(); i++) {
+        const Entry& registered = listing.messages[i];
+        const std::string name = xml_attr(methods[i], "name");
+        EXPECT_EQ(name, registered.name) << "message " << i;
+        std::vector<std::string> types, optional;
+        for (xmlNode* a : xml_children(xml_child(methods[i], "arglist"), "arg")) {
+            types.push_back(listing_type(xml_attr(a, "type")));
+            optional.push_back(xml_attr(a, "optional"));
+            EXPECT_FALSE(xml_attr(a, "name").empty()) << name;
         }
-        expect_described(m, "message", e.name);
-        methods.push_back(e);
+        if (registered.types == std::vector<std::string>{"list"}) {
+            ASSERT_FALSE(types.empty()) << name << ": a list message names its atoms";
+            for (std::size_t k = 0; k < types.size(); k++) {
+                EXPECT_TRUE(types[k] == "long" || types[k] == "float" || types[k] == "symbol")
+                    << name << " atom " << k << ": " << types[k];
+                EXPECT_TRUE(optional[k] == "0" || optional[k] == "1") << name;
+            }
+            EXPECT_EQ(optional[0], "0") << name << ": its first atom is required";
+        } else {
+            EXPECT_EQ(types, registered.types) << name;
+            for (const std::string& o : optional)
+                EXPECT_EQ(o, "0") << name;
+        }
+        expect_described(methods[i], "message", name);
+        const std::string described = xml_text(xml_child(methods[i], "description"));
+        const std::string replies = reply_named(described, "Replies ");
+        if (!replies.empty()) {
+            EXPECT_EQ(reply_named(described, "Reply: "), replies) << name;
+        }
     }
-    EXPECT_EQ(methods, listing.messages);
 
     std::vector<Entry> attributes;
     for (xmlNode* a : xml_children(xml_child(root, "attributelist"), "attribute")) {
@@ -218,6 +252,11 @@ TEST_P(DocsTest, ReferencePageIsWellFormedAndListsWhatTheClassRegisters) {
         }
     }
     EXPECT_EQ(attributes, listing.attributes);
+
+    std::vector<xmlNode*> inlets = xml_children(xml_child(root, "inletlist"), "inlet");
+    EXPECT_EQ(inlets.size(), 1u);
+    for (xmlNode* i : inlets)
+        expect_described(i, "inlet", xml_attr(i, "id"));
 
     std::vector<xmlNode*> outlets = xml_children(xml_child(root, "outletlist"), "outlet");
     EXPECT_EQ(outlets.size(), 2u);
@@ -284,24 +323,53 @@ std::string unquote(const std::string& cell) {
     return cell;
 }
 
+// The atom types of each message of the reference page, "long" for "int".
+std::map<std::string, std::vector<std::string>> page_atom_types(const std::string& cls) {
+    std::map<std::string, std::vector<std::string>> out;
+    const std::string text = read_file(docs_dir + "/refpages/" + cls + ".maxref.xml");
+    XmlDoc page;
+    page.doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!page.doc)
+        return out;
+    xmlNode* root = xmlDocGetRootElement(page.doc);
+    for (xmlNode* m : xml_children(xml_child(root, "methodlist"), "method")) {
+        std::vector<std::string>& types = out[xml_attr(m, "name")];
+        for (xmlNode* a : xml_children(xml_child(m, "arglist"), "arg"))
+            types.push_back(listing_type(xml_attr(a, "type")));
+    }
+    return out;
+}
+
 TEST_P(DocsTest, MarkdownPageListsWhatTheClassRegisters) {
     const Listing listing = list_class(cls());
     const std::string page = read_file(docs_dir + "/reference/" + cls() + ".md");
     ASSERT_TRUE(page.starts_with("<!--") && page.find("\n# " + cls() + "\n") != std::string::npos);
 
-    std::vector<Entry> messages;
+    // The argument cell: each atom's name, then its type in parentheses, as
+    // the reference page lists them; the reply cell: the reply the
+    // description names.
+    std::map<std::string, std::vector<std::string>> page_types = page_atom_types(cls());
+    std::vector<std::string> names, registered;
     for (const std::vector<std::string>& row : table(page, "Messages")) {
         ASSERT_EQ(row.size(), 4u);
-        Entry e{unquote(row[0]), {}};
-        // The argument cell: the arguments' names, then each type in parentheses.
+        const std::string name = unquote(row[0]);
+        names.push_back(name);
+        std::vector<std::string> types;
         const std::string& args = row[1];
         for (std::size_t open = args.find(" ("); open != std::string::npos;
              open = args.find(" (", open + 1))
-            e.types.push_back(args.substr(open + 2, args.find(')', open) - open - 2));
-        EXPECT_FALSE(row[3].empty()) << e.name << ": empty description";
-        messages.push_back(e);
+            types.push_back(args.substr(open + 2, args.find(')', open) - open - 2));
+        EXPECT_EQ(types, page_types[name]) << name;
+        EXPECT_FALSE(row[3].empty()) << name << ": empty description";
+        const std::string replies = reply_named(row[3], "Replies ");
+        if (!replies.empty()) {
+            EXPECT_TRUE(row[2].starts_with("`" + replies + "`")) << name << ": " << row[2];
+        }
     }
-    EXPECT_EQ(messages, listing.messages);
+    for (const Entry& m : listing.messages)
+        registered.push_back(m.name);
+    EXPECT_EQ(names, registered);
 
     std::vector<Entry> attributes;
     for (const std::vector<std::string>& row : table(page, "Attributes")) {
@@ -311,12 +379,13 @@ TEST_P(DocsTest, MarkdownPageListsWhatTheClassRegisters) {
     }
     EXPECT_EQ(attributes, listing.attributes);
 
-    for (const char* heading : {"Creation arguments", "Outlets"})
+    for (const char* heading : {"Creation arguments", "Inlets", "Outlets"})
         for (const std::vector<std::string>& row : table(page, heading)) {
             ASSERT_EQ(row.size(), 2u) << heading;
             EXPECT_FALSE(row[1].empty()) << heading << " " << row[0];
         }
     EXPECT_EQ(table(page, "Creation arguments").size(), 7u);
+    EXPECT_EQ(table(page, "Inlets").size(), 1u);
     EXPECT_EQ(table(page, "Outlets").size(), 2u);
 }
 
@@ -329,11 +398,23 @@ TEST_P(DocsTest, CommittedMarkdownPageIsTheGeneratedOne) {
 
 // ---- The help patch -----------------------------------------------------------------
 
-TEST_P(DocsTest, HelpPatchIsAPatcherOfTheClassPrintAndRegisteredMessages) {
+// The group a message belongs to: a property's getter and setter form one.
+std::string group_of(const std::string& message) {
+    if (message.size() > 3 && (message.starts_with("get") || message.starts_with("set")) &&
+        std::isupper(static_cast<unsigned char>(message[3])))
+        return message.substr(3);
+    return message;
+}
+
+TEST_P(DocsTest, HelpPatchShowsEveryMessageGroupTheAttributesAndItsDictionaries) {
     const Listing listing = list_class(cls());
-    std::set<std::string> registered;
-    for (const Entry& m : listing.messages)
+    std::set<std::string> registered, groups, attributes;
+    for (const Entry& m : listing.messages) {
         registered.insert(m.name);
+        groups.insert(group_of(m.name));
+    }
+    for (const Entry& a : listing.attributes)
+        attributes.insert(a.name);
 
     const nlohmann::json help =
         nlohmann::json::parse(read_file(docs_dir + "/help/" + cls() + ".maxhelp"), nullptr, false);
@@ -349,38 +430,65 @@ TEST_P(DocsTest, HelpPatchIsAPatcherOfTheClassPrintAndRegisteredMessages) {
     };
     std::map<std::string, Box> boxes;
     std::string object;
-    std::set<std::string> messages, prints;
+    std::set<std::string> messages, prints, attruis, shown_groups, shown_attributes, dicts,
+        named_dicts;
+    std::vector<std::string> comments;
     for (const nlohmann::json& entry : patcher["boxes"]) {
         ASSERT_TRUE(entry.contains("box"));
         const nlohmann::json& box = entry["box"];
-        for (const char* key :
-             {"maxclass", "text", "id", "patching_rect", "numinlets", "numoutlets"})
+        for (const char* key : {"maxclass", "id", "patching_rect", "numinlets", "numoutlets"})
             ASSERT_TRUE(box.contains(key)) << key << " in " << box.dump();
         ASSERT_TRUE(box["patching_rect"].is_array() && box["patching_rect"].size() == 4);
         const std::string id = box["id"].get<std::string>();
         const std::string maxclass = box["maxclass"].get<std::string>();
+        Box b{maxclass, "", box["numinlets"].get<int>(), box["numoutlets"].get<int>()};
+        if (maxclass == "attrui") {
+            ASSERT_TRUE(box.contains("attr")) << id;
+            const std::string attr = box["attr"].get<std::string>();
+            EXPECT_TRUE(attributes.count(attr)) << "attrui of " << attr;
+            shown_attributes.insert(attr);
+            attruis.insert(id);
+            EXPECT_TRUE(boxes.emplace(id, b).second) << "two boxes " << id;
+            continue;
+        }
+        ASSERT_TRUE(box.contains("text")) << id;
         const std::vector<std::string> text = words(box["text"].get<std::string>());
         ASSERT_FALSE(text.empty()) << id;
-        Box b{maxclass, text[0], box["numinlets"].get<int>(), box["numoutlets"].get<int>()};
+        b.first_word = text[0];
         EXPECT_TRUE(boxes.emplace(id, b).second) << "two boxes " << id;
         if (maxclass == "newobj") {
-            EXPECT_TRUE(text[0] == cls() || text[0] == "print") << "object " << text[0];
-            if (text[0] == cls())
+            if (text[0] == cls()) {
                 object = id;
-            else
+            } else if (text[0] == "print") {
                 prints.insert(id);
+            } else {
+                ASSERT_EQ(text[0], "dict") << "object " << text[0];
+                ASSERT_GE(text.size(), 2u);
+                EXPECT_TRUE(box.contains("data") && box["data"].is_object()) << "dict " << text[1];
+                dicts.insert(text[1]);
+            }
         } else if (maxclass == "message") {
             EXPECT_TRUE(registered.count(text[0])) << "message " << text[0] << " not registered";
             messages.insert(id);
+            shown_groups.insert(group_of(text[0]));
+            if (text[0] == "setAnimation" && text.size() >= 3)
+                named_dicts.insert(text.back());
         } else {
             EXPECT_EQ(maxclass, "comment") << id;
+            comments.push_back(box["text"].get<std::string>());
         }
     }
     ASSERT_FALSE(object.empty()) << "no " << cls() << " box";
-    EXPECT_GE(messages.size(), 3u);
+    ASSERT_GE(comments.size(), 2u);
+    EXPECT_TRUE(comments[0].starts_with(cls() + ": ")) << "it opens on what the class is";
+    EXPECT_EQ(shown_groups, groups) << "every message group has a message box";
+    EXPECT_EQ(shown_attributes, attributes) << "every attribute has an attrui box";
+    EXPECT_EQ(attruis.size(), attributes.size());
     EXPECT_EQ(prints.size(), 2u);
+    for (const std::string& name : named_dicts)
+        EXPECT_TRUE(dicts.count(name)) << "no dict box holds " << name;
 
-    std::set<std::string> fed;            // message boxes wired to the object
+    std::set<std::string> fed;            // boxes wired to the object
     std::set<int> object_outlets_printed; // the object's outlets wired to a print box
     for (const nlohmann::json& entry : patcher["lines"]) {
         ASSERT_TRUE(entry.contains("patchline"));
@@ -393,12 +501,14 @@ TEST_P(DocsTest, HelpPatchIsAPatcherOfTheClassPrintAndRegisteredMessages) {
         ASSERT_TRUE(boxes.count(to)) << "line to a missing box " << to;
         EXPECT_LT(outlet, boxes[from].outlets) << from;
         EXPECT_LT(inlet, boxes[to].inlets) << to;
-        if (to == object && messages.count(from))
+        if (to == object)
             fed.insert(from);
         if (from == object && prints.count(to))
             object_outlets_printed.insert(outlet);
     }
-    EXPECT_EQ(fed, messages) << "every message box is wired to the object";
+    std::set<std::string> feeders = messages;
+    feeders.insert(attruis.begin(), attruis.end());
+    EXPECT_EQ(fed, feeders) << "every message and attrui box is wired to the object";
     EXPECT_EQ(object_outlets_printed, (std::set<int>{0, 1}));
 }
 
@@ -419,6 +529,15 @@ TEST(PackageInfo, NamesThePackageAndTheHostsMinimumVersion) {
     EXPECT_EQ(info["version"], QUORBIT_VERSION);
     ASSERT_TRUE(info.contains("tags") && info["tags"].is_array());
     EXPECT_FALSE(info["tags"].empty());
+}
+
+TEST(Changelog, ItsNewestEntryIsThisVersion) {
+    std::istringstream lines(read_file(QUORBIT_SOURCE_DIR "/CHANGELOG.md"));
+    std::string newest;
+    for (std::string line; newest.empty() && std::getline(lines, line);)
+        if (line.starts_with("## "))
+            newest = line.substr(3);
+    EXPECT_EQ(newest, QUORBIT_VERSION);
 }
 
 } // namespace

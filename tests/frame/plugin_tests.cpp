@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "devobj_docs.h"
 #include "host_control.h"
 #include "quorbitsim.h"
 #include "session.h"
@@ -99,6 +100,24 @@ TEST_P(PluginTest, RegistersCommonMessagesThenStartAndStopThenAttributes) {
         attrs.push_back(a.name);
     EXPECT_EQ(attrs, (std::vector<std::string>{"serialnumber", "channel", "hubport", "ishubport",
                                                "remote", "local", "verbose"}));
+}
+
+TEST_P(PluginTest, AssistDescribesTheInletAndOutletsAndIsNoMessage) {
+    Session s;
+    s.run("new a " + cls());
+    t_object* a = s.object("a");
+    EXPECT_EQ(qhost::assist(a, ASSIST_INLET, 0), devobj_inlet_description(0));
+    EXPECT_EQ(qhost::assist(a, ASSIST_OUTLET, 0), devobj_outlet_description(0));
+    EXPECT_EQ(qhost::assist(a, ASSIST_OUTLET, 1), devobj_outlet_description(1));
+    for (const auto& [message, index] : {std::pair{ASSIST_INLET, 1L},
+                                         {ASSIST_OUTLET, 2L},
+                                         {ASSIST_OUTLET, -1L},
+                                         {static_cast<e_assist_message>(7), 0L}})
+        EXPECT_EQ(qhost::assist(a, message, index), "") << message << " " << index;
+    // The host calls assist itself: a patch cannot send it.
+    for (const qhost::MethodInfo& m : qhost::class_methods(qhost::find_class(cls())))
+        EXPECT_NE(m.name, "assist");
+    EXPECT_EQ(qhost::send(a, "assist", 0, nullptr), qhost::SendResult::not_understood);
 }
 
 TEST_P(PluginTest, CreationAndDestructionCallTheLibraryInOrder) {
@@ -236,6 +255,49 @@ TEST(PluginsTogether, ThreeClassesLiveInOneHost) {
     }
     EXPECT_NE(qhost::find_class("QuorbitMotorPositionController"),
               qhost::find_class("QuorbitLEDArray"));
+}
+
+// Every enumerated setter row: a name that is no value of any type reaches the
+// library as -1, whose refusal is posted with the library's detail; a name of
+// another type, which would convert to a valid value, is refused unsent.
+TEST(PluginsTogether, EnumeratedSettersPassAnUnknownNameOnAndRefuseANameOfAnotherType) {
+    qtest::load_plugins();
+    qlib::reset();
+    struct Row {
+        const char* object;
+        const char* function; // the library function after its class prefix
+        const char* type;
+        const char* other; // a name of another type whose value is one of this type
+    };
+    const Row rows[] = {
+        {"m", "setFanMode", "FanMode", "ENCODER_IO_MODE_PUSH_PULL"},
+        {"m", "setIOMode", "EncoderIOMode", "FAN_MODE_ON"},
+        {"m", "setPositionType", "PositionType", "LED_COLOR_ORDER_RGB"},
+        {"l", "setColorOrder", "LEDArrayColorOrder", "POSITION_TYPE_ENCODER"},
+        {"d", "setFrequency", "DataAdapterFrequency", "SPI_MODE_1"},
+        {"d", "setSPIMode", "DataAdapterSPIMode", "FREQUENCY_400KHZ"},
+        {"d", "setSPIChipSelect", "DataAdapterSPIChipSelect", "ENDIANNESS_MSB_FIRST"},
+        {"d", "setEndianness", "DataAdapterEndianness", "SPI_MODE_1"},
+        {"d", "setDataAdapterVoltage", "DataAdapterVoltage", "SPI_CHIP_SELECT_FORCE_HIGH"},
+    };
+    Session s;
+    s.run("new m QuorbitMotorPositionController\nnew l QuorbitLEDArray\n"
+          "new d QuorbitDataAdapter\ntrace on");
+    const auto prefix = [](const std::string& o) -> std::string {
+        return o == "m"   ? "QuorbitMotorPositionController_"
+               : o == "l" ? "QuorbitLEDArray_"
+                          : "QuorbitDataAdapter_";
+    };
+    for (const Row& r : rows) {
+        const std::string o = r.object, f = r.function;
+        SCOPED_TRACE(f);
+        EXPECT_EQ(s.run(o + " " + f + " nosuchname"),
+                  (Lines{"lib " + prefix(o) + f + " " + o + " -1",
+                         "error " + o + ": " + f + " failed: -1 is no value of " + r.type}));
+        EXPECT_EQ(
+            s.run(o + " " + f + " " + r.other),
+            (Lines{"error " + o + ": " + f + " failed: " + r.other + " is no value of " + r.type}));
+    }
 }
 
 } // namespace

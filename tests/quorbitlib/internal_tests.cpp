@@ -365,6 +365,49 @@ TEST_F(InternalTest, ATypesPropertiesBelongToItAndComeBackAtReset) {
     EXPECT_EQ(level, 1);
 }
 
+// What a channel type keeps beyond its properties starts anew at reset too:
+// the LEDs' levels and fades, the I2C memory and a response left for the
+// next read.
+TEST_F(InternalTest, ATypesOwnStateStartsAnewAtReset) {
+    const uint8_t pointer = 0x10;
+    auto read_memory = [&](QuorbitHandle adapter) {
+        uint8_t byte = 0;
+        EXPECT_EQ(QuorbitDataAdapter_i2cSendReceive(adapter, 0x50, &pointer, 1, &byte, 1),
+                  QUORBIT_OK);
+        return byte;
+    };
+    auto led_five = [](QuorbitHandle led) {
+        std::vector<std::vector<int>> levels;
+        EXPECT_EQ(qlib::leds(led, 5, 5, &levels), "");
+        return levels;
+    };
+    const std::vector<std::vector<int>> off = {{0, 0, 0, 0}};
+    {
+        qtest::Channel led = qtest::led_array();
+        qtest::Channel adapter = qtest::data_adapter();
+        open_and_settle(led.get());
+        open_and_settle(adapter.get());
+        const QuorbitLEDArray_Color color{10, 20, 30, 40};
+        ASSERT_EQ(QuorbitLEDArray_setLED(led.get(), 5, &color, 1000), QUORBIT_OK);
+        qlib::advance(500);
+        EXPECT_NE(led_five(led.get()), off);
+        const uint8_t write[] = {pointer, 0xab};
+        ASSERT_EQ(QuorbitDataAdapter_i2cSendReceive(adapter.get(), 0x50, write, 2, nullptr, 0),
+                  QUORBIT_OK);
+        EXPECT_EQ(read_memory(adapter.get()), 0xab);
+        ASSERT_EQ(qlib::respond(adapter.get(), {1}), "");
+    }
+    qlib::reset();
+    qtest::Channel led = qtest::led_array();
+    qtest::Channel adapter = qtest::data_adapter();
+    open_and_settle(led.get());
+    open_and_settle(adapter.get());
+    EXPECT_EQ(led_five(led.get()), off);
+    qlib::advance(1000);
+    EXPECT_EQ(led_five(led.get()), off) << "a fade from before the reset went on";
+    EXPECT_EQ(read_memory(adapter.get()), 0xff) << "the response or the memory outlived the reset";
+}
+
 // Every row's slot is its own: the common rows fill the first slots of every
 // layout, and each type's rows follow, each at the index its slot names.
 TEST_F(InternalTest, EveryRowSitsAtItsSlotInTheLayout) {

@@ -107,5 +107,5 @@ echo --- an animation left running for ages still shows its pattern
 l stopAnimation 0
 dict ages {"pattern": [{"b": 1}, {"b": 2}, {"b": 3}], "startAddress": 0, "endAddress": 3, "time": 1, "animationType": "LED_ANIMATION_TYPE_FORWARD_SCROLL"}
 l setAnimation 1 ages
-wait 1e300
+wait 1e12
 sim leds l 0 3

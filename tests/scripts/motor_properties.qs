@@ -75,7 +75,7 @@ motor setAcceleration 12000.
 motor getAcceleration
 motor setTargetPosition 0.
 motor getTargetPosition
-motor setEnableExpectedPosition 1
+motor setEnableExpectedPosition 0
 motor getEnableExpectedPosition
 motor setRescaleFactor 0.25
 motor getRescaleFactor

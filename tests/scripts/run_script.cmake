@@ -8,7 +8,8 @@
 #                                 not passed (its lines are comments only)
 #
 # EMULATOR: the program that runs SIM, its arguments separated by "|" (empty
-# for a native SIM).
+# for a native SIM). QUORBIT_HOST=strict in the environment runs every script
+# with "--host strict", which must print the same.
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 file(STRINGS ${SCRIPT} header LIMIT_COUNT 5)
 set(options "")
@@ -28,6 +29,9 @@ endforeach()
 # The output goes to a file and is compared byte for byte: execute_process
 # and file(READ) both drop the "\r" of a "\r\n", which would hide a program
 # that ends its lines the Windows way.
+if("$ENV{QUORBIT_HOST}" STREQUAL "strict")
+  list(PREPEND options --host strict)
+endif()
 execute_process(
   COMMAND ${emulator} ${SIM} ${options} ${script}
   OUTPUT_FILE ${ACTUAL}

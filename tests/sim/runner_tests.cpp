@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -280,14 +281,32 @@ TEST_F(RunnerTest, EveryHostMemoryRequestOfAScriptCanFailSafely) {
     std::printf("allocation sweep: %ld host memory requests, each refused in turn\n", total);
 }
 
-TEST_F(RunnerTest, NothingIsPrintedAfterTheLineThatEndsTheRun) {
+// What a runner with the wall clock prints while run drives it, the runner
+// gone.
+std::string realtime_output(const std::function<void(qsim::Runner&)>& run) {
     std::FILE* file = std::tmpfile();
-    ASSERT_NE(file, nullptr);
+    if (!file)
+        return "no temporary file";
     {
         qsim::Options options;
         options.plugin_dir = QUORBIT_TEST_PLUGIN_DIR;
         options.realtime = true;
         qsim::Runner runner(options, file);
+        run(runner);
+    }
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+TEST_F(RunnerTest, NothingIsPrintedAfterTheLineThatEndsTheRun) {
+    const std::string text = realtime_output([](qsim::Runner& runner) {
         // A failed send whose completion falls due about 160 ms after the
         // line that ends the run (200 bytes at 10 kHz).
         std::string packet;
@@ -300,16 +319,67 @@ TEST_F(RunnerTest, NothingIsPrintedAfterTheLineThatEndsTheRun) {
                                   packet + "\nnobody getDeviceName\n");
         EXPECT_FALSE(runner.run_stream(script, false));
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    }
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    std::fclose(file);
+    });
     EXPECT_EQ(text, "a[0] attach\nhost: line 6: nobody is neither a command nor an object name\n");
+}
+
+// An object's name is a bare word that begins with a letter and that neither a
+// command nor a word beginning the host's own lines takes; a refused name
+// creates nothing (the rig's one LED array is still free afterwards).
+TEST_F(RunnerTest, ObjectNamesAreBareWordsThatNoCommandTakes) {
+    Session s;
+    const std::string rule = " cannot name an object: a name is a word of letters, digits, _, - "
+                             "and ., beginning with a letter";
+    const std::pair<std::string, std::string> cases[] = {
+        {"\"host: time\"", "\"host: time\"" + rule},
+        {"9lives", "9lives" + rule},
+        {"_led", "_led" + rule},
+        {"a/b", "a/b" + rule},
+        {"m[0]", "\"m[0]\"" + rule},
+        {"\"\"", "\"\"" + rule},
+        {"host", "\"host\" is a reserved word and cannot name an object"},
+        {"error", "\"error\" is a reserved word and cannot name an object"},
+        {"lib", "\"lib\" is a reserved word and cannot name an object"},
+        {"wait", "\"wait\" is a reserved word and cannot name an object"},
+        {"sim", "\"sim\" is a reserved word and cannot name an object"},
+    };
+    int line = 0;
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(s.run_failing("new " + name + " QuorbitLEDArray"),
+                  Lines{"host: line " + std::to_string(++line) + ": " + reason});
+    }
+    EXPECT_EQ(s.run("new L-1.a_b QuorbitLEDArray\nL-1.a_b getChannel"),
+              (Lines{"L-1.a_b[0] attach", "L-1.a_b[0] channel 0"}));
+}
+
+// wait takes 0 to 1e12 milliseconds; anything else is refused before the
+// clock moves, with the virtual clock and with the wall clock alike.
+TEST_F(RunnerTest, WaitTakesZeroToAMillionMillionMilliseconds) {
+    const std::string usage = "usage: wait MS (a number of milliseconds, 0 to 1e12)";
+    const char* refused[] = {"wait -1",   "wait -0.5",  "wait 1000000000001",
+                             "wait 1e13", "wait 1e999", "wait ten",
+                             "wait"};
+    {
+        Session s;
+        int line = 0;
+        for (const char* l : refused)
+            EXPECT_EQ(s.run_failing(l),
+                      Lines{"host: line " + std::to_string(++line) + ": " + usage})
+                << l;
+        EXPECT_EQ(s.run("time\nwait 0\nwait 1e12\ntime"),
+                  (Lines{"host: time 0.0", "host: time 1000000000000.0"}));
+    }
+    std::string expected;
+    for (std::size_t i = 0; i < std::size(refused); i++)
+        expected += "host: line " + std::to_string(i + 1) + ": " + usage + "\n";
+    EXPECT_EQ(realtime_output([&](qsim::Runner& runner) {
+                  int line = 0;
+                  for (const char* l : refused)
+                      EXPECT_FALSE(runner.run_line(l, ++line)) << l;
+                  EXPECT_TRUE(runner.run_line("wait 0", ++line));
+              }),
+              expected);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // Builds each class's model from the frame's tables and the plug-in's own.
+#include <algorithm>
 #include <cctype>
+#include <sstream>
 #include <string_view>
 
 #include "dataadapter.h"
@@ -39,6 +41,46 @@ std::vector<std::string> enumeration_values(const std::string& type) {
     return names;
 }
 
+// The type of a list's argument, from its name: a text ("packetString",
+// "dictname", the word "dictionary") is a symbol, anything else a long.
+std::string argument_type(std::string_view name) {
+    auto ends_with = [&](std::string_view end) {
+        if (name.size() < end.size())
+            return false;
+        for (std::size_t i = 0; i < end.size(); i++)
+            if (std::tolower(static_cast<unsigned char>(name[name.size() - end.size() + i])) !=
+                end[i])
+                return false;
+        return true;
+    };
+    return name == "dictionary" || ends_with("string") || ends_with("name") ? "symbol" : "long";
+}
+
+// The atoms of a list message from the names a patch writes: "[w]" is
+// optional, "..." any number more of the atom before it (optional too), and
+// "[byte ...]" none or more.
+std::vector<Argument> list_arguments(const std::string& names) {
+    std::vector<Argument> atoms;
+    std::istringstream words(names);
+    bool bracket = false;
+    for (std::string w; words >> w;) {
+        bool optional = bracket;
+        if (w.starts_with("[")) {
+            w.erase(0, 1);
+            optional = bracket = true;
+        }
+        if (w.ends_with("]")) {
+            w.pop_back();
+            bracket = false;
+        }
+        if (w == "...")
+            atoms.push_back({"...", atoms.empty() ? "long" : atoms.back().type, true});
+        else
+            atoms.push_back({w, argument_type(w), optional});
+    }
+    return atoms;
+}
+
 void add_messages(std::vector<Message>& out, std::span<const devobj_message> table) {
     for (const devobj_message& row : table) {
         Message m;
@@ -52,6 +94,11 @@ void add_messages(std::vector<Message>& out, std::span<const devobj_message> tab
             m.arguments = property_name(m.name);
         else if (!m.types.empty())
             m.arguments = "value";
+        if (m.types == std::vector<std::string>{"list"})
+            m.atoms = list_arguments(m.arguments);
+        else
+            for (const std::string& type : m.types)
+                m.atoms.push_back({m.arguments, type, false});
         if (row.form->reply_type) {
             char reply[DEVOBJ_SELECTOR_SIZE];
             devobj_reply_selector(row.name, reply);
@@ -113,9 +160,33 @@ Class build(const devobj_class_doc& doc) {
     link_setter_enumerations(c.messages);
 
     c.outputs.assign(doc.outputs.begin(), doc.outputs.end());
+    // The messages a class output answers have it as their reply.
+    for (const devobj_output_doc& o : c.outputs) {
+        std::istringstream names(o.replies_to ? o.replies_to : "");
+        for (std::string name; names >> name;)
+            for (Message& m : c.messages)
+                if (m.name == name) {
+                    m.reply = o.selector;
+                    m.reply_type = "list";
+                }
+    }
+    for (std::size_t i = 0; const char* text = devobj_inlet_description(i); i++)
+        c.inlets.emplace_back(text);
     for (std::size_t i = 0; const char* text = devobj_outlet_description(i); i++)
         c.outlets.emplace_back(text);
     c.help.assign(doc.help.begin(), doc.help.end());
+    c.dictionaries.assign(doc.dictionaries.begin(), doc.dictionaries.end());
+    std::vector<std::string> keys;
+    for (const Message& m : c.messages) {
+        const std::string key = message_group(m.name);
+        const auto at = std::find(keys.begin(), keys.end(), key);
+        if (at == keys.end()) {
+            keys.push_back(key);
+            c.groups.push_back({m.name});
+        } else {
+            c.groups[static_cast<std::size_t>(at - keys.begin())].push_back(m.name);
+        }
+    }
 
     std::vector<std::string> named;
     for (const Message& m : c.messages)
@@ -142,6 +213,13 @@ std::vector<Class> classes() {
             if (other.name != c.name)
                 c.see_also.push_back(other.name);
     return all;
+}
+
+std::string message_group(const std::string& message) {
+    if (message.size() > 3 && (message.starts_with("get") || message.starts_with("set")) &&
+        std::isupper(static_cast<unsigned char>(message[3])))
+        return message.substr(3);
+    return message;
 }
 
 std::string first_sentence(const std::string& text) {

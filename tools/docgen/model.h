@@ -9,13 +9,21 @@
 
 namespace docgen {
 
+// One atom a message takes, as the reference pages list it.
+struct Argument {
+    std::string name;      // "address"; "..." for any number more of the one before
+    std::string type;      // "long", "float" or "symbol"
+    bool optional = false; // may be left out ("[w]")
+};
+
 struct Message {
     std::string name;
     std::vector<std::string> types; // "long", "float", "symbol" or "list", one per type code
     std::string arguments;          // the arguments' names as a patch writes them; empty for none
+    std::vector<Argument> atoms;    // the arguments one by one, a list's included
     std::string description;
-    std::string reply;       // a getter's reply selector; empty for other messages
-    std::string reply_type;  // the reply's atom type
+    std::string reply;       // the reply's selector; empty for a message that replies nothing
+    std::string reply_type;  // the reply's atom type, "list" for a list of longs
     std::string enumeration; // the enumeration a getter replies or a setter takes
 };
 
@@ -42,8 +50,13 @@ struct Class {
     std::vector<Message> messages; // in registration order
     std::vector<Attribute> attributes;
     std::vector<devobj_output_doc> outputs;
+    std::vector<std::string> inlets;
     std::vector<std::string> outlets;
     std::vector<devobj_help_step> help;
+    std::vector<devobj_help_dict> dictionaries;
+    // The messages by group, in registration order: a property's getter and
+    // setter (getX, setX) form one group, any other message one of its own.
+    std::vector<std::vector<std::string>> groups;
     std::vector<std::string> see_also;
     // Every enumeration the page names, with its value names, in order of first mention.
     std::vector<std::pair<std::string, std::vector<std::string>>> enumerations;
@@ -51,6 +64,10 @@ struct Class {
 
 // The three classes, in the order of the package.
 std::vector<Class> classes();
+
+// The group a message belongs to: its property for a getter or setter
+// ("getHubPort" and "setHubPort" give "HubPort"), else the message itself.
+std::string message_group(const std::string& message);
 
 // The first sentence of a description, for a one-line digest.
 std::string first_sentence(const std::string& text);
