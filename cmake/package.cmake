@@ -5,13 +5,11 @@
 # quorbit-sim runs the folder's plug-ins as they are), the help patches in
 # help/, the reference pages in docs/refpages/ and the tutorial scripts in
 # examples/.
-set(QUORBIT_PLUGINS QuorbitMotorPositionController QuorbitLEDArray QuorbitDataAdapter)
-
 # An installed plug-in finds the libraries beside it.
 if(NOT WIN32 AND NOT APPLE)
-  set_target_properties(${QUORBIT_PLUGINS} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(${QUORBIT_CLASSES} PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
-install(TARGETS ${QUORBIT_PLUGINS} LIBRARY DESTINATION externals RUNTIME DESTINATION externals)
+install(TARGETS ${QUORBIT_CLASSES} LIBRARY DESTINATION externals RUNTIME DESTINATION externals)
 install(TARGETS MaxAPI quorbitlib
   LIBRARY DESTINATION externals
   RUNTIME DESTINATION externals

@@ -1,6 +1,6 @@
 #include "devobj_memory.h"
 
-#include <cstring>
+#include <cstdint>
 
 namespace {
 
@@ -22,22 +22,18 @@ devobj_buffer<uint8_t> devobj_byte_list(long argc, const t_atom* argv) {
     if (!bytes)
         return bytes;
     // Every atom's value read as a long first, in one loop without a branch,
-    // then the atoms that were not longs read again one by one. Every type is
-    // A_LONG exactly when the low 16 bits of the OR and of the AND of the
-    // atoms' first words both are.
-    // G5: the type read as the atom's whole first word (memcpy, padding
-    // included) lets the loop run on vectors of whole atoms: 2.7 to 1.0.
+    // which the compiler may run on vectors; then, when an atom was not a
+    // long, those atoms read again one by one. Every type is A_LONG exactly
+    // when their OR and their AND both are.
     uint8_t* out = bytes.get();
-    uint64_t words_or = A_LONG;
-    uint64_t words_and = A_LONG;
+    uint16_t types_or = A_LONG;
+    uint16_t types_and = A_LONG;
     for (long i = 0; i < argc; i++) {
-        uint64_t word;
-        std::memcpy(&word, &argv[i], sizeof word);
-        words_or |= word;
-        words_and &= word;
+        types_or |= static_cast<uint16_t>(argv[i].a_type);
+        types_and &= static_cast<uint16_t>(argv[i].a_type);
         out[i] = static_cast<uint8_t>(argv[i].a_w.w_long);
     }
-    if (static_cast<uint16_t>(words_or) != A_LONG || static_cast<uint16_t>(words_and) != A_LONG)
+    if (types_or != A_LONG || types_and != A_LONG)
         for (long i = 0; i < argc; i++)
             if (argv[i].a_type != A_LONG)
                 bytes[i] = devobj_byte(&argv[i]);
