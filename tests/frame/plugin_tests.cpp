@@ -115,7 +115,7 @@ TEST_P(PluginTest, AssistDescribesTheInletAndOutletsAndIsNoMessage) {
     for (const auto& [message, index] : {std::pair{ASSIST_INLET, 1L},
                                          {ASSIST_OUTLET, 2L},
                                          {ASSIST_OUTLET, -1L},
-                                         {static_cast<e_assist_message>(7), 0L}})
+                                         {static_cast<e_assist_message>(3), 0L}})
         EXPECT_EQ(qhost::assist(a, message, index), "") << message << " " << index;
     // The host calls assist itself: a patch cannot send it.
     for (const qhost::MethodInfo& m : qhost::class_methods(qhost::find_class(cls())))
