@@ -170,6 +170,17 @@ inline void measure_list_message(benchmark::State& state, const devobj_channel_t
     state.SetComplexityN(state.range(0));
 }
 
+// A list message's baseline: an object of the class and the atoms that
+// atoms_of(N) makes for the benchmark's argument N; each iteration does the
+// handler's work by hand, work(handle, atoms).
+template <class Work>
+void measure_list_baseline(benchmark::State& state, const devobj_channel_type& type,
+                           std::vector<t_atom> (*atoms_of)(long), Work work) {
+    BenchObject b(type);
+    const std::vector<t_atom> atoms = atoms_of(state.range(0));
+    measure(state, [&] { work(b.object->handle, atoms); });
+}
+
 // A getter message of an object of the class, its handler called as the host
 // calls it, and the same getter's work called directly, its baseline.
 inline void measure_getter_message(benchmark::State& state, const devobj_channel_type& type,

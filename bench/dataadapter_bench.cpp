@@ -17,6 +17,19 @@ std::vector<t_atom> packet_atoms(long n) {
     return atoms;
 }
 
+// The baseline: each iteration converts the atoms, known to be longs, in a
+// plain loop and sends the bytes with one library call.
+void BM_SendPacketPlainLoopAndLibrary(benchmark::State& state) {
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(state.range(0)));
+    measure_list_baseline(state, dataadapter_channel_type(), packet_atoms,
+                          [&](QuorbitHandle handle, const std::vector<t_atom>& atoms) {
+                              for (std::size_t i = 0; i < atoms.size(); i++)
+                                  bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
+                              QuorbitDataAdapter_sendPacket(handle, bytes.data(), bytes.size());
+                          });
+}
+BENCHMARK(BM_SendPacketPlainLoopAndLibrary)->Arg(512);
+
 void BM_SendPacket(benchmark::State& state) {
     measure_list_message(state, dataadapter_channel_type(), "sendPacket", packet_atoms);
 }
@@ -26,21 +39,6 @@ BENCHMARK(BM_SendPacket)
     ->RangeMultiplier(8)
     ->Range(1, 512)
     ->Complexity();
-
-// The baseline: an object, the packet's atoms and room for its bytes; each
-// iteration converts the atoms, known to be longs, in a plain loop and sends
-// the bytes with one library call.
-void BM_SendPacketPlainLoopAndLibrary(benchmark::State& state) {
-    BenchObject b(dataadapter_channel_type());
-    std::vector<t_atom> atoms = packet_atoms(state.range(0));
-    std::vector<uint8_t> bytes(atoms.size());
-    measure(state, [&] {
-        for (std::size_t i = 0; i < atoms.size(); i++)
-            bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
-        QuorbitDataAdapter_sendPacket(b.object->handle, bytes.data(), bytes.size());
-    });
-}
-BENCHMARK(BM_SendPacketPlainLoopAndLibrary)->Arg(512);
 
 [[maybe_unused]] const bool getter_rows = register_getter_rows(
     dataadapter_channel_type,

@@ -29,27 +29,23 @@ BENCHMARK(BM_SetLEDs)
     ->Range(10, 10000)
     ->Complexity();
 
-// The baseline: an object, the message's atoms and room for the colours;
-// each iteration converts the levels, testing each (an integer from 0 to
-// 255), and sets the colours with one library call when all were good.
+// The baseline: each iteration converts the levels, testing each (an integer
+// from 0 to 255), and sets the colours with one library call when all were
+// good.
 void BM_SetLEDsCheckedLoop(benchmark::State& state) {
-    BenchObject b(ledarray_channel_type());
-    std::vector<t_atom> atoms = set_leds_atoms(state.range(0));
-    const std::size_t n = static_cast<std::size_t>(state.range(0));
-    std::vector<QuorbitLEDArray_Color> colors(n);
-    auto convert = [](const t_atom* levels, QuorbitLEDArray_Color* colors, std::size_t n) {
-        auto* out = reinterpret_cast<uint8_t*>(colors);
-        for (std::size_t i = 0; i < 4 * n; i++) {
-            if (levels[i].a_type != A_LONG || static_cast<uint64_t>(levels[i].a_w.w_long) > 255)
-                return false;
-            out[i] = static_cast<uint8_t>(levels[i].a_w.w_long);
-        }
-        return true;
-    };
-    measure(state, [&] {
-        if (convert(atoms.data() + 2, colors.data(), n))
-            QuorbitLEDArray_setLEDs(b.object->handle, 0, 1023, colors.data(), n, 0);
-    });
+    std::vector<QuorbitLEDArray_Color> colors(static_cast<std::size_t>(state.range(0)));
+    measure_list_baseline(
+        state, ledarray_channel_type(), set_leds_atoms,
+        [&](QuorbitHandle handle, const std::vector<t_atom>& atoms) {
+            const t_atom* levels = atoms.data() + 2;
+            auto* out = reinterpret_cast<uint8_t*>(colors.data());
+            for (std::size_t i = 0; i < 4 * colors.size(); i++) {
+                if (levels[i].a_type != A_LONG || static_cast<uint64_t>(levels[i].a_w.w_long) > 255)
+                    return;
+                out[i] = static_cast<uint8_t>(levels[i].a_w.w_long);
+            }
+            QuorbitLEDArray_setLEDs(handle, 0, 1023, colors.data(), colors.size(), 0);
+        });
 }
 BENCHMARK(BM_SetLEDsCheckedLoop)->Arg(1000)->Arg(10000);
 

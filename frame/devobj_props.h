@@ -14,7 +14,9 @@
 // registration gives them the message name, the reply symbol and the failure
 // text, so that a function stands in one row only. The value kind of a row is
 // checked against the library function's type at compile time. Each form also
-// tells the document generator what the row takes and replies.
+// tells the document generator what the row takes and replies. The tables lay
+// every row out alike, the name, the form and the description each beginning
+// a line (clang-format is off there), so that they read as tables.
 #pragma once
 
 #include <algorithm>
