@@ -11,7 +11,6 @@
 
 #include "allocation_count.h"
 #include "devobj.h"
-#include "devobj_events.h"
 #include "devobj_props.h"
 #include "host_control.h"
 #include "quorbitsim.h"
@@ -144,16 +143,14 @@ template <class Call> void measure_batch(benchmark::State& state, Call call) {
         state, no_part, [&] { batch_of(call); }, no_part);
 }
 
-// The main thread's part: the queue element's function, the frame's
-// delivery with the object's link, called as the host's queue calls it; the
-// host's run of its queue afterwards, outside the timing, finds nothing left.
-template <class Event>
-void measure_main_side(benchmark::State& state, Event event, devobj_link* link) {
+// The main thread's part: the host running the object's queue element, whose
+// function, the frame's delivery, outputs the batch; the host's own share is
+// one run of its queue for the 64 events.
+template <class Event> void measure_main_side(benchmark::State& state, Event event) {
     event();
     qhost::run_queue();
     measure_batches(
-        state, [&] { batch_of(event); }, [link] { devobj_deliver(link); },
-        [] { qhost::run_queue(); });
+        state, [&] { batch_of(event); }, [] { qhost::run_queue(); }, no_part);
 }
 
 // A message with a list of atoms, those atoms_of(N) makes for the

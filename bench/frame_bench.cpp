@@ -35,8 +35,7 @@ BENCHMARK(BM_AttachEventLibraryThread)->UseManualTime();
 
 void BM_AttachEventMainThread(benchmark::State& state) {
     BenchObject b(bench_type);
-    measure_main_side(
-        state, [&] { devobj_on_attach(b.object->handle, b.object->link); }, b.object->link);
+    measure_main_side(state, [&] { devobj_on_attach(b.object->handle, b.object->link); });
 }
 BENCHMARK(BM_AttachEventMainThread)->UseManualTime();
 
@@ -50,10 +49,9 @@ BENCHMARK(BM_ErrorEventLibraryThread)->UseManualTime();
 
 void BM_ErrorEventMainThread(benchmark::State& state) {
     BenchObject b(bench_type);
-    measure_main_side(
-        state,
-        [&] { devobj_on_error(b.object->handle, b.object->link, 9, "supply voltage is low"); },
-        b.object->link);
+    measure_main_side(state, [&] {
+        devobj_on_error(b.object->handle, b.object->link, 9, "supply voltage is low");
+    });
 }
 BENCHMARK(BM_ErrorEventMainThread)->UseManualTime();
 

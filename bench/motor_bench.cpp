@@ -52,10 +52,7 @@ void position_event(benchmark::State& state, MeasureEvents measure_events) {
 [[maybe_unused]] const bool position_events = [] {
     const std::pair<const char*, MeasureEvents> parts[] = {
         {"BM_PositionEventLibraryThread", measure_library_side<PositionEvent>},
-        {"BM_PositionEventMainThread",
-         [](benchmark::State& state, PositionEvent event) {
-             measure_main_side(state, event, event.link);
-         }},
+        {"BM_PositionEventMainThread", measure_main_side<PositionEvent>},
     };
     for (const auto& [name, measure_events] : parts)
         benchmark::RegisterBenchmark(name, position_event, measure_events)->UseManualTime();
