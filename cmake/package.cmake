@@ -1,27 +1,39 @@
-# The package folder that `cmake --install` writes into its prefix (the
-# preset `package` uses build/package/Quorbit): package-info.json and a
-# README at the top, the plug-ins in externals/ beside the two libraries they
-# link (this project's host layer and simulated device library, so that
-# quorbit-sim runs the folder's plug-ins as they are), the help patches in
-# help/, the reference pages in docs/refpages/ and the tutorial scripts in
-# examples/.
-set(QUORBIT_PLUGINS QuorbitMotorPositionController QuorbitLEDArray QuorbitDataAdapter)
+# What `cmake --install` writes into its prefix.
+#
+# A Windows build installs the host's packages, each a folder of its own for
+# the host's Packages folder:
+#   Quorbit/           package-info.json, README.md, externals/ (the three
+#                      plug-ins alone: the host provides MaxAPI.dll, and the
+#                      device maker's installer quorbitlib.dll), help/,
+#                      docs/refpages/ and examples/ (the tutorials)
+#   QuorbitSimulator/  README.md and support/quorbitlib.dll: the simulated rig
+#                      as the device library, installed only by choice
+# Any other build installs quorbit-sim for running scripts and tests as the
+# build tree lays it out: bin/quorbit-sim, and plugins/ with the three
+# plug-ins beside the two libraries they link.
+if(WIN32)
+  install(TARGETS ${QUORBIT_CLASSES} LIBRARY DESTINATION Quorbit/externals
+                                     RUNTIME DESTINATION Quorbit/externals)
+  install(FILES ${QUORBIT_DOCS_DIR}/package-info.json
+                ${PROJECT_SOURCE_DIR}/docs/package/Quorbit/README.md DESTINATION Quorbit)
+  foreach(class ${QUORBIT_CLASSES})
+    install(FILES ${QUORBIT_DOCS_DIR}/help/${class}.maxhelp DESTINATION Quorbit/help)
+    install(FILES ${QUORBIT_DOCS_DIR}/refpages/${class}.maxref.xml
+            DESTINATION Quorbit/docs/refpages)
+  endforeach()
+  file(GLOB QUORBIT_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.qs)
+  install(FILES ${QUORBIT_EXAMPLES} DESTINATION Quorbit/examples)
 
-# An installed plug-in finds the libraries beside it.
-if(NOT WIN32 AND NOT APPLE)
-  set_target_properties(${QUORBIT_PLUGINS} PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(FILES $<TARGET_FILE:quorbitlib> DESTINATION QuorbitSimulator/support)
+  install(FILES ${PROJECT_SOURCE_DIR}/docs/package/QuorbitSimulator/README.md
+          DESTINATION QuorbitSimulator)
+else()
+  # The installed programs find their libraries where the install puts them.
+  if(NOT APPLE)
+    set_target_properties(${QUORBIT_CLASSES} MaxAPI quorbitlib PROPERTIES INSTALL_RPATH "$ORIGIN")
+    set_target_properties(quorbit-sim PROPERTIES INSTALL_RPATH "$ORIGIN/${QUORBIT_SIM_PLUGINS_FROM_BIN}")
+  endif()
+  install(TARGETS quorbit-sim RUNTIME DESTINATION bin)
+  file(RELATIVE_PATH plugins_destination ${CMAKE_BINARY_DIR} ${QUORBIT_PLUGIN_DIR})
+  install(TARGETS ${QUORBIT_CLASSES} MaxAPI quorbitlib LIBRARY DESTINATION ${plugins_destination})
 endif()
-install(TARGETS ${QUORBIT_PLUGINS} LIBRARY DESTINATION externals RUNTIME DESTINATION externals)
-install(TARGETS MaxAPI quorbitlib
-  LIBRARY DESTINATION externals
-  RUNTIME DESTINATION externals
-  ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL)
-
-install(FILES ${QUORBIT_DOCS_DIR}/package-info.json DESTINATION .)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/package/README.md DESTINATION .)
-foreach(class ${QUORBIT_CLASSES})
-  install(FILES ${QUORBIT_DOCS_DIR}/help/${class}.maxhelp DESTINATION help)
-  install(FILES ${QUORBIT_DOCS_DIR}/refpages/${class}.maxref.xml DESTINATION docs/refpages)
-endforeach()
-file(GLOB QUORBIT_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/examples/*.qs)
-install(FILES ${QUORBIT_EXAMPLES} DESTINATION examples)

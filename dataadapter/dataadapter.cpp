@@ -134,13 +134,11 @@ devobj_buffer<uint8_t> dataadapter_response_buffer(t_devobj* x, const char* mess
     return dataadapter_receive_buffer(x, message, *length);
 }
 
-// Completion of "sendPacketAsync", on a library thread, with the object's
-// link as context: a failure is queued with this thread's last error and
-// posted on the main thread.
+// Completion of "sendPacketAsync", on a library thread, with the send's
+// report as context: a failure is posted on the main thread with this
+// thread's last error.
 void dataadapter_on_packet_sent(QuorbitHandle, void* context, int32_t code) {
-    if (code != QUORBIT_OK)
-        devobj_queue_failure(static_cast<devobj_link*>(context), "sendPacketAsyncAsync failed",
-                             code);
+    devobj_complete(static_cast<devobj_pending*>(context), "sendPacketAsyncAsync failed", code);
 }
 
 void dataadapter_send_packet(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
@@ -158,9 +156,12 @@ void dataadapter_send_packet_async(t_devobj* x, t_symbol*, long argc, t_atom* ar
     if (!packet)
         return;
     // The library copies the packet and reports every outcome, a refusal
-    // included, through the completion.
+    // included, through the completion, whose report is taken here.
+    devobj_pending* report = devobj_pending_new(x, "sendPacketAsync");
+    if (!report)
+        return;
     QuorbitDataAdapter_sendPacket_async(x->handle, packet.get(), static_cast<std::size_t>(argc),
-                                        dataadapter_on_packet_sent, x->link);
+                                        dataadapter_on_packet_sent, report);
 }
 
 void dataadapter_send_packet_wait_response(t_devobj* x, t_symbol*, long argc, t_atom* argv) {

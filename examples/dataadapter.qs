@@ -26,4 +26,16 @@ wait 1
 # peripheral of the patch's own would.
 sim respond adapter 222 173 190 239
 adapter sendPacketWaitResponse 0 0 0 0
+
+# The device goes away: the object says "detach", a message that needs the
+# device is refused with the library's reason, and "attach" tells it is back.
+wait 100
+sim detach adapter
+wait 100
+adapter getFrequency
+sim attach adapter
+wait 100
 free adapter
+
+# Draw the run as a picture, each transfer marked with its byte counts:
+#   build/default/bin/quorbit-sim --svg dataadapter.svg examples/dataadapter.qs

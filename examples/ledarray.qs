@@ -6,9 +6,12 @@ leds getMaxAddress
 
 # "setLED address r g b [w] [fadeTime]": levels 0 to 255, a fade in ms.
 # "sim leds NAME FIRST LAST" shows what the LEDs show now.
-leds setLED 0 255 0 0
+# The clock moves only with "wait": LED 1 starts its fade at 0 ms, LED 0
+# turns red at 200 ms.
 leds setLED 1 0 0 0 255 1000
-wait 500
+wait 200
+leds setLED 0 255 0 0
+wait 300
 sim leds leds 0 1
 wait 500
 sim leds leds 0 1
@@ -33,3 +36,6 @@ leds setLED 0 256 0 0
 dict broken {"pattern": [{"r": 255}], "startAddress": 0, "endAddress": 3, "time": 100, "animationType": "LED_ANIMATION_TYPE_SIDEWAYS"}
 leds setAnimation 2 broken
 free leds
+
+# Draw the run as a picture, one band per LED coloured as it shows:
+#   build/default/bin/quorbit-sim --svg ledarray.svg examples/ledarray.qs

@@ -33,3 +33,7 @@ wait 1000
 motor getPosition
 motor setEngaged 0
 free motor
+
+# Draw the run as a picture of the position, the expected position and the
+# duty cycle, with the targets marked:
+#   build/default/bin/quorbit-sim --svg motor.svg examples/motor.qs

@@ -101,10 +101,24 @@ void* devobj_abandon(t_devobj* x) {
     return nullptr;
 }
 
-void devobj_install_callbacks(t_devobj* x) {
-    Quorbit_setOnErrorHandler(x->handle, devobj_on_error, x->link);
-    Quorbit_setOnAttachHandler(x->handle, devobj_on_attach, x->link);
-    Quorbit_setOnDetachHandler(x->handle, devobj_on_detach, x->link);
+// Installs the frame's three handlers, in this order. An object without one
+// of them could never report what it carries, so a refusal is posted as a
+// refused open is and fails the creation; false then.
+bool devobj_install_callbacks(t_devobj* x) {
+    const char* installer = "setOnErrorHandler";
+    QuorbitReturnCode code = Quorbit_setOnErrorHandler(x->handle, devobj_on_error, x->link);
+    if (code == QUORBIT_OK) {
+        installer = "setOnAttachHandler";
+        code = Quorbit_setOnAttachHandler(x->handle, devobj_on_attach, x->link);
+    }
+    if (code == QUORBIT_OK) {
+        installer = "setOnDetachHandler";
+        code = Quorbit_setOnDetachHandler(x->handle, devobj_on_detach, x->link);
+    }
+    if (code == QUORBIT_OK)
+        return true;
+    devobj_error(x, code, "%s failed", installer);
+    return false;
 }
 
 short devobj_host_count(long argc) {
@@ -213,7 +227,8 @@ void* devobj_new(t_symbol*, long argc, t_atom* argv) {
         return devobj_abandon(x);
     }
 
-    devobj_install_callbacks(x);
+    if (!devobj_install_callbacks(x))
+        return devobj_abandon(x);
 
     QuorbitReturnCode code = Quorbit_open(x->handle);
     if (code != QUORBIT_OK) {

@@ -102,7 +102,7 @@ void devobj_on_error(QuorbitHandle handle, void* context, int32_t code, const ch
 // characters) and, when code is not 0, the library's detail text for the
 // calling thread's last error, or the code in hexadecimal when the library has
 // no detail. Main thread only: a completion's failure goes through
-// devobj_queue_failure (devobj_events.h).
+// devobj_complete (devobj_events.h).
 void devobj_error(t_devobj* x, int32_t code, const char* format, ...) QUORBIT_PRINTF(3, 4);
 
 // The 44 messages every channel answers, registered on devobj_class.

@@ -1,6 +1,7 @@
 // The link between an object and the device library, and the queue that
 // carries device events from the library's threads to the host's main thread.
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -73,11 +74,11 @@ push_result devobj_push(devobj_link* link, const devobj_event& event) {
 }
 
 // Main thread only: hands each entry written in full, in order, to take,
-// from its cell, and frees the cell after it by moving the head past it (a
-// release: the producer that claims the cell next finds the entry taken).
-// The cell keeps its sequence, which the entry of its next lap changes.
-// Stops at the first entry not written yet (its writer sets the element once
-// done, or the run that found it busy does). The position is this thread's
+// with its position, from its cell, and frees the cell after it by moving
+// the head past it (a release: the producer that claims the cell next finds
+// the entry taken). The cell keeps its sequence, which the entry of its next
+// lap changes. Stops at the first entry not written yet (the run that finds
+// it busy has the other element run again). The position is this thread's
 // own, kept in hand between entries.
 template <class Take> void devobj_take_ready(devobj_link* link, Take take) {
     std::size_t position = link->head.load(std::memory_order_relaxed);
@@ -85,7 +86,7 @@ template <class Take> void devobj_take_ready(devobj_link* link, Take take) {
         devobj_cell& cell = link->cells[position % DEVOBJ_QUEUE_SIZE];
         if (cell.sequence.load(std::memory_order_acquire) != position + 1)
             return;
-        take(cell.event);
+        take(position, cell.event);
         link->head.store(++position, std::memory_order_release);
     }
 }
@@ -94,31 +95,36 @@ bool devobj_abandoned(const devobj_link* link) {
     return (link->flags.load(std::memory_order_relaxed) & DEVOBJ_ABANDONED) != 0;
 }
 
+// Asks the host to run the delivery: sets both elements, so that the one not
+// running now takes effect whatever the host makes of a set during a run.
+void devobj_wake(devobj_link* link) {
+    qelem_set(link->qelems[0]);
+    qelem_set(link->qelems[1]);
+}
+
 // Queues an entry, counting it as lost when it finds no room; false then.
-// Sets the element when the ring was idle, and after a loss, so that the
-// loss is posted.
+// Wakes the link when the ring was idle, and after a loss, so that the loss
+// is posted.
 bool devobj_queue(devobj_link* link, const devobj_event& event) {
     switch (devobj_push(link, event)) {
     case push_result::queued:
         return true;
     case push_result::wake:
-        qelem_set(link->qelem);
+        devobj_wake(link);
         return true;
     case push_result::full:
         break;
     }
     link->lost.fetch_add(1, std::memory_order_relaxed);
-    qelem_set(link->qelem);
+    devobj_wake(link);
     return false;
 }
 
-// Queues an attach, detach, error or completion entry; false when it found
-// no room. Coalesced entries queued from now on belong to a new epoch.
-bool devobj_queue_report(devobj_link* link, const devobj_event& event) {
-    const bool queued = devobj_queue(link, event);
-    if (queued)
+// Queues an attach, detach or error entry. Coalesced entries queued from now
+// on belong to a new epoch.
+void devobj_queue_report(devobj_link* link, const devobj_event& event) {
+    if (devobj_queue(link, event))
         link->epoch.fetch_add(1, std::memory_order_release);
-    return queued;
 }
 
 // A stream value under overload, or while the stream's coalesced entry
@@ -240,24 +246,147 @@ void devobj_output(devobj_link* link, devobj_event& event) {
             devobj_output_value(x, event.value.selector, value);
         break;
     }
-    case devobj_event_kind::failure:
-        if (x)
-            devobj_post_failure(x, event.completion.message, &event.completion.failure);
-        else
-            devobj_release_failure(&event.completion.failure);
-        break;
     }
 }
 
-// Drops every queued entry, releasing what they hold.
+// Drops every queued entry; they hold nothing.
 void devobj_drop_queued(devobj_link* link) {
     do {
         // An entry still being written is waited for: it is a few stores away.
-        devobj_take_ready(link, [](devobj_event& event) {
-            if (event.kind == devobj_event_kind::failure)
-                devobj_release_failure(&event.completion.failure);
-        });
+        devobj_take_ready(link, [](std::size_t, devobj_event&) {});
     } while (!devobj_mark_idle(link));
+}
+
+// ---- Pending commands ---------------------------------------------------------
+//
+// A report is pushed on `started` by the host thread that starts its command,
+// before the command starts, and on `completed` by its completion; the main
+// thread takes both lists whole. It takes `completed` first: a completion
+// comes after its command's start, so every report it finds there is in
+// `started` or already among the pending ones.
+
+// Pushes the report on the list whose head is given, through its link field;
+// true when the list was empty.
+bool devobj_push_report(std::atomic<devobj_pending*>& head, devobj_pending* report,
+                        devobj_pending* devobj_pending::*next) {
+    devobj_pending* first = head.load(std::memory_order_relaxed);
+    do
+        report->*next = first;
+    while (!head.compare_exchange_weak(first, report, std::memory_order_release,
+                                       std::memory_order_relaxed));
+    return first == nullptr;
+}
+
+// Main thread: the commands started since the last call join the pending ones.
+void devobj_take_started(devobj_link* link) {
+    devobj_pending* report = link->started.exchange(nullptr, std::memory_order_acquire);
+    while (report) {
+        devobj_pending* next = report->next_started;
+        report->prev = nullptr;
+        report->next = link->pending;
+        if (link->pending)
+            link->pending->prev = report;
+        link->pending = report;
+        report = next;
+    }
+}
+
+// Main thread: takes the report off the pending ones and frees it.
+void devobj_release_report(devobj_link* link, devobj_pending* report) {
+    (report->prev ? report->prev->next : link->pending) = report->next;
+    if (report->next)
+        report->next->prev = report->prev;
+    devobj_release_failure(&report->failure);
+    sysmem_freeptr(report);
+}
+
+// Main thread: the completions since the last call, appended in the order
+// they came to the ready ones; a success, which outputs nothing, is released
+// at once.
+void devobj_take_completed(devobj_link* link) {
+    if (!link->completed.load(std::memory_order_relaxed))
+        return;
+    devobj_pending* report = link->completed.exchange(nullptr, std::memory_order_acquire);
+    devobj_take_started(link);
+    devobj_pending* in_order = nullptr;
+    while (report) {
+        devobj_pending* next = report->next_completed;
+        if (report->message) {
+            report->next_completed = in_order;
+            in_order = report;
+        } else {
+            devobj_release_report(link, report);
+        }
+        report = next;
+    }
+    if (!in_order)
+        return;
+    (link->ready ? link->ready_last->next_completed : link->ready) = in_order;
+    while (in_order->next_completed)
+        in_order = in_order->next_completed;
+    link->ready_last = in_order;
+}
+
+// Main thread: posts, in order, the ready refusals whose ticket the head has
+// reached (with no record, only releases them); returns the ticket of the
+// next one, or the largest position when none is left.
+std::size_t devobj_deliver_reports(devobj_link* link, std::size_t head) {
+    while (link->ready && link->ready->ticket <= head) {
+        devobj_pending* report = link->ready;
+        link->ready = report->next_completed;
+        if (link->owner)
+            devobj_post_failure(link->owner, report->message, &report->failure);
+        devobj_release_report(link, report);
+    }
+    return link->ready ? link->ready->ticket : SIZE_MAX;
+}
+
+// Main thread, with no callback left to come: frees every pending report.
+void devobj_release_pending(devobj_link* link) {
+    devobj_take_started(link);
+    while (link->pending)
+        devobj_release_report(link, link->pending);
+    link->ready = nullptr;
+}
+
+// The elements' function, on the main thread: outputs and posts every queued
+// entry and ready report in order. `self` is the element running it.
+void devobj_deliver(devobj_link* link, std::size_t self) {
+    devobj_take_completed(link);
+    for (;;) {
+        std::size_t due = devobj_deliver_reports(link, link->head.load(std::memory_order_relaxed));
+        devobj_take_ready(link, [link, &due](std::size_t position, devobj_event& event) {
+            if (position >= due)
+                due = devobj_deliver_reports(link, position);
+            devobj_output(link, event);
+        });
+        devobj_deliver_reports(link, link->head.load(std::memory_order_relaxed));
+        // A report left waits for entries claimed before it, so the ring is
+        // not idle.
+        if (devobj_mark_idle(link))
+            break;
+        if (devobj_next_ready(link))
+            continue;
+        // Its writer found the ring busy and leaves the wake-up to this run:
+        // the other element's run takes the entry once it is written.
+        qelem_set(link->qelems[1 - self]);
+        break;
+    }
+    const uint32_t lost = link->lost.load(std::memory_order_relaxed);
+    if (lost != 0 && !link->loss_reported && link->owner) {
+        link->loss_reported = true;
+        object_error(&link->owner->ob,
+                     "%lld device events were lost: the patch did not take them in time",
+                     static_cast<long long>(lost));
+    }
+}
+
+void devobj_deliver_first(devobj_link* link) {
+    devobj_deliver(link, 0);
+}
+
+void devobj_deliver_second(devobj_link* link) {
+    devobj_deliver(link, 1);
 }
 
 } // namespace
@@ -267,8 +396,12 @@ devobj_link* devobj_link_new(t_devobj* owner) {
     if (!link)
         return nullptr;
     link->tail.store(DEVOBJ_IDLE, std::memory_order_relaxed);
-    link->qelem = qelem_new(link, reinterpret_cast<t_method>(devobj_deliver));
-    if (!link->qelem) {
+    link->qelems[0] = qelem_new(link, reinterpret_cast<t_method>(devobj_deliver_first));
+    link->qelems[1] = link->qelems[0]
+                          ? qelem_new(link, reinterpret_cast<t_method>(devobj_deliver_second))
+                          : nullptr;
+    if (!link->qelems[1]) {
+        qelem_free(link->qelems[0]);
         delete link;
         return nullptr;
     }
@@ -279,8 +412,10 @@ devobj_link* devobj_link_new(t_devobj* owner) {
 void devobj_link_free(devobj_link* link) {
     if (!link)
         return;
-    qelem_free(link->qelem);
+    qelem_free(link->qelems[0]);
+    qelem_free(link->qelems[1]);
     devobj_drop_queued(link);
+    devobj_release_pending(link);
     delete link;
 }
 
@@ -289,31 +424,15 @@ void devobj_link_abandon(devobj_link* link) {
         return;
     link->flags.fetch_or(DEVOBJ_ABANDONED, std::memory_order_relaxed);
     link->owner = nullptr;
-    qelem_unset(link->qelem);
+    qelem_unset(link->qelems[0]);
+    qelem_unset(link->qelems[1]);
     devobj_drop_queued(link);
+    // What has completed is released; a completion still to come wakes the
+    // link, whose delivery, with no record, releases its report.
+    devobj_take_completed(link);
+    devobj_deliver_reports(link, SIZE_MAX);
     link->next_abandoned = abandoned_links;
     abandoned_links = link;
-}
-
-void devobj_deliver(devobj_link* link) {
-    for (;;) {
-        devobj_take_ready(link, [link](devobj_event& event) { devobj_output(link, event); });
-        if (devobj_mark_idle(link))
-            break;
-        if (devobj_next_ready(link))
-            continue;
-        // Its writer found the ring busy and leaves the element to this run:
-        // the next run takes the entry once it is written.
-        qelem_set(link->qelem);
-        break;
-    }
-    const uint32_t lost = link->lost.load(std::memory_order_relaxed);
-    if (lost != 0 && !link->loss_reported && link->owner) {
-        link->loss_reported = true;
-        object_error(&link->owner->ob,
-                     "%lld device events were lost: the patch did not take them in time",
-                     static_cast<long long>(lost));
-    }
 }
 
 void devobj_queue_event(devobj_link* link, devobj_event_kind kind) {
@@ -360,7 +479,7 @@ void devobj_queue_value(devobj_link* link, std::size_t stream, t_symbol* selecto
     case push_result::queued:
         return;
     case push_result::wake:
-        qelem_set(link->qelem);
+        devobj_wake(link);
         return;
     case push_result::full:
         devobj_coalesce(link, stream, selector, value);
@@ -368,15 +487,36 @@ void devobj_queue_value(devobj_link* link, std::size_t stream, t_symbol* selecto
     }
 }
 
-void devobj_queue_failure(devobj_link* link, const char* message, int32_t code) {
-    if (devobj_abandoned(link))
-        return;
-    devobj_event event{};
-    event.kind = devobj_event_kind::failure;
-    event.completion.message = message;
-    devobj_read_failure(code, &event.completion.failure);
-    if (!devobj_queue_report(link, event))
-        devobj_release_failure(&event.completion.failure);
+devobj_pending* devobj_pending_new(t_devobj* x, const char* message) {
+    auto* report = static_cast<devobj_pending*>(sysmem_newptr(sizeof(devobj_pending)));
+    if (!report) {
+        object_error(&x->ob, "%s: memory allocation failed", message);
+        return nullptr;
+    }
+    *report = devobj_pending{};
+    report->link = x->link;
+    report->failure.form = devobj_failure_form::code;
+    devobj_push_report(x->link->started, report, &devobj_pending::next_started);
+    return report;
+}
+
+void devobj_complete(devobj_pending* report, const char* failure, int32_t code) {
+    devobj_link* link = report->link;
+    const bool refused = code != QUORBIT_OK && !devobj_abandoned(link);
+    if (refused) {
+        report->message = failure;
+        devobj_read_failure(code, &report->failure);
+    }
+    // It comes out before the entries claimed from now on, and after those
+    // claimed before: this thread's own, for one.
+    report->ticket = tail_position(link->tail.load(std::memory_order_relaxed));
+    // The push that finds the list empty wakes the link; every other one
+    // finds a wake-up due, whose run takes the list.
+    const bool wake = devobj_push_report(link->completed, report, &devobj_pending::next_completed);
+    if (refused)
+        link->epoch.fetch_add(1, std::memory_order_release);
+    if (wake)
+        devobj_wake(link);
 }
 
 uint32_t devobj_lost_events(const devobj_link* link) {

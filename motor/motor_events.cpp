@@ -53,16 +53,18 @@ void motor_on_duty_cycle_update(QuorbitHandle, void* context, double duty_cycle)
 // the target; a refusal is queued with this thread's last error and posted on
 // the main thread.
 void motor_on_target_position_set(QuorbitHandle, void* context, int32_t code) {
-    if (code != QUORBIT_OK)
-        devobj_queue_failure(static_cast<devobj_link*>(context), "setTargetPositionAsync failed",
-                             code);
+    devobj_complete(static_cast<devobj_pending*>(context), "setTargetPositionAsync failed", code);
 }
 
 // "setTargetPositionAsync": every outcome reaches the completion, so what the
-// starting call returns is not examined.
+// starting call returns is not examined. The completion's report is taken
+// here, so that however many commands are pending none of them is lost.
 void motor_set_target_position_async(t_devobj* x, double position) {
+    devobj_pending* report = devobj_pending_new(x, "setTargetPositionAsync");
+    if (!report)
+        return;
     QuorbitMotorPositionController_setTargetPosition_async(x->handle, position,
-                                                           motor_on_target_position_set, x->link);
+                                                           motor_on_target_position_set, report);
 }
 
 // After the first successful open: the three event handlers, in this order.

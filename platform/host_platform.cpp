@@ -43,6 +43,23 @@ std::string loader_text(const std::string& path) {
 
 } // namespace
 
+std::string executable_folder() {
+    std::string path;
+#if defined(_WIN32)
+    char buffer[MAX_PATH * 4];
+    const DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+    if (n > 0 && n < sizeof buffer)
+        path.assign(buffer, n);
+#else
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (n > 0 && static_cast<std::size_t>(n) < sizeof buffer)
+        path.assign(buffer, static_cast<std::size_t>(n));
+#endif
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
 LoadedModule load_plugin_module(const std::string& path) {
     LoadedModule m;
 #if defined(_WIN32)

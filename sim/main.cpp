@@ -16,7 +16,7 @@
 namespace {
 
 const char* usage = "usage: quorbit-sim [--plugins DIR] [--trace] [--realtime] [--strict] "
-                    "[--host strict] [SCRIPT ...]\n"
+                    "[--host strict] [--svg PATH] [SCRIPT ...]\n"
                     "       quorbit-sim [--plugins DIR] --list CLASS\n"
                     "       quorbit-sim --version\n";
 
@@ -32,6 +32,26 @@ bool readable_file(const std::string& path) {
     return !std::filesystem::is_directory(path, ec) && std::ifstream(path).is_open();
 }
 
+// The plug-in folder where the build and an install both put it, beside the
+// executable's folder (bin/ and plugins/), so that an installed quorbit-sim
+// runs the installed plug-ins.
+std::string default_plugin_dir() {
+    const std::string folder = qplatform::executable_folder();
+    if (folder.empty())
+        return QUORBIT_SIM_PLUGINS_FROM_BIN;
+    return (std::filesystem::path(folder) / QUORBIT_SIM_PLUGINS_FROM_BIN)
+        .lexically_normal()
+        .string();
+}
+
+// Writes the picture of the run to path; false when it cannot be written.
+bool write_picture(const std::string& path, const std::string& svg) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << svg;
+    file.close();
+    return !file.fail();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -40,11 +60,12 @@ int main(int argc, char** argv) {
     if (const char* env = std::getenv("QUORBIT_SIM_PLUGINS"); env && *env)
         options.plugin_dir = env;
     else
-        options.plugin_dir = QUORBIT_SIM_DEFAULT_PLUGINS;
+        options.plugin_dir = default_plugin_dir();
 
     std::vector<std::string> scripts;
     std::string list; // --list CLASS: the class whose registrations are printed
     bool strict = false;
+    std::string svg; // --svg PATH: where the picture of the run goes
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "--plugins") {
@@ -57,6 +78,11 @@ int main(int argc, char** argv) {
             options.realtime = true;
         } else if (arg == "--strict") {
             strict = true;
+        } else if (arg == "--svg") {
+            if (i + 1 >= argc)
+                return bad_command_line("--svg needs a file");
+            svg = argv[++i];
+            options.picture = true;
         } else if (arg == "--host") {
             if (i + 1 >= argc || std::strcmp(argv[i + 1], "strict") != 0)
                 return bad_command_line("--host takes strict");
@@ -81,6 +107,8 @@ int main(int argc, char** argv) {
     if (!list.empty()) {
         if (!scripts.empty())
             return bad_command_line("--list takes no script");
+        if (!svg.empty())
+            return bad_command_line("--list draws no picture");
         qsim::Runner runner(options, stdout);
         return runner.list_class(list) ? 0 : 2;
     }
@@ -96,17 +124,25 @@ int main(int argc, char** argv) {
     }
 
     qsim::Runner runner(options, stdout);
+    bool all_ran = true;
     for (const std::string& s : scripts) {
-        bool ran;
         if (s == "-") {
-            ran = runner.run_stream(std::cin, qplatform::stdin_is_terminal());
+            all_ran = runner.run_stream(std::cin, qplatform::stdin_is_terminal());
         } else {
             std::ifstream in(s);
-            ran = runner.run_stream(in, false);
+            all_ran = runner.run_stream(in, false);
         }
-        if (!ran)
-            return 2;
+        if (!all_ran)
+            break;
     }
+    // The picture shows the run as far as it went, also when a line ended it.
+    if (!svg.empty() && !write_picture(svg, runner.picture_svg())) {
+        runner.flush();
+        std::fprintf(stderr, "quorbit-sim: cannot write %s\n", svg.c_str());
+        return 2;
+    }
+    if (!all_ran)
+        return 2;
     // --strict: a run that printed errors fails the build that checks it.
     return strict && runner.printed_errors() ? 1 : 0;
 }

@@ -10,13 +10,12 @@
 #include "host_control.h"
 #include "host_platform.h"
 #include "json_dict.h"
+#include "picture.h"
 #include "suggest.h"
 
 namespace qsim {
 
 namespace {
-
-// The word of a line that begins with a number.
 
 // A UTF-8 byte-order mark, which a script may begin with.
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
@@ -154,6 +153,11 @@ Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
             on_outlet(obj, outlet, selector, argc, argv);
         });
     qhost::set_console_hook([this](t_object* obj, const char* text) { on_console(obj, text); });
+    if (options_.picture) {
+        picture_ = std::make_unique<Picture>();
+        qlib::set_completion_hook(
+            [this](QuorbitHandle h, int32_t code) { picture_->completed(h, code); });
+    }
     qhost::set_strict_hook([this](t_object* obj, const char* text) {
         print("host: strict: " + (obj ? qhost::object_label(obj) : std::string("host")) + ": " +
               text);
@@ -183,6 +187,7 @@ Runner::~Runner() {
     qlib::set_trace_hook(nullptr);
     qlib::set_create_hook(nullptr);
     qlib::set_delete_hook(nullptr);
+    qlib::set_completion_hook(nullptr);
     qhost::set_outlet_hook(nullptr);
     qhost::set_console_hook(nullptr);
     qhost::set_strict_hook(nullptr);
@@ -370,6 +375,7 @@ const Runner::Command Runner::commands_[] = {
     {"sysmem", "sysmem fail N (N a whole number, 0 to cancel)", &Runner::command_sysmem},
     {"refs", "refs NAME", &Runner::command_refs},
     {"sim", "sim COMMAND ARGUMENTS...", &Runner::command_sim},
+    {"scheduler", "scheduler NAME SELECTOR ATOM...", &Runner::command_scheduler},
 };
 
 // In the order of their "did you mean".
@@ -449,6 +455,8 @@ bool Runner::run_line(std::string_view line, long number) {
     // A refusal is printed before what the line set off is delivered.
     const bool ran = report(result);
     settle();
+    if (picture_)
+        picture_->line_done();
     return ran;
 }
 
@@ -532,6 +540,8 @@ Runner::LineResult Runner::command_new(const Line& line) {
     suggest_creation(c, atoms);
     objects_[name] = obj;
     creation_order_.push_back(name);
+    if (picture_)
+        picture_->created(obj, handle(name), name, t[2].text);
     // Nothing will attach when no channel of the rig fits the addressing.
     if (QuorbitHandle h = handle(name))
         if (std::optional<qlib::AddressingMatch> m = qlib::addressing_match(h); m && !m->matches)
@@ -549,7 +559,11 @@ Runner::LineResult Runner::command_free(const Line& line) {
     if (LineResult named = object_named(t[1], &obj); !named.ran)
         return named;
     const std::string name = t[1].text;
+    if (picture_)
+        picture_->freeing(obj);
     object_free(obj);
+    if (picture_)
+        picture_->freed(obj);
     objects_.erase(name);
     creation_order_.erase(std::remove(creation_order_.begin(), creation_order_.end(), name),
                           creation_order_.end());
@@ -860,7 +874,14 @@ Runner::LineResult Runner::sim_property_done(const Line& line, const std::string
     return r;
 }
 
-Runner::LineResult Runner::command_message(const std::vector<Token>& t) {
+Runner::LineResult Runner::command_scheduler(const Line& line) {
+    if (line.tokens.size() < 2)
+        return usage(line);
+    const std::vector<Token> message(line.tokens.begin() + 1, line.tokens.end());
+    return command_message(message, true);
+}
+
+Runner::LineResult Runner::command_message(const std::vector<Token>& t, bool scheduler) {
     t_object* obj = is_symbol(t[0]) ? object(t[0].text) : nullptr;
     if (!obj) {
         std::vector<std::string> names;
@@ -889,9 +910,15 @@ Runner::LineResult Runner::command_message(const std::vector<Token>& t) {
         selector_symbol_ = qhost::find_symbol(selector);
     }
     const long argc = static_cast<long>(atoms.size());
-    const qhost::SendResult sent = selector_symbol_
-                                       ? qhost::send(obj, selector_symbol_, argc, atoms.data())
-                                       : qhost::send(obj, selector, argc, atoms.data());
+    qhost::SendResult sent;
+    auto send = [&] {
+        sent = selector_symbol_ ? qhost::send(obj, selector_symbol_, argc, atoms.data())
+                                : qhost::send(obj, selector, argc, atoms.data());
+    };
+    if (scheduler)
+        qhost::run_on_scheduler(send);
+    else
+        send();
     switch (sent) {
     case qhost::SendResult::ok:
         break;
@@ -914,6 +941,10 @@ Runner::LineResult Runner::command_message(const std::vector<Token>& t) {
         break;
     }
     return {};
+}
+
+std::string Runner::picture_svg() {
+    return picture_ ? picture_->svg() : std::string();
 }
 
 t_object* Runner::object(const std::string& name) const {
@@ -946,6 +977,8 @@ void Runner::release_all() {
 
 void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc,
                        const t_atom* argv) {
+    if (picture_)
+        picture_->output(obj, outlet, selector ? selector->s_name : "", argc, argv);
     std::string line = qhost::object_label(obj) + "[" + std::to_string(outlet) + "] " +
                        format_symbol(selector ? selector->s_name : "");
     if (argc > 0)
@@ -954,6 +987,8 @@ void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc
 }
 
 void Runner::on_console(t_object* obj, const char* text) {
+    if (picture_)
+        picture_->post(obj, text);
     print("error " + (obj ? qhost::object_label(obj) : std::string("host")) + ": " + text, true);
 }
 
@@ -1010,9 +1045,10 @@ std::string Runner::trace_arg(const qlib::TraceArg& a) {
 }
 
 // The library traces its calls only while a hook is installed: with the
-// trace off it makes no trace arguments at all.
+// trace off, and no picture recorded, it makes no trace arguments at all.
 void Runner::set_tracing(bool on) {
-    if (on)
+    tracing_ = on;
+    if (on || picture_)
         qlib::set_trace_hook(
             [this](std::string_view function, const std::vector<qlib::TraceArg>& args) {
                 on_trace(function, args);
@@ -1022,6 +1058,10 @@ void Runner::set_tracing(bool on) {
 }
 
 void Runner::on_trace(std::string_view function, const std::vector<qlib::TraceArg>& args) {
+    if (picture_)
+        picture_->call(function, args);
+    if (!tracing_)
+        return;
     std::string line = "lib " + std::string(function);
     for (const qlib::TraceArg& a : args) {
         line += ' ';

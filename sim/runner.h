@@ -30,7 +30,10 @@ struct Options {
     std::string plugin_dir;
     bool trace = false;
     bool realtime = false;
+    bool picture = false; // record what the run does for its picture (--svg)
 };
+
+class Picture;
 
 class Runner {
 public:
@@ -73,6 +76,10 @@ public:
     // Frees every object still alive and unregisters every dictionary, printing
     // nothing.
     void release_all();
+
+    // The picture of the run until now, as an SVG document; empty when the
+    // runner was not asked to record one.
+    std::string picture_svg();
 
     // Writes out what the output holds. Output lines are flushed each at
     // once only at a prompt or in real time; otherwise at the end of a
@@ -160,7 +167,10 @@ private:
     LineResult sim_enums(const Line& line);
     LineResult sim_enum(const Line& line);
     LineResult sim_rig(const Line& line);
-    LineResult command_message(const std::vector<Token>& t);
+    LineResult command_scheduler(const Line& line);
+    // NAME SELECTOR ATOM...: sent on the main thread, or on the host's
+    // scheduler thread when scheduler is true.
+    LineResult command_message(const std::vector<Token>& t, bool scheduler = false);
 
     t_class* load_class(const std::string& name);
     LineResult object_named(const Token& t, t_object** obj);
@@ -198,6 +208,9 @@ private:
     LexResult lexed_; // the line being run, its storage kept for the next
     std::string selector_text_;
     t_symbol* selector_symbol_ = nullptr;
+
+    std::atomic<bool> tracing_{false}; // trace lines are printed
+    std::unique_ptr<Picture> picture_; // what the run does, for --svg
 };
 
 } // namespace qsim

@@ -1,6 +1,6 @@
 // What a host program needs of its platform: loading a plug-in module and
-// finding its entry point, whether standard input is a terminal, and standard
-// output that writes its bytes as they are.
+// finding its entry point, where its own executable is, whether standard
+// input is a terminal, and standard output that writes its bytes as they are.
 #pragma once
 
 #include <string>
@@ -18,6 +18,10 @@ struct LoadedModule {
 // Loads the module at path (kept loaded for the life of the process) and looks
 // up its exported "main".
 LoadedModule load_plugin_module(const std::string& path);
+
+// The folder of the running program's executable; empty when the system
+// cannot tell.
+std::string executable_folder();
 
 bool stdin_is_terminal();
 

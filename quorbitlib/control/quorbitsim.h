@@ -93,6 +93,13 @@ QUORBIT_API void set_create_hook(CreateHook hook);
 using DeleteHook = std::function<void(QuorbitHandle handle)>;
 QUORBIT_API void set_delete_hook(DeleteHook hook);
 
+// Called on the library thread that ran an asynchronous command's completion,
+// once the completion has returned, with the handle and the code it reported,
+// so that a host drawing the run can mark when it completed. Empty (the
+// default): nothing is called.
+using CompletionHook = std::function<void(QuorbitHandle handle, int32_t code)>;
+QUORBIT_API void set_completion_hook(CompletionHook hook);
+
 // ---- Failures and ranges ----------------------------------------------------
 
 // The next call of the function (by any handle) fails with code; the calling
@@ -179,6 +186,11 @@ QUORBIT_API std::string over_report(QuorbitHandle h, size_t extra);
 // LED levels r g b w of LEDs first..last at the current simulated time.
 QUORBIT_API std::string leds(QuorbitHandle h, int64_t first, int64_t last,
                              std::vector<std::vector<int>>* levels);
+// The same at time_ms as the LEDs' present writes, fades and animations make
+// them (none: now). A host drawing the run looks back over the time since the
+// last change with it, which nothing but the clock has moved since.
+QUORBIT_API std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, int64_t first,
+                                int64_t last, std::vector<std::vector<int>>* levels);
 
 // ---- Enumerations and rig -------------------------------------------------
 

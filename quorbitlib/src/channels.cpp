@@ -261,7 +261,9 @@ void schedule_completion(QuorbitChannel& h, double delay_ms, Quorbit_AsyncCallba
     schedule(&h, delay_ms, [ch = &h, fn, ctx, failure = std::move(failure)] {
         if (failure)
             set_last_error(*failure);
-        fn(ch, ctx, failure ? failure->code : QUORBIT_OK);
+        const QuorbitReturnCode code = failure ? failure->code : QUORBIT_OK;
+        fn(ch, ctx, code);
+        run_completion_hook(ch, code);
     });
 }
 

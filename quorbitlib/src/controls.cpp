@@ -227,6 +227,11 @@ std::string over_report(QuorbitHandle h, size_t extra) {
 
 std::string leds(QuorbitHandle h, int64_t first, int64_t last,
                  std::vector<std::vector<int>>* levels) {
+    return leds_at(h, std::nullopt, first, last, levels);
+}
+
+std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, int64_t first, int64_t last,
+                    std::vector<std::vector<int>>* levels) {
     qlib::ControlTarget t =
         qlib::control_target(h, Needs::device, qlib::OnlyFor{qlib::ChannelType::led_array, "leds"});
     if (!t.error.empty())
@@ -236,9 +241,10 @@ std::string leds(QuorbitHandle h, int64_t first, int64_t last,
     if (first > last || first < 0 || last >= count)
         return "LEDs " + std::to_string(first) + " to " + std::to_string(last) +
                " are not a range within 0 to " + std::to_string(count - 1);
+    const double at = time_ms.value_or(qlib::clock_now());
     levels->clear();
     for (int64_t i = first; i <= last; ++i) {
-        const std::array<uint8_t, 4> led = qlib::led_levels(*d, static_cast<size_t>(i));
+        const std::array<uint8_t, 4> led = qlib::led_levels(*d, static_cast<size_t>(i), at);
         levels->push_back({led[0], led[1], led[2], led[3]});
     }
     return {};

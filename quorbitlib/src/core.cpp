@@ -95,9 +95,11 @@ struct Gate {
     std::shared_ptr<const qlib::TraceHook> trace_hook;
     std::shared_ptr<const qlib::CreateHook> create_hook;
     std::shared_ptr<const qlib::DeleteHook> delete_hook;
+    std::shared_ptr<const qlib::CompletionHook> completion_hook;
     std::map<std::string, Injection, std::less<>> injections;
     std::atomic<bool> tracing{false};
     std::atomic<bool> injecting{false}; // injections is not empty
+    std::atomic<bool> completions_hooked{false};
 };
 
 Gate& gate() {
@@ -227,12 +229,27 @@ void run_delete_hook(QuorbitHandle h) {
     run_hook(&Gate::delete_hook, h);
 }
 
+void run_completion_hook(QuorbitHandle h, int32_t code) {
+    Gate& g = gate();
+    if (!g.completions_hooked)
+        return;
+    std::shared_ptr<const CompletionHook> hook;
+    {
+        std::lock_guard lock(g.mutex);
+        hook = g.completion_hook;
+    }
+    if (hook)
+        (*hook)(h, code);
+}
+
 void reset_gate() {
     Gate& g = gate();
     std::lock_guard lock(g.mutex);
     g.trace_hook.reset();
     g.create_hook.reset();
     g.delete_hook.reset();
+    g.completion_hook.reset();
+    g.completions_hooked = false;
     g.injections.clear();
     g.tracing = false;
     g.injecting = false;
@@ -311,6 +328,13 @@ void set_delete_hook(DeleteHook hook) {
     qlib::Gate& g = qlib::gate();
     std::lock_guard lock(g.mutex);
     g.delete_hook = hook ? std::make_shared<const DeleteHook>(std::move(hook)) : nullptr;
+}
+
+void set_completion_hook(CompletionHook hook) {
+    qlib::Gate& g = qlib::gate();
+    std::lock_guard lock(g.mutex);
+    g.completion_hook = hook ? std::make_shared<const CompletionHook>(std::move(hook)) : nullptr;
+    g.completions_hooked = g.completion_hook != nullptr;
 }
 
 bool fail_next(std::string_view function, int32_t code, std::optional<std::string> detail) {

@@ -204,7 +204,9 @@ void schedule_send_completion(QuorbitChannel& h, double delay_ms, Quorbit_AsyncC
         }
         if (outcome)
             set_last_error(*outcome);
-        fn(ch, ctx, outcome ? outcome->code : QUORBIT_OK);
+        const QuorbitReturnCode code = outcome ? outcome->code : QUORBIT_OK;
+        fn(ch, ctx, code);
+        run_completion_hook(ch, code);
     });
 }
 

@@ -114,8 +114,11 @@ void write_leds(Device& d, uint32_t start, uint32_t end, const QuorbitLEDArray_C
 }
 
 Levels led_levels(Device& d, size_t index) {
+    return led_levels(d, index, clock_now());
+}
+
+Levels led_levels(Device& d, size_t index, double now) {
     const LEDArrayState& s = state_of<LEDArrayState>(d);
-    const double now = clock_now();
     Levels shown = written_levels(s, index, now);
     for (const auto& [number, animation] : s.animations)
         if (std::optional<Levels> drawn = animation_levels(number, animation, index, now))

@@ -33,6 +33,7 @@ QLIB_FUNCTION(QuorbitMotorPositionController_setTargetPosition_async)
         }
         if (fn)
             fn(ch, ctx, code);
+        qlib::run_completion_hook(ch, code);
     });
     return QUORBIT_OK;
 }

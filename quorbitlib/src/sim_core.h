@@ -186,6 +186,8 @@ struct DeviceRow {
 // LED array: the levels r g b w that LED index shows at the current simulated
 // time (model_ledarray.cpp); library_mutex held.
 std::array<uint8_t, 4> led_levels(Device& d, size_t index);
+// The same at time now_ms, as the present writes, fades and animations make it.
+std::array<uint8_t, 4> led_levels(Device& d, size_t index, double now_ms);
 
 template <typename Fn> struct Handler {
     Fn fn = nullptr;
@@ -323,6 +325,9 @@ void trace(std::string_view function, std::vector<TraceArg> args);
 // Calls the create hook, if any, with a new handle; no lock held.
 void run_create_hook(QuorbitHandle h);
 void run_delete_hook(QuorbitHandle h);
+// Calls the completion hook, if any, once an asynchronous command's
+// completion has returned; no lock held.
+void run_completion_hook(QuorbitHandle h, int32_t code);
 // Hooks and injected failures gone, every thread's last error cleared.
 void reset_gate();
 

@@ -210,8 +210,11 @@ TEST_F(DataAdapterTest, EveryAllocationFaultIsPostedAndReleasesWhatWasAllocated)
         {"a sendPacket 1 2",
          {{"error a: sendPacket: memory allocation failed"},
           {"lib QuorbitDataAdapter_sendPacket a [01 02] 2"}}},
-        {"a sendPacketAsync 1 2",
+        // The wait lets the completion come, which releases its report.
+        {"a sendPacketAsync 1 2\nwait 1",
          {{"error a: sendPacketAsync: memory allocation failed"},
+          // The completion's report.
+          {"error a: sendPacketAsync: memory allocation failed"},
           {"lib QuorbitDataAdapter_sendPacket_async a [01 02] 2"}}},
         {"a sendPacketWaitResponse 1 2",
          {{max, "error a: sendPacketWaitResponse: receive buffer allocation failed"},
@@ -355,6 +358,23 @@ TEST_F(DataAdapterTest, AsyncSendIsSilentOnSuccessAndPostsOneLineForAFailedCompl
               (Lines{"a[0] detach",
                      "error a: sendPacketAsyncAsync failed: channel is not attached to a device: "
                      "open it and wait for the attach"}));
+}
+
+// However many sends are refused at once, each refusal is posted: a
+// completion never waits for room in the object's event queue.
+TEST_F(DataAdapterTest, ABurstOfRefusedCompletionsPostsEveryOneAndLosesNone) {
+    for (const int sends : {257, 1000}) {
+        Adapter a;
+        std::string script = "sim fail-always QuorbitDataAdapter_sendPacket_async 5 \"bus busy\"\n";
+        for (int i = 0; i < sends; i++)
+            script += "a sendPacketAsync 1 2 3\n";
+        EXPECT_EQ(a.s.run(script), Lines{});
+        EXPECT_EQ(a.s.run("wait 1\nsim clear"),
+                  Lines(static_cast<std::size_t>(sends),
+                        "error a: sendPacketAsyncAsync failed: bus busy"))
+            << sends << " sends";
+        EXPECT_EQ(qhost::sysmem_live(), 0);
+    }
 }
 
 TEST_F(DataAdapterTest, FreeingTheObjectWithACompletionPendingIsSafe) {

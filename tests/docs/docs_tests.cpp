@@ -189,7 +189,11 @@ TEST_P(DocsTest, ReferencePageIsWellFormedAndListsWhatTheClassRegisters) {
     for (xmlNode* m : xml_children(metadata, "metadata")) {
         metadata_names.insert(xml_attr(m, "name"));
         EXPECT_FALSE(xml_text(m).empty());
+        if (xml_attr(m, "name") == "version") {
+            EXPECT_EQ(xml_text(m), QUORBIT_VERSION);
+        }
     }
+    EXPECT_EQ(metadata_names.count("version"), 1u);
     EXPECT_EQ(metadata_names.count("author"), 1u);
     EXPECT_GE(metadata_names.count("tag"), 1u);
 
@@ -527,6 +531,10 @@ TEST(PackageInfo, NamesThePackageAndTheHostsMinimumVersion) {
         EXPECT_FALSE(info[key].get<std::string>().empty()) << key;
     }
     EXPECT_EQ(info["version"], QUORBIT_VERSION);
+    // The platforms of the build it holds: 64-bit Windows, and no other.
+    ASSERT_TRUE(info.contains("os") && info["os"].is_object());
+    EXPECT_EQ(info["os"].size(), 1u);
+    EXPECT_EQ(info["os"]["windows"]["platform"], nlohmann::json::array({"x64"}));
     ASSERT_TRUE(info.contains("tags") && info["tags"].is_array());
     EXPECT_FALSE(info["tags"].empty());
 }

@@ -4,6 +4,7 @@
 // stream values coalesce, and reports are never dropped unnoticed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
@@ -22,6 +23,10 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr std::array<devobj_message, 0> no_messages{};
+
+// A wake-up sets both of an object's queue elements: the elements pending
+// once an object has something to deliver, and the runs that deliver it.
+constexpr long woken = 2;
 
 const devobj_channel_type queue_type = {"EventQueueChannel", QuorbitLEDArray_create,
                                         QuorbitLEDArray_delete, no_messages, nullptr};
@@ -98,6 +103,8 @@ protected:
 // then everything, on the main thread, in that order.
 TEST_F(EventQueueTest, NothingComesOutUntilTheHostRunsItsQueueThenEverythingInOrder) {
     const QuorbitHandle h = x->handle;
+    devobj_pending* step = devobj_pending_new(x, "step");
+    ASSERT_NE(step, nullptr);
     std::thread library([&] {
         qlib::settle();
         EXPECT_EQ(qlib::raise_error(h, 9, "supply voltage is low"), "");
@@ -106,7 +113,7 @@ TEST_F(EventQueueTest, NothingComesOutUntilTheHostRunsItsQueueThenEverythingInOr
         int32_t version = 0;
         qlib::fail_next("Quorbit_getDeviceVersion", 0x34, "the channel went away");
         Quorbit_getDeviceVersion(h, &version);
-        devobj_queue_failure(x->link, "step failed", 0x34);
+        devobj_complete(step, "step failed", 0x34);
         EXPECT_EQ(qlib::detach(h), "");
         qlib::settle();
         EXPECT_EQ(qlib::attach(h), "");
@@ -114,9 +121,9 @@ TEST_F(EventQueueTest, NothingComesOutUntilTheHostRunsItsQueueThenEverythingInOr
     });
     library.join();
     EXPECT_EQ(out.take(), Lines{});
-    EXPECT_EQ(qhost::queue_pending(), 1);
+    EXPECT_EQ(qhost::queue_pending(), woken);
 
-    EXPECT_EQ(qhost::run_queue(), 1);
+    EXPECT_EQ(qhost::run_queue(), woken);
     EXPECT_EQ(out.take(),
               (Lines{"[0] attach", "[1] errorevent 9 \"supply voltage is low\"", "[0] level 0.25",
                      "error: step failed: the channel went away", "[0] detach", "[0] attach"}));
@@ -129,7 +136,7 @@ TEST_F(EventQueueTest, FreeingAnObjectDropsWhatItHadQueued) {
         qlib::settle();
         devobj_on_error(x->handle, x->link, 9, "supply voltage is low");
     }).join();
-    EXPECT_EQ(qhost::queue_pending(), 1);
+    EXPECT_EQ(qhost::queue_pending(), woken);
     object_free(x);
     x = reinterpret_cast<t_devobj*>(
         qhost::new_object(qhost::find_class(queue_type.class_name), "a", 0, nullptr));
@@ -216,10 +223,10 @@ TEST_F(EventQueueTest, ReportsBeyondTheQueueAreCountedAndTheLossPostedOnce) {
 namespace {
 
 // The ring tells a library thread whether the host must be asked to run the
-// queue: only the entry that finds it idle sets the element. An entry queued
+// queue: only the entry that finds it idle wakes the object. An entry queued
 // while the main thread delivers comes out in that same run; once the run has
-// emptied the ring, the next entry sets the element again; and so on over
-// many rounds.
+// emptied the ring, the next entry wakes it again; and so on over many
+// rounds.
 TEST_F(EventQueueTest, OnlyAnEntryThatFindsTheQueueIdleSetsTheElementAndNoneIsLeftBehind) {
     Lines seen;
     int reentries = 0;
@@ -234,9 +241,9 @@ TEST_F(EventQueueTest, OnlyAnEntryThatFindsTheQueueIdleSetsTheElementAndNoneIsLe
         reentries = 0;
         EXPECT_EQ(qhost::queue_pending(), 0) << "round " << round;
         devobj_on_attach(x->handle, x->link);
-        EXPECT_EQ(qhost::queue_pending(), 1) << "the first entry did not set the element";
+        EXPECT_EQ(qhost::queue_pending(), woken) << "the first entry did not wake the object";
         devobj_on_error(x->handle, x->link, 3, "busy");
-        EXPECT_EQ(qhost::queue_pending(), 1);
+        EXPECT_EQ(qhost::queue_pending(), woken);
         qhost::run_queue();
         EXPECT_EQ(seen, (Lines{"attach", "errorevent", "detach"})) << "round " << round;
         EXPECT_EQ(qhost::queue_pending(), 0);
@@ -327,5 +334,190 @@ TEST_F(EventQueueTest, AClaimThatStartsFromAStaleGuessStillFindsItsCell) {
     }
     EXPECT_EQ(devobj_lost_events(x->link), 0u);
 }
+
+} // namespace
+
+namespace {
+
+// A library thread reports far more than the ring holds, each error event
+// followed by a refused completion: the events beyond the ring are lost and
+// counted, but every completion is posted, each right after the event its
+// thread reported before it.
+TEST_F(EventQueueTest, CompletionsAreNeverLostAndKeepTheirPlaceAmongTheEvents) {
+    qlib::settle();
+    qhost::run_queue();
+    out.take();
+    constexpr int commands = 3 * DEVOBJ_QUEUE_SIZE;
+    std::vector<devobj_pending*> reports;
+    for (int i = 0; i < commands; i++) {
+        reports.push_back(devobj_pending_new(x, "command"));
+        ASSERT_NE(reports.back(), nullptr);
+    }
+    // A new thread has no last error: each refusal shows its code.
+    std::thread([&] {
+        for (int i = 0; i < commands; i++) {
+            devobj_on_error(x->handle, x->link, i, "e");
+            devobj_complete(reports[i], "command failed", i + 1);
+        }
+    }).join();
+    qhost::run_queue();
+
+    Lines expected;
+    char refusal[64];
+    for (int i = 0; i < commands; i++) {
+        if (i < static_cast<int>(DEVOBJ_QUEUE_SIZE))
+            expected.push_back("[1] errorevent " + std::to_string(i) + " \"e\"");
+        std::snprintf(refusal, sizeof refusal, "error: command failed: 0x%02x", i + 1);
+        expected.push_back(refusal);
+    }
+    expected.push_back("error: " + std::to_string(commands - DEVOBJ_QUEUE_SIZE) +
+                       " device events were lost: the patch did not take them in time");
+    EXPECT_EQ(out.take(), expected);
+    EXPECT_EQ(qhost::sysmem_live(), 0) << "a delivered report was not released";
+}
+
+// Freed with commands pending, an object posts none of them and releases
+// every report: those completed and not yet delivered, and those whose
+// completion never comes.
+TEST_F(EventQueueTest, FreeingAnObjectReleasesTheReportsOfItsPendingCommands) {
+    devobj_pending* done = devobj_pending_new(x, "command");
+    ASSERT_NE(devobj_pending_new(x, "command"), nullptr);
+    ASSERT_NE(devobj_pending_new(x, "command"), nullptr);
+    std::thread([&] {
+        int32_t version = 0;
+        qlib::fail_next("Quorbit_getDeviceVersion", 0x34, "the channel went away");
+        Quorbit_getDeviceVersion(x->handle, &version);
+        devobj_complete(done, "command failed", 0x34);
+    }).join();
+    EXPECT_GT(qhost::sysmem_live(), 3) << "the refusal's detail was not kept";
+    object_free(x);
+    EXPECT_EQ(qhost::sysmem_live(), 0);
+    x = reinterpret_cast<t_devobj*>(
+        qhost::new_object(qhost::find_class(queue_type.class_name), "a", 0, nullptr));
+    qhost::run_queue();
+    for (const std::string& line : out.take())
+        EXPECT_EQ(line.find("command"), std::string::npos) << line;
+}
+
+// When the library refuses to delete the handle, it may still complete the
+// commands it keeps: their reports are released as they come, and nothing is
+// posted for the freed object.
+TEST_F(EventQueueTest, ARefusedDeleteReleasesEachReportWhenItsCompletionComes) {
+    qlib::settle();
+    devobj_pending* before = devobj_pending_new(x, "command");
+    devobj_pending* after = devobj_pending_new(x, "command");
+    std::thread([&] { devobj_complete(before, "command failed", 0x10); }).join();
+    qlib::fail_next("QuorbitLEDArray_delete", 1, "the channel is in use");
+    QuorbitHandle kept = x->handle;
+    object_free(x);
+    EXPECT_EQ(qhost::sysmem_live(), 1) << "only the report still pending is kept";
+    std::thread([&] { devobj_complete(after, "command failed", 0x10); }).join();
+    qhost::run_queue();
+    EXPECT_EQ(qhost::sysmem_live(), 0);
+    EXPECT_EQ(QuorbitLEDArray_delete(&kept), 0);
+    x = reinterpret_cast<t_devobj*>(
+        qhost::new_object(qhost::find_class(queue_type.class_name), "a", 0, nullptr));
+    qhost::run_queue();
+    Lines lines = out.take();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "error: command failed: 0x10"), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "error: delete failed: the channel is in use"),
+              1);
+}
+
+} // namespace
+
+namespace {
+
+// Event delivery under either reading of the rule for an element set while
+// its own function runs: run again (standard) or unset when the function
+// returns (strict). The host's queue-return hook makes things happen in the
+// window between the delivery's last take and the host's decision.
+class ElementRuleTest : public ::testing::TestWithParam<qhost::HostMode> {
+protected:
+    void SetUp() override {
+        if (!qhost::find_class(queue_type.class_name))
+            devobj_main(&queue_type);
+        qlib::reset();
+        mode_before = qhost::host_mode();
+        qhost::set_host_mode(GetParam());
+        x = reinterpret_cast<t_devobj*>(
+            qhost::new_object(qhost::find_class(queue_type.class_name), "a", 0, nullptr));
+        ASSERT_NE(x, nullptr);
+        qlib::settle();
+        qhost::run_queue();
+        out.take();
+    }
+    void TearDown() override {
+        qhost::set_queue_return_hook({});
+        object_free(x);
+        qhost::set_host_mode(mode_before);
+        EXPECT_EQ(qhost::queue_pending(), 0);
+        EXPECT_EQ(qhost::sysmem_live(), 0);
+    }
+    // Whether the element is one of the object's.
+    bool own(t_qelem* e) const { return e == x->link->qelems[0] || e == x->link->qelems[1]; }
+
+    qhost::HostMode mode_before = qhost::HostMode::standard;
+    Recorder out;
+    t_devobj* x = nullptr;
+};
+
+// Each time a delivery run has emptied the queue and returned, a library
+// thread reports once more, finding the queue idle: every report comes out,
+// in order, with nothing further needed to push it.
+TEST_P(ElementRuleTest, AnEventArrivingAsTheRunReturnsStillComesOut) {
+    constexpr int late = 20;
+    int reported = 0;
+    qhost::set_queue_return_hook([&](t_qelem* e) {
+        if (!own(e) || reported == late)
+            return;
+        const int code = reported++;
+        devobj_pending* command = code % 2 ? devobj_pending_new(x, "command") : nullptr;
+        std::thread([&] {
+            devobj_on_error(x->handle, x->link, code, "late");
+            if (command)
+                devobj_complete(command, "command failed", 0x10);
+        }).join();
+    });
+    devobj_on_attach(x->handle, x->link);
+    qhost::run_queue();
+
+    Lines expected{"[0] attach"};
+    for (int code = 0; code < late; code++) {
+        expected.push_back("[1] errorevent " + std::to_string(code) + " \"late\"");
+        if (code % 2)
+            expected.push_back("error: command failed: 0x10");
+    }
+    EXPECT_EQ(out.take(), expected);
+}
+
+// A report whose writer has claimed its cell but not yet filled it when the
+// run reaches it: the run leaves it, and it comes out once written, here
+// just as that run returns.
+TEST_P(ElementRuleTest, AReportStillBeingWrittenComesOutOnceWritten) {
+    devobj_on_attach(x->handle, x->link);
+    // A writer's claim of the next cell, as a library thread's push makes it.
+    const std::size_t position = x->link->tail.load() >> 1;
+    x->link->tail.store((position + 1) << 1);
+    bool written = false;
+    qhost::set_queue_return_hook([&](t_qelem* e) {
+        if (!own(e) || written)
+            return;
+        written = true;
+        devobj_cell& cell = x->link->cells[position % DEVOBJ_QUEUE_SIZE];
+        cell.event = devobj_event{};
+        cell.event.kind = devobj_event_kind::detach;
+        cell.sequence.store(position + 1);
+    });
+    qhost::run_queue();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(out.take(), (Lines{"[0] attach", "[0] detach"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, ElementRuleTest,
+                         ::testing::Values(qhost::HostMode::standard, qhost::HostMode::strict),
+                         [](const auto& info) {
+                             return info.param == qhost::HostMode::strict ? "Strict" : "Standard";
+                         });
 
 } // namespace

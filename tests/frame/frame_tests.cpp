@@ -128,6 +128,23 @@ TEST_F(FrameTest, FailedCreationsReleaseWhatTheyMade) {
     // The handle goes first, so that no callback can reach the freed record.
     EXPECT_EQ(out[out.size() - 2], "lib QuorbitLEDArray_delete a");
     EXPECT_EQ(out.back(), "host: new a failed");
+
+    // A refused install of one of the frame's handlers ends creation as a
+    // refused open does, before the open, with the handle deleted.
+    for (const char* installer :
+         {"setOnErrorHandler", "setOnAttachHandler", "setOnDetachHandler"}) {
+        const std::string name = installer;
+        out = s.run("sim fail Quorbit_" + name + " 21\nnew a FrameTestChannel");
+        ASSERT_GE(out.size(), 4u) << name;
+        EXPECT_EQ(out[out.size() - 4], "lib Quorbit_" + name + " a");
+        EXPECT_EQ(out[out.size() - 3], "error a: " + name + " failed: 0x15");
+        EXPECT_EQ(out[out.size() - 2], "lib QuorbitLEDArray_delete a");
+        EXPECT_EQ(out.back(), "host: new a failed");
+    }
+    out = s.run("sim fail Quorbit_setOnAttachHandler 5 \"no callbacks left\"\n"
+                "new a FrameTestChannel");
+    ASSERT_GE(out.size(), 3u);
+    EXPECT_EQ(out[out.size() - 3], "error a: setOnAttachHandler failed: no callbacks left");
 }
 
 TEST_F(FrameTest, AttributeArgumentsOnlyStoreAndCreationOpensOnce) {

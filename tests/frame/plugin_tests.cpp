@@ -109,10 +109,10 @@ TEST_P(PluginTest, AssistDescribesTheInletAndOutletsAndIsNoMessage) {
     EXPECT_EQ(qhost::assist(a, ASSIST_INLET, 0), devobj_inlet_description(0));
     EXPECT_EQ(qhost::assist(a, ASSIST_OUTLET, 0), devobj_outlet_description(0));
     EXPECT_EQ(qhost::assist(a, ASSIST_OUTLET, 1), devobj_outlet_description(1));
-    for (const auto& [message, index] : {std::pair{ASSIST_INLET, 1L},
-                                         {ASSIST_OUTLET, 2L},
-                                         {ASSIST_OUTLET, -1L},
-                                         {static_cast<e_assist_message>(7), 0L}})
+    // Codes as the host passes them: a long, 7 being no code of its own.
+    const std::pair<long, long> nothing_there[] = {
+        {ASSIST_INLET, 1}, {ASSIST_OUTLET, 2}, {ASSIST_OUTLET, -1}, {7, 0}};
+    for (const auto& [message, index] : nothing_there)
         EXPECT_EQ(qhost::assist(a, message, index), "") << message << " " << index;
     // The host calls assist itself: a patch cannot send it.
     for (const qhost::MethodInfo& m : qhost::class_methods(qhost::find_class(cls())))

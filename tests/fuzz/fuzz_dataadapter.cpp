@@ -4,8 +4,8 @@
 // controls that shape what a read returns: "respond BYTE...", "max N" (the
 // maximum receive length), "overreport N" (a library that claims more than
 // it placed), "ranges 0|1", or "sysmem N" to refuse a host memory request.
-// After every message, and once the input's asynchronous sends have
-// completed, nothing may be left allocated.
+// After every message, once what it started has finished and the host has
+// run its queue, nothing may be left allocated.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -61,14 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (!m || control(h, m->selector, m->atoms) || !is_transfer_message(m->selector))
             continue;
         qtest::send(obj, *m);
+        // What the message started finishes: an asynchronous send completes
+        // after its transfer time, and its report (with a refusal's detail)
+        // is released once the host has delivered it.
+        qlib::advance(1000);
+        qhost::run_queue();
         qtest::check_nothing_left();
     }
-    // What the messages started finishes: the asynchronous sends complete and
-    // the host delivers what their completions queued, so that the next input
-    // starts with nothing pending and nothing is left allocated.
-    qlib::advance(1000);
-    qhost::run_queue();
-    qtest::check_nothing_left();
     // The next input starts from the rig's usual answers.
     qlib::respond(h, {});
     qlib::over_report(h, 0);

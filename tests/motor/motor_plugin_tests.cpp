@@ -146,6 +146,9 @@ TEST_F(MotorPluginTest, EveryMessagePostsItsFailureTextWithTheLibraryDetail) {
               "sim fail QuorbitMotorPositionController_setTargetPosition_async 0x34\n"
               "a setTargetPositionAsync 5."),
         (Lines{"error a: getKp failed: 0x36", "error a: setTargetPositionAsync failed: 0x34"}));
+    // Without memory for the completion's report the command is not started.
+    EXPECT_EQ(s.run("trace on\nsysmem fail 1\na setTargetPositionAsync 5.\ntrace off"),
+              (Lines{"error a: setTargetPositionAsync: memory allocation failed"}));
 }
 
 const Lines creation_calls = qtest::creation_trace(motor_class);

@@ -1,7 +1,7 @@
 # Installs the build into PREFIX (emptied first) and compares the folder's
-# files with the package's list; then lists each class from the installed
-# plug-ins. EMULATOR: the program that runs SIM, its arguments separated by
-# "|" (empty for a native SIM).
+# files with the install's list, then checks what the install is for.
+# EMULATOR: the program that runs SIM, its arguments separated by "|" (empty
+# for a native SIM).
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${PREFIX}
@@ -10,28 +10,85 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
 
-set(expected README.md package-info.json
-  externals/MaxAPI${LIBRARY_SUFFIX} externals/quorbitlib${LIBRARY_SUFFIX})
-foreach(class ${CLASSES})
-  list(APPEND expected externals/${class}${MODULE_SUFFIX} help/${class}.maxhelp
-                       docs/refpages/${class}.maxref.xml)
-endforeach()
-file(GLOB examples RELATIVE ${SOURCE} ${SOURCE}/examples/*.qs)
-list(APPEND expected ${examples})
-list(SORT expected)
-
-file(GLOB_RECURSE installed RELATIVE ${PREFIX} ${PREFIX}/*)
-list(SORT installed)
-if(NOT installed STREQUAL expected)
-  string(REPLACE ";" "\n  " installed_text "${installed}")
-  string(REPLACE ";" "\n  " expected_text "${expected}")
-  message(FATAL_ERROR "the package holds\n  ${installed_text}\nexpected\n  ${expected_text}")
-endif()
-
-foreach(class ${CLASSES})
-  execute_process(COMMAND ${emulator} ${SIM} --plugins ${PREFIX}/externals --list ${class}
-    OUTPUT_VARIABLE listing RESULT_VARIABLE status)
-  if(NOT status EQUAL 0 OR NOT listing MATCHES "^message getLibraryVersion\n")
-    message(FATAL_ERROR "quorbit-sim cannot list ${class} from the package: ${status}\n${listing}")
+function(expect_files folder)
+  set(expected ${ARGN})
+  list(SORT expected)
+  file(GLOB_RECURSE installed RELATIVE ${folder} ${folder}/*)
+  list(SORT installed)
+  if(NOT installed STREQUAL expected)
+    string(REPLACE ";" "\n  " installed_text "${installed}")
+    string(REPLACE ";" "\n  " expected_text "${expected}")
+    message(FATAL_ERROR "${folder} holds\n  ${installed_text}\nexpected\n  ${expected_text}")
   endif()
-endforeach()
+endfunction()
+
+# Runs a check script of its own (cmake ARGS...), which must pass.
+function(run_check what)
+  execute_process(COMMAND ${CMAKE_COMMAND} ${ARGN}
+    OUTPUT_VARIABLE out ERROR_VARIABLE out RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${what}: ${out}")
+  endif()
+endfunction()
+
+if(WINDOWS)
+  file(GLOB top RELATIVE ${PREFIX} ${PREFIX}/*)
+  list(SORT top)
+  if(NOT top STREQUAL "Quorbit;QuorbitSimulator")
+    message(FATAL_ERROR "the install writes ${top}, expected the folders Quorbit and QuorbitSimulator")
+  endif()
+  set(package ${PREFIX}/Quorbit)
+  set(expected README.md package-info.json)
+  foreach(class ${CLASSES})
+    list(APPEND expected externals/${class}${MODULE_SUFFIX} help/${class}.maxhelp
+                         docs/refpages/${class}.maxref.xml)
+  endforeach()
+  file(GLOB examples RELATIVE ${SOURCE} ${SOURCE}/examples/*.qs)
+  list(APPEND expected ${examples})
+  expect_files(${package} ${expected})
+  expect_files(${PREFIX}/QuorbitSimulator README.md support/quorbitlib.dll)
+
+  # Neither the host's API library nor a device library is in the host
+  # package, whatever its case.
+  file(GLOB_RECURSE all RELATIVE ${package} ${package}/*)
+  foreach(file ${all})
+    string(TOLOWER "${file}" lower)
+    if(lower MATCHES "maxapi|quorbitlib")
+      message(FATAL_ERROR "Quorbit/ holds ${file}")
+    endif()
+  endforeach()
+  foreach(class ${CLASSES})
+    run_check("${class}${MODULE_SUFFIX}" -DOBJDUMP=${OBJDUMP}
+      -DMODULE=${package}/externals/${class}${MODULE_SUFFIX}
+      -P ${SOURCE}/tests/scripts/check_pe_exports.cmake)
+  endforeach()
+
+  # The help patches of the package, replayed by a quorbit-sim whose device
+  # library is the simulator package's (the DLL beside the program is the one
+  # the plug-ins get).
+  set(rig ${PREFIX}/rig)
+  file(COPY ${SIM} ${HOST_LIBRARY} ${PREFIX}/QuorbitSimulator/support/quorbitlib.dll
+       DESTINATION ${rig})
+  get_filename_component(sim_name ${SIM} NAME)
+  foreach(class ${CLASSES})
+    run_check("the package's help patch of ${class}" -DSIM=${rig}/${sim_name}
+      -DEMULATOR=${EMULATOR} -DHELP=${package}/help/${class}.maxhelp -DCLASS=${class}
+      -DPLUGINS=${package}/externals -DWORK=${rig} -P ${SOURCE}/tests/help/replay_help.cmake)
+  endforeach()
+else()
+  set(expected bin/quorbit-sim plugins/MaxAPI${LIBRARY_SUFFIX} plugins/quorbitlib${LIBRARY_SUFFIX})
+  foreach(class ${CLASSES})
+    list(APPEND expected plugins/${class}${MODULE_SUFFIX})
+  endforeach()
+  expect_files(${PREFIX} ${expected})
+  # The installed quorbit-sim runs its own plug-ins, with no option and no
+  # environment variable pointing at them.
+  unset(ENV{QUORBIT_SIM_PLUGINS})
+  foreach(class ${CLASSES})
+    execute_process(COMMAND ${PREFIX}/bin/quorbit-sim --list ${class}
+      OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT listing MATCHES "^message getLibraryVersion\n")
+      message(FATAL_ERROR "the installed quorbit-sim cannot list ${class}: ${status}\n${listing}${errors}")
+    endif()
+  endforeach()
+endif()

@@ -8,8 +8,10 @@
 #include <atomic>
 #include <deque>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "devobj.h"
 #include "host_control.h"
@@ -148,11 +150,14 @@ TEST(LifetimeStress, CreateAndFreeUnderEventsCompletionsRefusedDeletesAndDetache
         if (refuse)
             leaked.push_back({h, &cls, i + leaked_cycles});
         // A refused handle is deleted at last, as a library would once it
-        // can; until then the library's thread keeps reaching it.
+        // can, its commands done; until then the library's thread keeps
+        // reaching it. (A completion that never comes leaves its report
+        // with the link, which the library keeps.)
         while (!leaked.empty() && leaked.front().until <= i) {
             QuorbitHandle old = leaked.front().handle;
             if (current.load() == old)
                 current.store(nullptr);
+            qlib::advance(10);
             EXPECT_EQ(leaked.front().cls->destroy(&old), 0);
             leaked.pop_front();
         }
@@ -161,6 +166,7 @@ TEST(LifetimeStress, CreateAndFreeUnderEventsCompletionsRefusedDeletesAndDetache
     current.store(nullptr);
     done.store(true);
     library.join();
+    qlib::advance(10);
     for (Leaked& l : leaked)
         EXPECT_EQ(l.cls->destroy(&l.handle), 0);
     qlib::settle();
@@ -169,6 +175,76 @@ TEST(LifetimeStress, CreateAndFreeUnderEventsCompletionsRefusedDeletesAndDetache
     EXPECT_EQ(out.stray(), 0) << "an output reached a freed object";
     EXPECT_GT(out.outputs(), cycles) << "the objects got no traffic";
     EXPECT_GT(out.posts(), cycles / refuse_every) << "no refusal was posted";
+    EXPECT_EQ(qhost::queue_pending(), 0);
+    EXPECT_EQ(qhost::sysmem_live(), 0);
+}
+
+// Objects each with a few thousand commands pending are freed one at a time,
+// in random order, while the library's thread completes commands (many of
+// them refused) and the main thread delivers; some deletes are refused, and
+// the library completes those handles' commands before it deletes them at
+// last. No output reaches a freed object, and every command's report is
+// released, whether its completion was delivered, was waiting for the main
+// thread or never came.
+TEST(LifetimeStress, ObjectsFreedWithThousandsOfCommandsPendingLeaveNoHostMemory) {
+    qtest::load_plugins();
+    qlib::reset();
+    Outputs out;
+    std::atomic<bool> done{false};
+    std::thread library([&] {
+        while (!done.load())
+            qlib::advance(1);
+    });
+    qlib::fail_always("QuorbitDataAdapter_sendPacket_async", 5, "the bus is held low");
+
+    struct Live {
+        t_object* obj;
+        const ClassUnderTest* cls;
+    };
+    constexpr int objects = 12;
+    constexpr int commands = 3000;
+    std::mt19937 random(23);
+    std::vector<Live> live;
+    for (int i = 0; i < objects; i++) {
+        const ClassUnderTest& cls = i % 2 ? adapter : motor;
+        t_object* obj = out.create(cls.name);
+        ASSERT_NE(obj, nullptr);
+        if (&cls == &motor)
+            send(obj, "setEngaged", {1});
+        for (int k = 0; k < commands; k++) {
+            if (&cls == &motor)
+                send(obj, "setTargetPositionAsync", {k % 3 ? 10.0 : 2000000.0});
+            else
+                send(obj, "sendPacketAsync", {1, 2, 3});
+            if (random() % 500 == 0)
+                qhost::run_queue();
+        }
+        live.push_back({obj, &cls});
+    }
+    std::vector<QuorbitHandle> kept;
+    std::vector<const ClassUnderTest*> kept_classes;
+    while (!live.empty()) {
+        const std::size_t i = random() % live.size();
+        qhost::serve_queue_for(static_cast<double>(random() % 3));
+        const Live l = live[i];
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+        if (random() % 4 == 0) {
+            kept.push_back(reinterpret_cast<t_devobj*>(l.obj)->handle);
+            kept_classes.push_back(l.cls);
+            qlib::fail_next(l.cls->destroy_name, 1, "the channel is in use");
+        }
+        out.free(l.obj);
+    }
+    done.store(true);
+    library.join();
+    qlib::clear_failures();
+    qlib::advance(10);
+    qhost::run_queue();
+    for (std::size_t i = 0; i < kept.size(); i++)
+        EXPECT_EQ(kept_classes[i]->destroy(&kept[i]), 0);
+
+    EXPECT_EQ(out.stray(), 0) << "an output reached a freed object";
+    EXPECT_GT(out.posts(), 0) << "no refusal was posted";
     EXPECT_EQ(qhost::queue_pending(), 0);
     EXPECT_EQ(qhost::sysmem_live(), 0);
 }

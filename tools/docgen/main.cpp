@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path out = argv[1];
     bool ok = true;
     for (const docgen::Class& c : docgen::classes()) {
-        ok = write(out / "refpages" / (c.name + ".maxref.xml"), docgen::maxref_xml(c)) && ok;
+        ok = write(out / "refpages" / (c.name + ".maxref.xml"), docgen::maxref_xml(c, argv[2])) &&
+             ok;
         ok = write(out / "help" / (c.name + ".maxhelp"), docgen::maxhelp_json(c)) && ok;
         ok = write(out / "reference" / (c.name + ".md"), docgen::markdown(c)) && ok;
     }

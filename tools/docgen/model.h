@@ -72,7 +72,8 @@ std::string message_group(const std::string& message);
 // The first sentence of a description, for a one-line digest.
 std::string first_sentence(const std::string& text);
 
-std::string maxref_xml(const Class& c);
+// The reference page states the package version it was written for.
+std::string maxref_xml(const Class& c, const std::string& version);
 std::string markdown(const Class& c);
 std::string maxhelp_json(const Class& c);
 std::string package_info_json(const std::string& version);

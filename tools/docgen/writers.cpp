@@ -84,7 +84,7 @@ std::string full_description(const Class& c, const Message& m) {
 
 } // namespace
 
-std::string maxref_xml(const Class& c) {
+std::string maxref_xml(const Class& c, const std::string& version) {
     std::ostringstream x;
     x << "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
     x << "<!-- Written by quorbit-docgen from the plug-in's message table. -->\n";
@@ -94,6 +94,7 @@ std::string maxref_xml(const Class& c) {
     x << "  <description>" << xml_escape(c.description) << "</description>\n";
     x << "  <metadatalist>\n";
     x << "    <metadata name=\"author\">" << xml_escape(package_author) << "</metadata>\n";
+    x << "    <metadata name=\"version\">" << xml_escape(version) << "</metadata>\n";
     for (const std::string& tag : c.tags)
         x << "    <metadata name=\"tag\">" << xml_escape(tag) << "</metadata>\n";
     x << "  </metadatalist>\n";
@@ -377,13 +378,16 @@ std::string maxhelp_json(const Class& c) {
 }
 
 std::string package_info_json(const std::string& version) {
-    nlohmann::ordered_json info = {{"name", package_name},
-                                   {"displayname", package_name},
-                                   {"version", version},
-                                   {"author", package_author},
-                                   {"description", package_description},
-                                   {"tags", {"Quorbit", "hardware", "motor", "LED", "SPI", "I2C"}},
-                                   {"max_version_min", host_version_min}};
+    nlohmann::ordered_json info = {
+        {"name", package_name},
+        {"displayname", package_name},
+        {"version", version},
+        {"author", package_author},
+        {"description", package_description},
+        {"tags", {"Quorbit", "hardware", "motor", "LED", "SPI", "I2C"}},
+        {"max_version_min", host_version_min},
+        // The package holds the 64-bit Windows build alone.
+        {"os", {{"windows", {{"platform", {"x64"}}, {"min_version", "none"}}}}}};
     return info.dump(1, '\t') + "\n";
 }
 
