@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "quorbit_classes.h"
+
 namespace {
 
 struct Entry {
@@ -158,8 +160,7 @@ std::string reply_named(const std::string& text, const std::string& lead) {
     return text.substr(start, text.find_first_of(" .,;", start) - start);
 }
 
-const std::string classes[] = {"QuorbitMotorPositionController", "QuorbitLEDArray",
-                               "QuorbitDataAdapter"};
+const std::vector<std::string> classes(std::begin(quorbit_classes), std::end(quorbit_classes));
 
 class DocsTest : public ::testing::TestWithParam<std::string> {
 protected:
