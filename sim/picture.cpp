@@ -675,6 +675,7 @@ std::string Picture::draw(double end) {
 
         // Marks: a line across the lane at the time, its text as its title;
         // a target as a dot at the target position.
+        double label_free = 0; // where the next transfer label may begin
         for (const Mark& m : lane.marks) {
             const MarkStyle& style = mark_styles[static_cast<int>(m.kind)];
             // One line of the title per text kept, each as its own XML text.
@@ -699,9 +700,19 @@ std::string Picture::draw(double end) {
                        "\" y2=\"" + num(y + h - 2) + "\" stroke=\"" + style.colour +
                        "\" stroke-width=\"2\"" +
                        (m.kind == MarkKind::completion ? " stroke-dasharray=\"3 2\"" : "") + "/>";
-                if (m.kind == MarkKind::transfer && !m.texts.empty())
+                // A head at a height of the kind's own, so that marks of one
+                // instant still show each kind.
+                if (!short_mark)
+                    out += "<circle cx=\"" + num(mx) + "\" cy=\"" +
+                           num(y + 5 + 6 * static_cast<int>(m.kind)) + "\" r=\"3\" fill=\"" +
+                           style.colour + "\"/>";
+                // A transfer's counts, where the last label left room.
+                if (m.kind == MarkKind::transfer && !m.texts.empty() && mx >= label_free) {
+                    const std::string label = xml(m.texts.back());
                     out += "<text x=\"" + num(mx + 3) + "\" y=\"" + num(y1 + 2) +
-                           "\" font-size=\"8\">" + xml(m.texts.back()) + "</text>";
+                           "\" font-size=\"8\">" + label + "</text>";
+                    label_free = mx + 6 + 4.6 * static_cast<double>(label.size());
+                }
             }
             out += "</g>\n";
         }

@@ -17,8 +17,6 @@ namespace qsim {
 
 namespace {
 
-// The word of a line that begins with a number.
-
 // A UTF-8 byte-order mark, which a script may begin with.
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
@@ -377,6 +375,7 @@ const Runner::Command Runner::commands_[] = {
     {"sysmem", "sysmem fail N (N a whole number, 0 to cancel)", &Runner::command_sysmem},
     {"refs", "refs NAME", &Runner::command_refs},
     {"sim", "sim COMMAND ARGUMENTS...", &Runner::command_sim},
+    {"scheduler", "scheduler NAME SELECTOR ATOM...", &Runner::command_scheduler},
 };
 
 // In the order of their "did you mean".
@@ -875,7 +874,14 @@ Runner::LineResult Runner::sim_property_done(const Line& line, const std::string
     return r;
 }
 
-Runner::LineResult Runner::command_message(const std::vector<Token>& t) {
+Runner::LineResult Runner::command_scheduler(const Line& line) {
+    if (line.tokens.size() < 2)
+        return usage(line);
+    const std::vector<Token> message(line.tokens.begin() + 1, line.tokens.end());
+    return command_message(message, true);
+}
+
+Runner::LineResult Runner::command_message(const std::vector<Token>& t, bool scheduler) {
     t_object* obj = is_symbol(t[0]) ? object(t[0].text) : nullptr;
     if (!obj) {
         std::vector<std::string> names;
@@ -904,9 +910,15 @@ Runner::LineResult Runner::command_message(const std::vector<Token>& t) {
         selector_symbol_ = qhost::find_symbol(selector);
     }
     const long argc = static_cast<long>(atoms.size());
-    const qhost::SendResult sent = selector_symbol_
-                                       ? qhost::send(obj, selector_symbol_, argc, atoms.data())
-                                       : qhost::send(obj, selector, argc, atoms.data());
+    qhost::SendResult sent;
+    auto send = [&] {
+        sent = selector_symbol_ ? qhost::send(obj, selector_symbol_, argc, atoms.data())
+                                : qhost::send(obj, selector, argc, atoms.data());
+    };
+    if (scheduler)
+        qhost::run_on_scheduler(send);
+    else
+        send();
     switch (sent) {
     case qhost::SendResult::ok:
         break;

@@ -167,7 +167,10 @@ private:
     LineResult sim_enums(const Line& line);
     LineResult sim_enum(const Line& line);
     LineResult sim_rig(const Line& line);
-    LineResult command_message(const std::vector<Token>& t);
+    LineResult command_scheduler(const Line& line);
+    // NAME SELECTOR ATOM...: sent on the main thread, or on the host's
+    // scheduler thread when scheduler is true.
+    LineResult command_message(const std::vector<Token>& t, bool scheduler = false);
 
     t_class* load_class(const std::string& name);
     LineResult object_named(const Token& t, t_object** obj);

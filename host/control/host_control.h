@@ -31,10 +31,21 @@ HOST_API void set_console_hook(ConsoleHook hook);
 // ---- The main thread and its queue --------------------------------------
 
 // The host's main thread is the thread that loaded the host layer. Outlet
-// calls and console posts belong there; those made on any other thread are
-// counted, so that a test can check that none was made.
+// calls and console posts belong there or on the scheduler thread (below);
+// those made on any other thread are counted, so that a test can check that
+// none was made.
 HOST_API bool on_main_thread();
 HOST_API long off_main_thread_outputs();
+
+// The host's scheduler thread, on which the host runs its timing objects and
+// on which messages reach objects as well as on the main thread. Outlet calls
+// and posts are allowed there too: off_main_thread_outputs counts only those
+// made on any other thread.
+HOST_API bool on_scheduler_thread();
+// Runs fn on the scheduler thread (started on first use) and returns once it
+// has returned; calls from several threads take turns. On the scheduler
+// thread itself fn runs at once.
+HOST_API void run_on_scheduler(const std::function<void()>& fn);
 
 // Runs every set queue element, in the order the elements were set, and those
 // set while it runs, until none is left; returns how many runs it made. Only

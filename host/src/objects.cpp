@@ -46,13 +46,13 @@ std::atomic<bool> fail_next_alloc{false};
 
 // The host's main thread is the one that loads the host layer (before the
 // program's main, or when a host program loads it). Outlet calls and posts
-// from any other thread are counted: plug-ins must hand them over with a
-// queue element.
+// from any thread but it and the scheduler thread are counted: plug-ins must
+// hand them over with a queue element.
 const std::thread::id main_thread = std::this_thread::get_id();
 std::atomic<long> off_main_outputs{0};
 
 void check_thread() {
-    if (std::this_thread::get_id() != main_thread)
+    if (std::this_thread::get_id() != main_thread && !qhost::on_scheduler_thread())
         off_main_outputs.fetch_add(1, std::memory_order_relaxed);
 }
 

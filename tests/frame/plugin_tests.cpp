@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "devobj_docs.h"
 #include "host_control.h"
+#include "quorbit_classes.h"
 #include "quorbitsim.h"
 #include "session.h"
 #include "text.h"
@@ -109,10 +112,10 @@ TEST_P(PluginTest, AssistDescribesTheInletAndOutletsAndIsNoMessage) {
     EXPECT_EQ(qhost::assist(a, ASSIST_INLET, 0), devobj_inlet_description(0));
     EXPECT_EQ(qhost::assist(a, ASSIST_OUTLET, 0), devobj_outlet_description(0));
     EXPECT_EQ(qhost::assist(a, ASSIST_OUTLET, 1), devobj_outlet_description(1));
-    for (const auto& [message, index] : {std::pair{ASSIST_INLET, 1L},
-                                         {ASSIST_OUTLET, 2L},
-                                         {ASSIST_OUTLET, -1L},
-                                         {static_cast<e_assist_message>(7), 0L}})
+    // Codes as the host passes them: a long, 7 being no code of its own.
+    const std::pair<long, long> nothing_there[] = {
+        {ASSIST_INLET, 1}, {ASSIST_OUTLET, 2}, {ASSIST_OUTLET, -1}, {7, 0}};
+    for (const auto& [message, index] : nothing_there)
         EXPECT_EQ(qhost::assist(a, message, index), "") << message << " " << index;
     // The host calls assist itself: a patch cannot send it.
     for (const qhost::MethodInfo& m : qhost::class_methods(qhost::find_class(cls())))
@@ -235,8 +238,8 @@ TEST_P(PluginTest, EveryGetterAnswersWhatSimSetGaveItsProperty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, PluginTest,
-                         ::testing::Values("QuorbitMotorPositionController", "QuorbitLEDArray",
-                                           "QuorbitDataAdapter"));
+                         ::testing::ValuesIn(std::vector<std::string>(std::begin(quorbit_classes),
+                                                                      std::end(quorbit_classes))));
 
 // One host process holds all three classes, each answering for its own
 // channel type.

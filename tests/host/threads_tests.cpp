@@ -8,9 +8,10 @@
 
 namespace hosttest {
 
-// An outlet call and a post from another thread are counted (in a child
-// process, so that the count this test process checks at its end stays 0).
-TEST(HostThreads, OutputOffTheMainThreadIsCounted) {
+// An outlet call and a post from a thread other than the main and the
+// scheduler thread are counted (in a child process, so that the count this
+// test process checks at its end stays 0).
+TEST(HostThreads, OutputOffTheMainAndSchedulerThreadsIsCounted) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_TRUE(qhost::on_main_thread());
     EXPECT_EXIT(
@@ -20,12 +21,24 @@ TEST(HostThreads, OutputOffTheMainThreadIsCounted) {
             class_register(gensym("box"), c);
             auto* x = reinterpret_cast<Probe*>(qhost::new_object(c, "x", 0, nullptr));
             const long before = qhost::off_main_thread_outputs();
-            std::thread([x] {
+            bool elsewhere_is_scheduler = true;
+            std::thread([x, &elsewhere_is_scheduler] {
+                elsewhere_is_scheduler = qhost::on_scheduler_thread();
                 outlet_anything(x->main_outlet, gensym("m"), 0, nullptr);
                 object_error(&x->ob, "from elsewhere");
             }).join();
             outlet_anything(x->main_outlet, gensym("m"), 0, nullptr);
-            std::exit(before == 0 && qhost::off_main_thread_outputs() == 2 ? 0 : 1);
+            bool on_scheduler = false;
+            bool scheduler_is_main = true;
+            qhost::run_on_scheduler([&] {
+                on_scheduler = qhost::on_scheduler_thread();
+                scheduler_is_main = qhost::on_main_thread();
+                outlet_anything(x->main_outlet, gensym("m"), 0, nullptr);
+                object_error(&x->ob, "from the scheduler");
+            });
+            const bool threads_told = on_scheduler && !scheduler_is_main &&
+                                      !elsewhere_is_scheduler && !qhost::on_scheduler_thread();
+            std::exit(threads_told && before == 0 && qhost::off_main_thread_outputs() == 2 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
