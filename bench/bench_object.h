@@ -64,9 +64,14 @@ template <auto Fn, class Kind> void direct_getter(t_devobj* x, t_symbol* reply) 
     outlet_anything(x->main_outlet, reply, 1, &a);
 }
 
-// A message sent as a message box sends it: its selector symbol made once.
-inline void send_message(t_devobj* x, t_symbol* selector, long argc = 0, t_atom* argv = nullptr) {
-    qhost::send(&x->ob, selector, argc, argv);
+// The handler the class registered for the selector, as the host calls it
+// once its own dispatch has found it: what is timed through it is the
+// plug-in's work alone.
+inline t_method registered_handler(const devobj_channel_type& type, const char* selector) {
+    for (const qhost::MethodInfo& m : qhost::class_methods(qhost::find_class(type.class_name)))
+        if (m.name == selector)
+            return m.fn;
+    return nullptr;
 }
 
 // Runs the body once outside the measurement (first-use lookups), then
@@ -131,20 +136,6 @@ template <class Event> void measure_library_side(benchmark::State& state, Event 
         state, no_part, [&] { batch_of(event); }, [] { qhost::run_queue(); });
 }
 
-// Both parts, timed together: the callbacks of a batch and the run of the
-// queue element that outputs them.
-template <class Event> void measure_end_to_end(benchmark::State& state, Event event) {
-    event();
-    qhost::run_queue();
-    measure_batches(
-        state, no_part,
-        [&] {
-            batch_of(event);
-            qhost::run_queue();
-        },
-        no_part);
-}
-
 // A baseline timed as the event benchmarks are: a batch of calls.
 template <class Call> void measure_batch(benchmark::State& state, Call call) {
     call();
@@ -152,7 +143,9 @@ template <class Call> void measure_batch(benchmark::State& state, Call call) {
         state, no_part, [&] { batch_of(call); }, no_part);
 }
 
-// The main thread's part: running the queue element that outputs the events.
+// The main thread's part: the host running the object's queue element, whose
+// function, the frame's delivery, outputs the batch; the host's own share is
+// one run of its queue for the 64 events.
 template <class Event> void measure_main_side(benchmark::State& state, Event event) {
     event();
     qhost::run_queue();
@@ -161,25 +154,37 @@ template <class Event> void measure_main_side(benchmark::State& state, Event eve
 }
 
 // A message with a list of atoms, those atoms_of(N) makes for the
-// benchmark's argument N, sent through the host's dispatch to an object of
-// the class; N is also the complexity the growth benchmarks fit.
+// benchmark's argument N, handed to the handler of an object of the class as
+// the host hands it; N is also the complexity the growth benchmarks fit.
 inline void measure_list_message(benchmark::State& state, const devobj_channel_type& type,
                                  const char* selector, std::vector<t_atom> (*atoms_of)(long)) {
     BenchObject b(type);
     std::vector<t_atom> atoms = atoms_of(state.range(0));
     t_symbol* s = gensym(selector);
-    measure(state,
-            [&] { send_message(b.object, s, static_cast<long>(atoms.size()), atoms.data()); });
+    auto handler = reinterpret_cast<void (*)(t_devobj*, t_symbol*, long, t_atom*)>(
+        registered_handler(type, selector));
+    measure(state, [&] { handler(b.object, s, static_cast<long>(atoms.size()), atoms.data()); });
     state.SetComplexityN(state.range(0));
 }
 
-// A getter message of an object of the class, sent through the host's
-// dispatch, and the same getter's work called directly, its baseline.
+// A list message's baseline: an object of the class and the atoms that
+// atoms_of(N) makes for the benchmark's argument N; each iteration does the
+// handler's work by hand, work(handle, atoms).
+template <class Work>
+void measure_list_baseline(benchmark::State& state, const devobj_channel_type& type,
+                           std::vector<t_atom> (*atoms_of)(long), Work work) {
+    BenchObject b(type);
+    const std::vector<t_atom> atoms = atoms_of(state.range(0));
+    measure(state, [&] { work(b.object->handle, atoms); });
+}
+
+// A getter message of an object of the class, its handler called as the host
+// calls it, and the same getter's work called directly, its baseline.
 inline void measure_getter_message(benchmark::State& state, const devobj_channel_type& type,
                                    const char* selector) {
     BenchObject b(type);
-    t_symbol* s = gensym(selector);
-    measure(state, [&] { send_message(b.object, s); });
+    auto handler = reinterpret_cast<void (*)(t_devobj*)>(registered_handler(type, selector));
+    measure(state, [&] { handler(b.object); });
 }
 template <auto Fn, class Kind>
 void measure_direct_getter(benchmark::State& state, const devobj_channel_type& type,
@@ -196,8 +201,8 @@ template <auto Fn, class Kind> struct GetterRow {
     const char* reply;
 };
 
-// A getter row's two benchmarks: the message through the host's dispatch,
-// named name, and its baseline, named name with "Direct" appended.
+// A getter row's two benchmarks: the message's handler, named name, and its baseline, named name
+// with "Direct" appended.
 template <auto Fn, class Kind>
 void register_getter_row(const std::string& name, const devobj_channel_type& (*type)(),
                          GetterRow<Fn, Kind> row) {

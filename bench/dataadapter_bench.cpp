@@ -1,8 +1,8 @@
 // The data adapter's paths, each beside its baseline: "sendPacket" with 512
-// bytes through the host's dispatch against a plain loop that converts the
-// same atoms, over 1 to 512 bytes for the growth; getters of the first and
-// the last row of the table against the library getter and the outlet called
-// directly.
+// bytes, its handler called as the host calls it, against a plain loop that
+// converts the same atoms and the library call, over 1 to 512 bytes for the
+// growth; getters of the first and the last row of the table against the
+// library getter and the outlet called directly.
 #include <vector>
 
 #include "bench_object.h"
@@ -17,6 +17,19 @@ std::vector<t_atom> packet_atoms(long n) {
     return atoms;
 }
 
+// The baseline: each iteration converts the atoms, known to be longs, in a
+// plain loop and sends the bytes with one library call.
+void BM_SendPacketPlainLoopAndLibrary(benchmark::State& state) {
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(state.range(0)));
+    measure_list_baseline(state, dataadapter_channel_type(), packet_atoms,
+                          [&](QuorbitHandle handle, const std::vector<t_atom>& atoms) {
+                              for (std::size_t i = 0; i < atoms.size(); i++)
+                                  bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
+                              QuorbitDataAdapter_sendPacket(handle, bytes.data(), bytes.size());
+                          });
+}
+BENCHMARK(BM_SendPacketPlainLoopAndLibrary)->Arg(512);
+
 void BM_SendPacket(benchmark::State& state) {
     measure_list_message(state, dataadapter_channel_type(), "sendPacket", packet_atoms);
 }
@@ -26,42 +39,6 @@ BENCHMARK(BM_SendPacket)
     ->RangeMultiplier(8)
     ->Range(1, 512)
     ->Complexity();
-
-// The baselines' conversion: a plain loop over atoms known to be longs.
-void plain_bytes(const std::vector<t_atom>& atoms, std::vector<uint8_t>& bytes) {
-    for (std::size_t i = 0; i < atoms.size(); i++)
-        bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
-}
-
-// The baselines' setup: an object, the packet's atoms and room for its
-// bytes; each iteration converts the atoms and then hands the bytes to
-// use(object, bytes).
-template <class Use> void measure_plain_loop(benchmark::State& state, Use use) {
-    BenchObject b(dataadapter_channel_type());
-    std::vector<t_atom> atoms = packet_atoms(state.range(0));
-    std::vector<uint8_t> bytes(atoms.size());
-    measure(state, [&] {
-        plain_bytes(atoms, bytes);
-        use(b.object, bytes);
-    });
-}
-
-void BM_SendPacketPlainLoop(benchmark::State& state) {
-    measure_plain_loop(state, [](t_devobj*, std::vector<uint8_t>& bytes) {
-        benchmark::DoNotOptimize(bytes.data());
-        benchmark::ClobberMemory();
-    });
-}
-BENCHMARK(BM_SendPacketPlainLoop)->Arg(512);
-
-// Not a goal's baseline: the plain loop and the library call, which shows how
-// much of the message is the library's own work.
-void BM_SendPacketPlainLoopAndLibrary(benchmark::State& state) {
-    measure_plain_loop(state, [](t_devobj* x, std::vector<uint8_t>& bytes) {
-        QuorbitDataAdapter_sendPacket(x->handle, bytes.data(), bytes.size());
-    });
-}
-BENCHMARK(BM_SendPacketPlainLoopAndLibrary)->Arg(512);
 
 [[maybe_unused]] const bool getter_rows = register_getter_rows(
     dataadapter_channel_type,

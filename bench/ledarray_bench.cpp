@@ -1,8 +1,9 @@
 // The LED array's paths, each beside its baseline: "setLEDs" with 1,000 and
-// 10,000 colours through the host's dispatch against a plain loop that
-// converts the same atoms and calls the library once, over 10 to 10,000
-// colours for the growth; getters of the first and the last row of the table
-// against the library getter and the outlet called directly.
+// 10,000 colours, its handler called as the host calls it, against a plain
+// loop that converts the same atoms and tests each level as the handler must,
+// then calls the library once, over 10 to 10,000 colours for the growth;
+// getters of the first and the last row of the table against the library
+// getter and the outlet called directly.
 #include <vector>
 
 #include "bench_object.h"
@@ -28,47 +29,23 @@ BENCHMARK(BM_SetLEDs)
     ->Range(10, 10000)
     ->Complexity();
 
-// The baselines' setup and library call: an object, the message's atoms and
-// room for the colours; each iteration converts the levels with
-// convert(levels, colours, n), which tells whether they were all good, and
-// then sets the colours with one library call.
-template <class Convert> void measure_loop(benchmark::State& state, Convert convert) {
-    BenchObject b(ledarray_channel_type());
-    std::vector<t_atom> atoms = set_leds_atoms(state.range(0));
-    const std::size_t n = static_cast<std::size_t>(state.range(0));
-    std::vector<QuorbitLEDArray_Color> colors(n);
-    measure(state, [&] {
-        if (convert(atoms.data() + 2, colors.data(), n))
-            QuorbitLEDArray_setLEDs(b.object->handle, 0, 1023, colors.data(), n, 0);
-    });
-}
-
-void BM_SetLEDsPlainLoop(benchmark::State& state) {
-    measure_loop(state, [](const t_atom* levels, QuorbitLEDArray_Color* colors, std::size_t n) {
-        for (std::size_t i = 0; i < n; i++) {
-            colors[i].r = static_cast<uint8_t>(levels[4 * i].a_w.w_long);
-            colors[i].g = static_cast<uint8_t>(levels[4 * i + 1].a_w.w_long);
-            colors[i].b = static_cast<uint8_t>(levels[4 * i + 2].a_w.w_long);
-            colors[i].w = static_cast<uint8_t>(levels[4 * i + 3].a_w.w_long);
-        }
-        return true;
-    });
-}
-BENCHMARK(BM_SetLEDsPlainLoop)->Arg(1000)->Arg(10000);
-
-// Not a goal's baseline: the plain loop with the test every level needs (an
-// integer from 0 to 255) written atom by atom, which shows how much of the
-// message the test of its atoms takes.
+// The baseline: each iteration converts the levels, testing each (an integer
+// from 0 to 255), and sets the colours with one library call when all were
+// good.
 void BM_SetLEDsCheckedLoop(benchmark::State& state) {
-    measure_loop(state, [](const t_atom* levels, QuorbitLEDArray_Color* colors, std::size_t n) {
-        auto* out = reinterpret_cast<uint8_t*>(colors);
-        for (std::size_t i = 0; i < 4 * n; i++) {
-            if (levels[i].a_type != A_LONG || static_cast<uint64_t>(levels[i].a_w.w_long) > 255)
-                return false;
-            out[i] = static_cast<uint8_t>(levels[i].a_w.w_long);
-        }
-        return true;
-    });
+    std::vector<QuorbitLEDArray_Color> colors(static_cast<std::size_t>(state.range(0)));
+    measure_list_baseline(
+        state, ledarray_channel_type(), set_leds_atoms,
+        [&](QuorbitHandle handle, const std::vector<t_atom>& atoms) {
+            const t_atom* levels = atoms.data() + 2;
+            auto* out = reinterpret_cast<uint8_t*>(colors.data());
+            for (std::size_t i = 0; i < 4 * colors.size(); i++) {
+                if (levels[i].a_type != A_LONG || static_cast<uint64_t>(levels[i].a_w.w_long) > 255)
+                    return;
+                out[i] = static_cast<uint8_t>(levels[i].a_w.w_long);
+            }
+            QuorbitLEDArray_setLEDs(handle, 0, 1023, colors.data(), colors.size(), 0);
+        });
 }
 BENCHMARK(BM_SetLEDsCheckedLoop)->Arg(1000)->Arg(10000);
 

@@ -1,12 +1,12 @@
 // The motor's paths, each beside its baseline. Events: a position event while
 // the object is started, on the library's thread (the flag test, the cached
 // selector, one queue entry and the queue element set) against a bare outlet
-// call with a prebuilt atom; the same event end to end (queue and main-thread
-// output) against the same; a stopped event (one flag test) against an empty
-// indirect call. Messages: a getter of the first and of the last row of the
-// table through the host's dispatch against the library getter and the outlet
-// called directly. Each benchmark also reports the heap allocations of one
-// event or message.
+// call with a prebuilt atom; the same event on the main thread (the frame's
+// delivery of the entry and its outlet call) against the same; a stopped
+// event (one flag test) against an empty indirect call. Messages: a getter of
+// the first and of the last row of the table, its handler called as the host
+// calls it, against the library getter and the outlet called directly. Each
+// benchmark also reports the heap allocations of one event or message.
 #include <array>
 #include <memory>
 #include <utility>
@@ -48,13 +48,11 @@ void position_event(benchmark::State& state, MeasureEvents measure_events) {
     measure_events(state, PositionEvent{b.object->handle, b.object->link, 0});
 }
 
-// The position event on the library's thread, on the main thread, and end to
-// end.
+// The position event on the library's thread and on the main thread.
 [[maybe_unused]] const bool position_events = [] {
     const std::pair<const char*, MeasureEvents> parts[] = {
         {"BM_PositionEventLibraryThread", measure_library_side<PositionEvent>},
         {"BM_PositionEventMainThread", measure_main_side<PositionEvent>},
-        {"BM_PositionEventEndToEnd", measure_end_to_end<PositionEvent>},
     };
     for (const auto& [name, measure_events] : parts)
         benchmark::RegisterBenchmark(name, position_event, measure_events)->UseManualTime();

@@ -1,8 +1,8 @@
 // quorbit-sim's script path beside its baseline: a script of N getter lines,
 // trace off, run by the script runner, against the same messages sent from
 // C++ through the host with the same output printed (the runner's own outlet
-// hook), 1,000 to 100,000 lines for the growth. Output goes to the null
-// device.
+// hook), 1,000 to 100,000 lines for the growth; and a dict line of 1,000 to
+// 100,000 keys. Output goes to the null device.
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -67,6 +67,25 @@ void BM_ScriptLinesFromCpp(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ScriptLinesFromCpp)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A dict line of N keys, read into a host dictionary and registered (the one
+// it replaces freed): the time per key stays the same as N grows.
+void BM_DictLine(benchmark::State& state) {
+    Session& s = session();
+    std::string line = "dict big {";
+    for (long i = 0; i < state.range(0); i++)
+        line += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i);
+    line += "}";
+    for (auto _ : state)
+        s.runner->run_line(line, 1);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DictLine)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 } // namespace
 

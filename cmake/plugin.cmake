@@ -3,6 +3,7 @@
 set(QUORBIT_PLUGIN_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/plugin_exports.map)
 
 function(quorbit_add_plugin class)
+  set_property(GLOBAL APPEND PROPERTY QUORBIT_CLASSES ${class})
   add_library(${class} MODULE ${ARGN})
   target_link_libraries(${class} PRIVATE devobj_frame MaxAPI quorbitlib)
   set_target_properties(${class} PROPERTIES
@@ -27,4 +28,25 @@ function(quorbit_add_class_library name)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC devobj_frame)
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# quorbit_write_class_list(): the classes of QUORBIT_CLASSES as C++ sees them,
+# quorbit_classes.h with the array quorbit_classes of their names, reached
+# through the target quorbit_classes. Rewritten only when the list changes.
+function(quorbit_write_class_list)
+  set(names "")
+  foreach(class ${QUORBIT_CLASSES})
+    string(APPEND names "    \"${class}\",\n")
+  endforeach()
+  set(dir ${CMAKE_BINARY_DIR}/generated/classes)
+  file(CONFIGURE OUTPUT ${dir}/quorbit_classes.h CONTENT
+"// The plug-in classes of this build, in the order of the build's list
+// (QUORBIT_PLUGIN_FOLDERS in CMakeLists.txt), which this file is made from.
+#pragma once
+
+inline constexpr const char* quorbit_classes[] = {
+${names}};
+" @ONLY)
+  add_library(quorbit_classes INTERFACE)
+  target_include_directories(quorbit_classes INTERFACE ${dir})
 endfunction()

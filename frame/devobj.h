@@ -47,15 +47,22 @@ static_assert(offsetof(t_devobj, handle) == sizeof(t_object),
 inline constexpr uint32_t DEVOBJ_STARTED = 1u << 0; // in the link's flags
 
 // What a row's template makes of it (devobj_props.h): the function that
-// registers its handler, the argument type codes it is registered with, and
-// what a getter replies. The documents are written from the same forms.
+// registers its handler under the row's message name, the argument type codes
+// it is registered with, and what a getter replies. The documents are written
+// from the same forms.
 struct devobj_form {
     void (*add)(t_class* c, const char* name);
     const short* types;      // the argument type codes, ending in A_NOTHING
-    const char* reply;       // a getter's reply selector; NULL for other rows
-    const char* reply_type;  // "float", "long" or "symbol"; NULL without a reply
+    const char* reply_type;  // a getter's reply: "float", "long" or "symbol"; NULL for other rows
     const char* enumeration; // the enumeration type a getter replies a name of, or NULL
 };
+
+// The reply selector of the getter named message: the property name, the
+// message name without "get", with its first letter in lower case, unless it
+// begins with an abbreviation in capitals, which keeps them ("getAcceleration"
+// replies "acceleration", "getKp" "kp", "getIOMode" "IOMode"). Cut to fit.
+inline constexpr std::size_t DEVOBJ_SELECTOR_SIZE = 64;
+void devobj_reply_selector(const char* message, char (&selector)[DEVOBJ_SELECTOR_SIZE]);
 
 // One message of a class's table: its name, its form and a short description
 // of what it does, what it takes (units and range where the library has them)
@@ -122,6 +129,17 @@ bool devobj_enum_value(const char* type, const char* name, int32_t* value);
 
 // Registers each message of a table on the class, in order.
 void devobj_add_messages(t_class* c, std::span<const devobj_message> messages);
+
+// Whether every getter row of a table is named "get" and its property, as its
+// reply selector is made from the name; tables assert it at compile time.
+constexpr bool devobj_getters_named_get(std::span<const devobj_message> messages) {
+    for (const devobj_message& m : messages) {
+        const char* n = m.name;
+        if (m.form->reply_type && !(n[0] == 'g' && n[1] == 'e' && n[2] == 't' && n[3] != '\0'))
+            return false;
+    }
+    return true;
+}
 
 // ---- The frame's tables, for the document generator ---------------------------
 

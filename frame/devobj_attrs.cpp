@@ -19,25 +19,36 @@ t_max_err devobj_address_setter(t_devobj* x, t_object*, long argc, t_atom* argv)
     return devobj_set_address(x, Field, Name.text, argc, argv);
 }
 
-// clang-format off
 const devobj_attr addressing_attrs[] = {
     // name, field, setter, "label", "basic", "order", "min", "style", description
-    {"serialnumber", offsetof(t_devobj, serialnumber), devobj_address_setter<&t_devobj::serialnumber, "serialnumber">, "Serial Number", "1", "1", "-1", nullptr,
-     "The serial number of the device whose channel the object opens; -1 (the default) takes any device."},
-    {"channel", offsetof(t_devobj, channel), devobj_address_setter<&t_devobj::channel, "channel">, "Channel Number", "1", "2", "-1", nullptr,
-     "The channel's number on its device; -1 (the default) takes the first channel of the object's kind."},
-    {"hubport", offsetof(t_devobj, hubport), devobj_address_setter<&t_devobj::hubport, "hubport">, "Hub Port", "1", "3", "-1", nullptr,
+    {"serialnumber", offsetof(t_devobj, serialnumber),
+     devobj_address_setter<&t_devobj::serialnumber, "serialnumber">, "Serial Number", "1", "1",
+     "-1", nullptr,
+     "The serial number of the device whose channel the object opens; -1 (the default) takes any "
+     "device."},
+    {"channel", offsetof(t_devobj, channel), devobj_address_setter<&t_devobj::channel, "channel">,
+     "Channel Number", "1", "2", "-1", nullptr,
+     "The channel's number on its device; -1 (the default) takes the first channel of the object's "
+     "kind."},
+    {"hubport", offsetof(t_devobj, hubport), devobj_address_setter<&t_devobj::hubport, "hubport">,
+     "Hub Port", "1", "3", "-1", nullptr,
      "The hub port the device is plugged into; -1 (the default) takes any port."},
-    {"ishubport", offsetof(t_devobj, ishubport), devobj_address_setter<&t_devobj::ishubport, "ishubport">, "Is Hub Port Device", "1", "4", nullptr, "onoff",
-     "1 when the channel is the hub port itself, used as a simple input or output, rather than a device plugged into it; 0 by default."},
-    {"remote", offsetof(t_devobj, remote), devobj_address_setter<&t_devobj::remote, "remote">, "Remote", "1", "5", nullptr, "onoff",
-     "1 to open the channel only through a network server; 0 by default. Cannot be 1 together with local."},
-    {"local", offsetof(t_devobj, local), devobj_address_setter<&t_devobj::local, "local">, "Local", nullptr, "6", nullptr, "onoff",
-     "1 to open the channel only on a device connected to this computer; 0 by default. Cannot be 1 together with remote."},
+    {"ishubport", offsetof(t_devobj, ishubport),
+     devobj_address_setter<&t_devobj::ishubport, "ishubport">, "Is Hub Port Device", "1", "4",
+     nullptr, "onoff",
+     "1 when the channel is the hub port itself, used as a simple input or output, rather than a "
+     "device plugged into it; 0 by default."},
+    {"remote", offsetof(t_devobj, remote), devobj_address_setter<&t_devobj::remote, "remote">,
+     "Remote", "1", "5", nullptr, "onoff",
+     "1 to open the channel only through a network server; 0 by default. Cannot be 1 together with "
+     "local."},
+    {"local", offsetof(t_devobj, local), devobj_address_setter<&t_devobj::local, "local">, "Local",
+     nullptr, "6", nullptr, "onoff",
+     "1 to open the channel only on a device connected to this computer; 0 by default. Cannot be 1 "
+     "together with remote."},
     {"verbose", offsetof(t_devobj, verbose), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
      "Kept for patches that set it; it changes nothing and is not shown in the inspector."},
 };
-// clang-format on
 
 // The addressing setters' common body: store the value, then reopen the
 // channel with the new addressing. While the object is being created the

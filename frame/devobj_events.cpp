@@ -352,14 +352,20 @@ void devobj_release_pending(devobj_link* link) {
 // The elements' function, on the main thread: outputs and posts every queued
 // entry and ready report in order. `self` is the element running it.
 void devobj_deliver(devobj_link* link, std::size_t self) {
-    devobj_take_completed(link);
     for (;;) {
+        devobj_take_completed(link);
         std::size_t due = devobj_deliver_reports(link, link->head.load(std::memory_order_relaxed));
         devobj_take_ready(link, [link, &due](std::size_t position, devobj_event& event) {
-            if (position >= due)
+            // A completion made before this entry was claimed, on the thread
+            // that claimed it, is in `completed` by now (the entry's acquire
+            // shows it), and comes out first.
+            if (position >= due || link->completed.load(std::memory_order_relaxed)) {
+                devobj_take_completed(link);
                 due = devobj_deliver_reports(link, position);
+            }
             devobj_output(link, event);
         });
+        devobj_take_completed(link);
         devobj_deliver_reports(link, link->head.load(std::memory_order_relaxed));
         // A report left waits for entries claimed before it, so the ring is
         // not idle.

@@ -39,20 +39,6 @@ private:
     T* data_ = nullptr;
 };
 
-// What one pass over a run of atoms found: whether every atom was a long,
-// and the bits of their values ORed together (meaningful only when they all
-// were), from which a caller tells whether every value lay in a range.
-struct devobj_long_run {
-    bool longs;
-    uint64_t bits;
-};
-
-// Writes the low 8 bits of each atom's long value into out, one byte per
-// atom, without a test per atom; what it wrote for an atom that is not a
-// long is of no meaning, and the result says whether there was one. The
-// fast reading of byte lists and LED levels.
-devobj_long_run devobj_low_bytes(const t_atom* atoms, std::size_t count, uint8_t* out);
-
 // A message's byte list in host memory: one byte per atom, the low 8 bits of
 // what atom_getlong gives for it, whatever the atom's type. Empty when the
 // buffer cannot be allocated.

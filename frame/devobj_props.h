@@ -1,17 +1,22 @@
 // Property messages as table rows. A getter row names the message, the
-// library getter, the value kind, the reply selector, the failure text and a
-// description; a setter row the message, the library setter, the argument
-// kind, the failure text and a description:
+// library getter, the value kind and a description; a setter row the message,
+// the library setter, the argument kind and a description:
 //
-//   {"getAttached", property_get<Quorbit_getAttached, signed_value, "attached",
-//                                "getAttached failed">, "Replies attached 1 ..."},
-//   {"setIsLocal", property_set<Quorbit_setIsLocal, long_arg, "setIsLocal failed">,
-//    "1 opens only a channel ..."},
+//   {"getAttached", property_get<Quorbit_getAttached, signed_value>,
+//    "Replies attached 1 while ..."},
+//   {"setIsLocal", property_set<Quorbit_setIsLocal, long_arg>, "1 restricts ..."},
 //
-// The getter and the setter are written once below; each row instantiates
-// them with its own function, texts and reply symbol cache. The value kind of
-// a row is checked against the library function's type at compile time. Each
-// form also tells the document generator what the row takes and replies.
+// The reply selector and the failure text follow from the message name: a
+// getter replies under the property name ("getAttached" replies "attached",
+// see devobj_reply_selector), and a refusal is posted as the message name and
+// "failed" ("getAttached failed"). The getter and the setter are written once
+// below; each row instantiates them with its own function, and its
+// registration gives them the message name, the reply symbol and the failure
+// text, so that a function stands in one row only. The value kind of a row is
+// checked against the library function's type at compile time. Each form also
+// tells the document generator what the row takes and replies. The tables lay
+// every row out alike, the name, the form and the description each beginning
+// a line (clang-format is off there), so that they read as tables.
 #pragma once
 
 #include <algorithm>
@@ -165,12 +170,30 @@ template <> struct setter_handler<float_arg> : method_arg<A_FLOAT, double> {};
 template <> struct setter_handler<text_arg> : method_arg<A_SYM, t_symbol*> {};
 template <> struct setter_handler<enum_arg> : method_arg<A_SYM, t_symbol*> {};
 
-template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure> struct getter {
+// The message name a row was registered under, from which its failure text
+// and a getter's reply selector follow. Written once, by the registration in
+// main before any object exists; read by handlers on whichever thread the
+// host sends a message on.
+struct row_name {
+    std::atomic<const char*> text{nullptr};
+
+    void set(const char* name) { text.store(name, std::memory_order_release); }
+    const char* get() const { return text.load(std::memory_order_acquire); }
+};
+
+// A refused call of the row's message: "NAME failed" with the library's detail.
+inline void post_refusal(t_devobj* x, QuorbitReturnCode code, const row_name& message) {
+    devobj_error(x, code, "%s failed", message.get());
+}
+
+template <auto Fn, class Kind> struct getter {
     using lib = getter_of<decltype(Fn)>;
     using value_type = typename lib::value;
     static_assert(value_kind_matches<Kind, value_type>::value,
                   "the row's value kind does not match its library getter");
 
+    static inline row_name message;
+    // Looked up once, when the row is registered.
     static inline std::atomic<t_symbol*> reply{nullptr};
 
     static void handler(t_devobj* x) {
@@ -181,34 +204,38 @@ template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure> struct ge
         else
             code = Fn(&value);
         if (code != QUORBIT_OK) {
-            devobj_error(x, code, "%s", Failure.text);
+            post_refusal(x, code, message);
             return;
         }
         t_atom a;
         set_reply(&a, Kind{}, value);
-        // The reply symbol is fetched once the value is in hand: nothing is
-        // kept across the library call but the record.
-        outlet_anything(x->main_outlet, devobj_symbol(reply, Reply.text), 1, &a);
+        outlet_anything(x->main_outlet, reply.load(std::memory_order_acquire), 1, &a);
     }
 
     static void add(t_class* c, const char* name) {
+        char selector[DEVOBJ_SELECTOR_SIZE];
+        devobj_reply_selector(name, selector);
+        message.set(name);
+        reply.store(gensym(selector), std::memory_order_release);
         class_addmethod(c, reinterpret_cast<t_method>(handler), name, A_NOTHING);
     }
 
-    static constexpr devobj_form row_form = {&add, no_arguments, Reply.text, reply_type_of<Kind>,
+    static constexpr devobj_form row_form = {&add, no_arguments, reply_type_of<Kind>,
                                              reply_enumeration_of<Kind>};
 };
 
-template <auto Fn, class Kind, devobj_text Failure> struct setter {
+template <auto Fn, class Kind> struct setter {
     using value_type = typename setter_of<decltype(Fn)>::value;
     static_assert(arg_kind_matches<Kind, value_type>::value,
                   "the row's argument kind does not match its library setter");
     using form = setter_handler<Kind>;
 
+    static inline row_name message;
+
     static void call(t_devobj* x, value_type value) {
         QuorbitReturnCode code = Fn(x->handle, value);
         if (code != QUORBIT_OK)
-            devobj_error(x, code, "%s", Failure.text);
+            post_refusal(x, code, message);
     }
 
     static void handler(t_devobj* x, typename form::arg v) {
@@ -219,7 +246,8 @@ template <auto Fn, class Kind, devobj_text Failure> struct setter {
             const char* type = enum_type<value_type>::name;
             const int32_t value = Quorbit_enumFromString(v->s_name);
             if (value != -1 && !devobj_enum_names(type, value, v->s_name)) {
-                object_error(&x->ob, "%s: %s is no value of %s", Failure.text, v->s_name, type);
+                object_error(&x->ob, "%s failed: %s is no value of %s", message.get(), v->s_name,
+                             type);
                 return;
             }
             call(x, static_cast<value_type>(value));
@@ -232,11 +260,12 @@ template <auto Fn, class Kind, devobj_text Failure> struct setter {
     }
 
     static void add(t_class* c, const char* name) {
+        message.set(name);
         class_addmethod(c, reinterpret_cast<t_method>(handler), name, form::type, A_NOTHING);
     }
 
     static constexpr short types[] = {form::type, A_NOTHING};
-    static constexpr devobj_form row_form = {&add, types, nullptr, nullptr, nullptr};
+    static constexpr devobj_form row_form = {&add, types, nullptr, nullptr};
 };
 
 template <auto Handler, short... Types> struct method {
@@ -245,35 +274,42 @@ template <auto Handler, short... Types> struct method {
     }
 
     static constexpr short types[] = {Types..., A_NOTHING};
-    static constexpr devobj_form row_form = {&add, types, nullptr, nullptr, nullptr};
+    static constexpr devobj_form row_form = {&add, types, nullptr, nullptr};
+};
+
+template <auto Fn> struct command {
+    static inline row_name message;
+
+    static void handler(t_devobj* x) {
+        QuorbitReturnCode code = Fn(x->handle);
+        if (code != QUORBIT_OK)
+            post_refusal(x, code, message);
+    }
+
+    static void add(t_class* c, const char* name) {
+        message.set(name);
+        class_addmethod(c, reinterpret_cast<t_method>(handler), name, A_NOTHING);
+    }
+
+    static constexpr devobj_form row_form = {&add, no_arguments, nullptr, nullptr};
 };
 
 } // namespace devobj_detail
 
 // A getter row's registration.
-template <auto Fn, class Kind, devobj_text Reply, devobj_text Failure>
-inline constexpr const devobj_form* property_get =
-    &devobj_detail::getter<Fn, Kind, Reply, Failure>::row_form;
+template <auto Fn, class Kind>
+inline constexpr const devobj_form* property_get = &devobj_detail::getter<Fn, Kind>::row_form;
 
 // A setter row's registration.
-template <auto Fn, class Kind, devobj_text Failure>
-inline constexpr const devobj_form* property_set =
-    &devobj_detail::setter<Fn, Kind, Failure>::row_form;
+template <auto Fn, class Kind>
+inline constexpr const devobj_form* property_set = &devobj_detail::setter<Fn, Kind>::row_form;
 
 // A row for a handler of the plug-in's own, with its argument type codes.
 template <auto Handler, short... Types>
 inline constexpr const devobj_form* method_row =
     &devobj_detail::method<Handler, Types...>::row_form;
 
-namespace devobj_detail {
-template <auto Fn, devobj_text Failure> void command(t_devobj* x) {
-    QuorbitReturnCode code = Fn(x->handle);
-    if (code != QUORBIT_OK)
-        devobj_error(x, code, "%s", Failure.text);
-}
-} // namespace devobj_detail
-
 // A row for a command without a value: one library call with the handle, its
-// refusal posted with the failure text.
-template <auto Fn, devobj_text Failure>
-inline constexpr const devobj_form* command_row = method_row<&devobj_detail::command<Fn, Failure>>;
+// refusal posted as the message name and "failed".
+template <auto Fn>
+inline constexpr const devobj_form* command_row = &devobj_detail::command<Fn>::row_form;

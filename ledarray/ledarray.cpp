@@ -102,7 +102,7 @@ bool ledarray_integer_argument(t_devobj* x, const char* message, const t_atom* a
 
 // Reads k colours of four levels each into colors, atom by atom; posts the
 // first fault.
-bool ledarray_read_colors_checked(t_devobj* x, const t_atom* values, long k, t_ledcolor* colors) {
+bool ledarray_read_colors(t_devobj* x, const t_atom* values, long k, t_ledcolor* colors) {
     for (long i = 0; i < k; i++) {
         for (long j = 0; j < 4; j++) {
             const ledarray_component& c = ledarray_components[j];
@@ -120,20 +120,6 @@ bool ledarray_read_colors_checked(t_devobj* x, const t_atom* values, long k, t_l
         }
     }
     return true;
-}
-
-// Reads k colours of four levels each into colors; posts the first fault.
-// One pass reads every level and tells whether all were longs from 0 to 255;
-// when one was not, the atom-by-atom reading runs from the start and names
-// the fault.
-bool ledarray_read_colors(t_devobj* x, const t_atom* values, long k, t_ledcolor* colors) {
-    // The levels go straight into the records' bytes, r g b w as asserted above.
-    const devobj_long_run run = devobj_low_bytes(values, 4 * static_cast<std::size_t>(k),
-                                                 reinterpret_cast<uint8_t*>(colors));
-    // Levels above 255 or below 0 have bits above the lowest 8.
-    if (run.longs && (run.bits >> 8) == 0)
-        return true;
-    return ledarray_read_colors_checked(x, values, k, colors);
 }
 
 // ---- setAnimation ---------------------------------------------------------------
@@ -357,38 +343,110 @@ void ledarray_set_animation(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
 // so it is a setter row.
 // clang-format off
 constexpr devobj_message ledarray_messages[] = {
-    {"getPowerEnabled", property_get<QuorbitLEDArray_getPowerEnabled, signed_value, "powerEnabled", "getPowerEnabled failed">, "Replies powerEnabled 1 while the LED supply is switched on, 0 otherwise."},
-    {"setPowerEnabled", property_set<QuorbitLEDArray_setPowerEnabled, long_arg, "setPowerEnabled failed">, "1 switches the LED supply on, 0 off."},
-    {"getMaxLEDCount", property_get<QuorbitLEDArray_getMaxLEDCount, unsigned_value, "maxLEDCount", "getMaxLEDCount failed">, "Replies maxLEDCount with the most LEDs the array drives."},
-    {"getMinLEDCount", property_get<QuorbitLEDArray_getMinLEDCount, unsigned_value, "minLEDCount", "getMinLEDCount failed">, "Replies minLEDCount with the fewest LEDs the array drives."},
-    {"getMaxAddress", property_get<QuorbitLEDArray_getMaxAddress, unsigned_value, "maxAddress", "getMaxAddress failed">, "Replies maxAddress with the highest LED address."},
-    {"getMinAddress", property_get<QuorbitLEDArray_getMinAddress, unsigned_value, "minAddress", "getMinAddress failed">, "Replies minAddress with the lowest LED address."},
-    {"getMaxAnimationPatternCount", property_get<QuorbitLEDArray_getMaxAnimationPatternCount, unsigned_value, "maxAnimationPatternCount", "getMaxAnimationPatternCount failed">, "Replies maxAnimationPatternCount with the most colours an animation's pattern may have."},
-    {"getMinAnimationPatternCount", property_get<QuorbitLEDArray_getMinAnimationPatternCount, unsigned_value, "minAnimationPatternCount", "getMinAnimationPatternCount failed">, "Replies minAnimationPatternCount with the fewest colours an animation's pattern may have."},
-    {"getMaxAnimationID", property_get<QuorbitLEDArray_getMaxAnimationID, signed_value, "maxAnimationID", "getMaxAnimationID failed">, "Replies maxAnimationID with the highest animation number."},
-    {"getMinAnimationID", property_get<QuorbitLEDArray_getMinAnimationID, signed_value, "minAnimationID", "getMinAnimationID failed">, "Replies minAnimationID with the lowest animation number."},
-    {"getMaxFadeTime", property_get<QuorbitLEDArray_getMaxFadeTime, unsigned_value, "maxFadeTime", "getMaxFadeTime failed">, "Replies maxFadeTime with the longest fade time, in milliseconds."},
-    {"getMinFadeTime", property_get<QuorbitLEDArray_getMinFadeTime, unsigned_value, "minFadeTime", "getMinFadeTime failed">, "Replies minFadeTime with the shortest fade time, in milliseconds."},
-    {"getColorOrder", property_get<QuorbitLEDArray_getColorOrder, enum_value<"LEDArrayColorOrder">, "colorOrder", "getColorOrder failed">, "Replies colorOrder with the order in which the LEDs take their colour levels, a LEDArrayColorOrder name."},
-    {"setColorOrder", property_set<QuorbitLEDArray_setColorOrder, enum_arg, "setColorOrder failed">, "Sets the order in which the LEDs take their colour levels by a LEDArrayColorOrder name, to match the LED strip in use."},
-    {"getGamma", property_get<QuorbitLEDArray_getGamma, float_value, "gamma", "getGamma failed">, "Replies gamma with the gamma correction applied to every level."},
-    {"setGamma", property_set<QuorbitLEDArray_setGamma, float_arg, "setGamma failed">, "Sets the gamma correction applied to every level (1 to 5 here; 1 is none)."},
-    {"getMaxGamma", property_get<QuorbitLEDArray_getMaxGamma, unsigned_value, "maxGamma", "getMaxGamma failed">, "Replies maxGamma with the highest gamma."},
-    {"getMinGamma", property_get<QuorbitLEDArray_getMinGamma, unsigned_value, "minGamma", "getMinGamma failed">, "Replies minGamma with the lowest gamma."},
-    {"getBrightness", property_get<QuorbitLEDArray_getBrightness, float_value, "brightness", "getBrightness failed">, "Replies brightness with the factor applied to every level, 0 to 1."},
-    {"setBrightness", property_set<QuorbitLEDArray_setBrightness, float_arg, "setBrightness failed">, "Sets the factor applied to every level, 0 (dark) to 1 (full)."},
-    {"getMaxBrightness", property_get<QuorbitLEDArray_getMaxBrightness, float_value, "maxBrightness", "getMaxBrightness failed">, "Replies maxBrightness with the highest brightness."},
-    {"getMinBrightness", property_get<QuorbitLEDArray_getMinBrightness, float_value, "minBrightness", "getMinBrightness failed">, "Replies minBrightness with the lowest brightness."},
-    {"setAnimation", method_row<ledarray_set_animation, A_GIMME>, "Starts animation animationID (0 to 7 here) from the host dictionary registered as dictname: pattern, an array of colour dictionaries with r, g, b and w from 0 to 255 (1 to 256 of them here; a missing level is 0); startAddress and endAddress, the LEDs it covers; time, the milliseconds per step; animationType, a LEDArrayAnimationType name. A running animation of that number is replaced.", "animationID [dictionary] dictname"},
-    {"setLED", method_row<ledarray_set_led, A_GIMME>, "Sets the LED at address (0 to 1023 here) to the levels r, g, b and w, each 0 to 255 (w 0 when left out). With fadeTime, in milliseconds (0 to 10000 here), the LED fades from what it showed; the sixth atom is always the fade time, so give w to give a fade.", "address r g b [w] [fadeTime]"},
-    {"setLEDs", method_row<ledarray_set_leds, A_GIMME>, "Sets the LEDs from startAddress to endAddress to the colours given, four levels r g b w (0 to 255) each, repeated over the range; a last atom after whole colours is the fade time, in milliseconds.", "startAddress endAddress r g b w ... [fadeTime]"},
-    {"clearLEDs", command_row<QuorbitLEDArray_clearLEDs, "clearLEDs failed">, "Turns every LED off at once."},
-    {"stopAnimation", property_set<QuorbitLEDArray_stopAnimation, long_arg, "stopAnimation failed">, "Stops animation animationID (0 to 7 here); the LEDs show their written levels again.", "animationID"},
-    {"synchronizeAnimations", command_row<QuorbitLEDArray_synchronizeAnimations, "synchronizeAnimations failed">, "Restarts every running animation together, so that animations of the same time step in step."},
+    {"getPowerEnabled",
+     property_get<QuorbitLEDArray_getPowerEnabled, signed_value>,
+     "Replies powerEnabled 1 while the LED supply is switched on, 0 otherwise."},
+    {"setPowerEnabled",
+     property_set<QuorbitLEDArray_setPowerEnabled, long_arg>,
+     "1 switches the LED supply on, 0 off."},
+    {"getMaxLEDCount",
+     property_get<QuorbitLEDArray_getMaxLEDCount, unsigned_value>,
+     "Replies maxLEDCount with the most LEDs the array drives."},
+    {"getMinLEDCount",
+     property_get<QuorbitLEDArray_getMinLEDCount, unsigned_value>,
+     "Replies minLEDCount with the fewest LEDs the array drives."},
+    {"getMaxAddress",
+     property_get<QuorbitLEDArray_getMaxAddress, unsigned_value>,
+     "Replies maxAddress with the highest LED address."},
+    {"getMinAddress",
+     property_get<QuorbitLEDArray_getMinAddress, unsigned_value>,
+     "Replies minAddress with the lowest LED address."},
+    {"getMaxAnimationPatternCount",
+     property_get<QuorbitLEDArray_getMaxAnimationPatternCount, unsigned_value>,
+     "Replies maxAnimationPatternCount with the most colours an animation's pattern may have."},
+    {"getMinAnimationPatternCount",
+     property_get<QuorbitLEDArray_getMinAnimationPatternCount, unsigned_value>,
+     "Replies minAnimationPatternCount with the fewest colours an animation's pattern may have."},
+    {"getMaxAnimationID",
+     property_get<QuorbitLEDArray_getMaxAnimationID, signed_value>,
+     "Replies maxAnimationID with the highest animation number."},
+    {"getMinAnimationID",
+     property_get<QuorbitLEDArray_getMinAnimationID, signed_value>,
+     "Replies minAnimationID with the lowest animation number."},
+    {"getMaxFadeTime",
+     property_get<QuorbitLEDArray_getMaxFadeTime, unsigned_value>,
+     "Replies maxFadeTime with the longest fade time, in milliseconds."},
+    {"getMinFadeTime",
+     property_get<QuorbitLEDArray_getMinFadeTime, unsigned_value>,
+     "Replies minFadeTime with the shortest fade time, in milliseconds."},
+    {"getColorOrder",
+     property_get<QuorbitLEDArray_getColorOrder, enum_value<"LEDArrayColorOrder">>,
+     "Replies colorOrder with the order in which the LEDs take their colour levels, a "
+     "LEDArrayColorOrder name."},
+    {"setColorOrder",
+     property_set<QuorbitLEDArray_setColorOrder, enum_arg>,
+     "Sets the order in which the LEDs take their colour levels by a LEDArrayColorOrder name, to "
+     "match the LED strip in use."},
+    {"getGamma",
+     property_get<QuorbitLEDArray_getGamma, float_value>,
+     "Replies gamma with the gamma correction applied to every level."},
+    {"setGamma",
+     property_set<QuorbitLEDArray_setGamma, float_arg>,
+     "Sets the gamma correction applied to every level (1 to 5 here; 1 is none)."},
+    {"getMaxGamma",
+     property_get<QuorbitLEDArray_getMaxGamma, unsigned_value>,
+     "Replies maxGamma with the highest gamma."},
+    {"getMinGamma",
+     property_get<QuorbitLEDArray_getMinGamma, unsigned_value>,
+     "Replies minGamma with the lowest gamma."},
+    {"getBrightness",
+     property_get<QuorbitLEDArray_getBrightness, float_value>,
+     "Replies brightness with the factor applied to every level, 0 to 1."},
+    {"setBrightness",
+     property_set<QuorbitLEDArray_setBrightness, float_arg>,
+     "Sets the factor applied to every level, 0 (dark) to 1 (full)."},
+    {"getMaxBrightness",
+     property_get<QuorbitLEDArray_getMaxBrightness, float_value>,
+     "Replies maxBrightness with the highest brightness."},
+    {"getMinBrightness",
+     property_get<QuorbitLEDArray_getMinBrightness, float_value>,
+     "Replies minBrightness with the lowest brightness."},
+    {"setAnimation",
+     method_row<ledarray_set_animation, A_GIMME>,
+     "Starts animation animationID (0 to 7 here) from the host dictionary registered as dictname: "
+     "pattern, an array of colour dictionaries with r, g, b and w from 0 to 255 (1 to 256 of them "
+     "here; a missing level is 0); startAddress and endAddress, the LEDs it covers; time, the "
+     "milliseconds per step; animationType, a LEDArrayAnimationType name. A running animation of "
+     "that number is replaced.",
+     "animationID [dictionary] dictname"},
+    {"setLED",
+     method_row<ledarray_set_led, A_GIMME>,
+     "Sets the LED at address (0 to 1023 here) to the levels r, g, b and w, each 0 to 255 (w 0 "
+     "when left out). With fadeTime, in milliseconds (0 to 10000 here), the LED fades from what "
+     "it showed; the sixth atom is always the fade time, so give w to give a fade.",
+     "address r g b [w] [fadeTime]"},
+    {"setLEDs",
+     method_row<ledarray_set_leds, A_GIMME>,
+     "Sets the LEDs from startAddress to endAddress to the colours given, four levels r g b w (0 "
+     "to 255) each, repeated over the range; a last atom after whole colours is the fade time, in "
+     "milliseconds.",
+     "startAddress endAddress r g b w ... [fadeTime]"},
+    {"clearLEDs",
+     command_row<QuorbitLEDArray_clearLEDs>,
+     "Turns every LED off at once."},
+    {"stopAnimation",
+     property_set<QuorbitLEDArray_stopAnimation, long_arg>,
+     "Stops animation animationID (0 to 7 here); the LEDs show their written levels again.",
+     "animationID"},
+    {"synchronizeAnimations",
+     command_row<QuorbitLEDArray_synchronizeAnimations>,
+     "Restarts every running animation together, so that animations of the same time step in "
+     "step."},
 };
 // clang-format on
 
 static_assert(std::size(ledarray_messages) == 28);
+static_assert(devobj_getters_named_get(ledarray_messages));
 
 const devobj_channel_type ledarray_type = {"QuorbitLEDArray", QuorbitLEDArray_create,
                                            QuorbitLEDArray_delete, ledarray_messages, nullptr};

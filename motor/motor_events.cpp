@@ -8,24 +8,11 @@ namespace {
 // One channel event: while the object is started, queues the selector with
 // the new value for the main outlet; while stopped, nothing but the flag
 // test. Nothing is allocated either way.
-// The first event of a kind looks its selector up, on a path of its own.
-[[gnu::noinline]] void motor_output_first_event(devobj_link* link, std::size_t stream,
-                                                std::atomic<t_symbol*>& cache, const char* selector,
-                                                double value) {
-    devobj_queue_value(link, stream, devobj_symbol(cache, selector), value);
-}
-
-// Both paths end in a call that takes everything with it, so that neither
-// keeps a register across a call.
 void motor_output_event(void* context, std::size_t stream, std::atomic<t_symbol*>& cache,
                         const char* selector, double value) {
     auto* link = static_cast<devobj_link*>(context);
-    if (!devobj_link_started(link))
-        return;
-    if (t_symbol* s = cache.load(std::memory_order_acquire))
-        devobj_queue_value(link, stream, s, value);
-    else
-        motor_output_first_event(link, stream, cache, selector, value);
+    if (devobj_link_started(link))
+        devobj_queue_value(link, stream, devobj_symbol(cache, selector), value);
 }
 
 std::atomic<t_symbol*> motor_position_change_symbol{nullptr};

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "quorbit_classes.h"
+
 namespace {
 
 struct Entry {
@@ -158,8 +160,7 @@ std::string reply_named(const std::string& text, const std::string& lead) {
     return text.substr(start, text.find_first_of(" .,;", start) - start);
 }
 
-const std::string classes[] = {"QuorbitMotorPositionController", "QuorbitLEDArray",
-                               "QuorbitDataAdapter"};
+const std::vector<std::string> classes(std::begin(quorbit_classes), std::end(quorbit_classes));
 
 class DocsTest : public ::testing::TestWithParam<std::string> {
 protected:
@@ -437,6 +438,7 @@ TEST_P(DocsTest, HelpPatchShowsEveryMessageGroupTheAttributesAndItsDictionaries)
     std::set<std::string> messages, prints, attruis, shown_groups, shown_attributes, dicts,
         named_dicts;
     std::vector<std::string> comments;
+    std::vector<std::pair<std::string, std::vector<double>>> clickable; // id, rectangle
     for (const nlohmann::json& entry : patcher["boxes"]) {
         ASSERT_TRUE(entry.contains("box"));
         const nlohmann::json& box = entry["box"];
@@ -446,6 +448,8 @@ TEST_P(DocsTest, HelpPatchShowsEveryMessageGroupTheAttributesAndItsDictionaries)
         const std::string id = box["id"].get<std::string>();
         const std::string maxclass = box["maxclass"].get<std::string>();
         Box b{maxclass, "", box["numinlets"].get<int>(), box["numoutlets"].get<int>()};
+        if (maxclass != "comment")
+            clickable.emplace_back(id, box["patching_rect"].get<std::vector<double>>());
         if (maxclass == "attrui") {
             ASSERT_TRUE(box.contains("attr")) << id;
             const std::string attr = box["attr"].get<std::string>();
@@ -483,6 +487,15 @@ TEST_P(DocsTest, HelpPatchShowsEveryMessageGroupTheAttributesAndItsDictionaries)
         }
     }
     ASSERT_FALSE(object.empty()) << "no " << cls() << " box";
+    // No box hides another: each can be clicked.
+    for (std::size_t i = 0; i < clickable.size(); i++)
+        for (std::size_t j = i + 1; j < clickable.size(); j++) {
+            const std::vector<double>& a = clickable[i].second;
+            const std::vector<double>& b = clickable[j].second;
+            EXPECT_FALSE(a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] &&
+                         b[1] < a[1] + a[3])
+                << clickable[i].first << " and " << clickable[j].first << " overlap";
+        }
     ASSERT_GE(comments.size(), 2u);
     EXPECT_TRUE(comments[0].starts_with(cls() + ": ")) << "it opens on what the class is";
     EXPECT_EQ(shown_groups, groups) << "every message group has a message box";

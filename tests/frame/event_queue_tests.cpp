@@ -376,6 +376,31 @@ TEST_F(EventQueueTest, CompletionsAreNeverLostAndKeepTheirPlaceAmongTheEvents) {
     EXPECT_EQ(qhost::sysmem_live(), 0) << "a delivered report was not released";
 }
 
+// A library thread completes a command and then reports an event while the
+// main thread is delivering: the completion comes out first, in that run.
+TEST_F(EventQueueTest, ACompletionMadeDuringARunComesOutBeforeTheEventsReportedAfterIt) {
+    qlib::settle();
+    qhost::run_queue();
+    out.take();
+    devobj_pending* command = devobj_pending_new(x, "command");
+    bool reported = false;
+    Lines seen;
+    qhost::set_console_hook([&](t_object*, const char* text) { seen.push_back(text); });
+    qhost::set_outlet_hook([&](t_object*, int, t_symbol* selector, short, const t_atom*) {
+        seen.push_back(selector->s_name);
+        if (reported)
+            return;
+        reported = true;
+        std::thread([&] {
+            devobj_complete(command, "command failed", 0x10);
+            devobj_on_detach(x->handle, x->link);
+        }).join();
+    });
+    devobj_on_attach(x->handle, x->link);
+    qhost::run_queue();
+    EXPECT_EQ(seen, (Lines{"attach", "command failed: 0x10", "detach"}));
+}
+
 // Freed with commands pending, an object posts none of them and releases
 // every report: those completed and not yet delivered, and those whose
 // completion never comes.

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "devobj_docs.h"
 #include "host_control.h"
+#include "quorbit_classes.h"
 #include "quorbitsim.h"
 #include "session.h"
 #include "text.h"
@@ -235,8 +238,8 @@ TEST_P(PluginTest, EveryGetterAnswersWhatSimSetGaveItsProperty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, PluginTest,
-                         ::testing::Values("QuorbitMotorPositionController", "QuorbitLEDArray",
-                                           "QuorbitDataAdapter"));
+                         ::testing::ValuesIn(std::vector<std::string>(std::begin(quorbit_classes),
+                                                                      std::end(quorbit_classes))));
 
 // One host process holds all three classes, each answering for its own
 // channel type.

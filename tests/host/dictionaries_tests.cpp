@@ -114,7 +114,8 @@ TEST_F(Host, EveryKeyOfALargeDictionaryFindsItsOwnValue) {
         t_atom* argv = nullptr;
         if (i % 2 == 0)
             wrong += dictionary_getatoms(d, keys[i], &argc, &argv) != 0 ||
-                     show(argc, argv) != "L" + std::to_string(-i) + " L" + std::to_string(i);
+                     show(argc, argv) !=
+                         (std::string("L") += std::to_string(-i)) + " L" + std::to_string(i);
         else
             wrong += dictionary_getlong(d, keys[i], &single) != 0 || single != i;
     }

@@ -1,6 +1,8 @@
 # Messages from the host's scheduler thread, as a timing object sends them:
 # getters answer, setters take effect, refusals are posted and device events
-# keep coming out in order, as for the same messages on the main thread.
+# keep coming out in order, as for the same messages on the main thread. A
+# scheduler line without a message is refused as any malformed line is.
+# expect-exit: 2
 new motor QuorbitMotorPositionController
 new leds QuorbitLEDArray
 new adapter QuorbitDataAdapter
@@ -30,3 +32,4 @@ wait 10
 scheduler leds getMaxLEDCount
 scheduler motor start
 stats
+scheduler motor

@@ -342,6 +342,7 @@ TEST_F(RunnerTest, ObjectNamesAreBareWordsThatNoCommandTakes) {
         {"lib", "\"lib\" is a reserved word and cannot name an object"},
         {"wait", "\"wait\" is a reserved word and cannot name an object"},
         {"sim", "\"sim\" is a reserved word and cannot name an object"},
+        {"scheduler", "\"scheduler\" is a reserved word and cannot name an object"},
     };
     int line = 0;
     for (const auto& [name, reason] : cases) {

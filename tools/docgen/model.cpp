@@ -4,11 +4,9 @@
 #include <sstream>
 #include <string_view>
 
-#include "dataadapter.h"
 #include "host_control.h"
-#include "ledarray.h"
 #include "model.h"
-#include "motor.h"
+#include "quorbit_class_docs.h"
 
 namespace docgen {
 
@@ -99,8 +97,10 @@ void add_messages(std::vector<Message>& out, std::span<const devobj_message> tab
         else
             for (const std::string& type : m.types)
                 m.atoms.push_back({m.arguments, type, false});
-        if (row.form->reply) {
-            m.reply = row.form->reply;
+        if (row.form->reply_type) {
+            char reply[DEVOBJ_SELECTOR_SIZE];
+            devobj_reply_selector(row.name, reply);
+            m.reply = reply;
             m.reply_type = row.form->reply_type;
         }
         if (row.form->enumeration)
@@ -204,8 +204,9 @@ Class build(const devobj_class_doc& doc) {
 } // namespace
 
 std::vector<Class> classes() {
-    std::vector<Class> all = {build(motor_class_doc()), build(ledarray_class_doc()),
-                              build(dataadapter_class_doc())};
+    std::vector<Class> all;
+    for (const auto class_doc : quorbit_class_docs)
+        all.push_back(build(class_doc()));
     for (Class& c : all)
         for (const Class& other : all)
             if (other.name != c.name)

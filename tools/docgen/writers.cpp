@@ -350,14 +350,29 @@ std::string maxhelp_json(const Class& c) {
                 if (m.name == name && m.atoms.empty())
                     texts.push_back(name);
         }
+        const std::size_t plain = texts.size();
         for (const devobj_help_step& step : c.help)
             if (std::find(group.begin(), group.end(), first_word(step.message)) != group.end() &&
                 std::string(step.message) != first_word(step.message)) {
                 texts.push_back(step.message);
                 break;
             }
+        // Without such a step, a setter of an enumeration shows each of its
+        // names, so that a click sets one.
+        for (const Message& m : c.messages)
+            if (texts.size() == plain && m.name == group.back() && m.name.starts_with("set") &&
+                !m.enumeration.empty())
+                for (const auto& [type, names] : c.enumerations)
+                    if (type == m.enumeration)
+                        for (const std::string& name : names)
+                            texts.push_back(m.name + " " + name);
         double x = 20;
         for (const std::string& text : texts) {
+            // A group wider than the left column goes on over more rows.
+            if (x > 20 && x + width_of(text) > right - 20) {
+                x = 20;
+                y += 27;
+            }
             feeders.push_back(add_box("message", text, x, y, width_of(text), 2, 1));
             x += width_of(text) + 10;
         }
