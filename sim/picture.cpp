@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "text.h"
 
@@ -41,22 +40,47 @@ constexpr MarkStyle mark_styles[] = {
 
 // A coordinate or value as the file writes it: fixed, at most three
 // decimals, no trailing zeros, and the same text on every platform.
-std::string num(double v) {
-    if (!std::isfinite(v))
-        return "0";
-    char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 3);
-    if (ec != std::errc())
-        return "0";
-    std::string s(text, end);
-    if (s.find('.') != std::string::npos) {
-        while (s.back() == '0')
-            s.pop_back();
-        if (s.back() == '.')
-            s.pop_back();
+// A coordinate or value as the file writes it: at most three decimals, no
+// trailing zeros, the same text on every platform; into text, its length.
+std::size_t write_number(char* text, double v) {
+    if (!std::isfinite(v) || std::fabs(v) > 1e15)
+        v = 0;
+    const auto thousandths = static_cast<long long>(std::llround(v * 1000));
+    const unsigned long long magnitude = thousandths < 0
+                                             ? 0ull - static_cast<unsigned long long>(thousandths)
+                                             : static_cast<unsigned long long>(thousandths);
+    char* end = text;
+    if (thousandths < 0)
+        *end++ = '-';
+    end = std::to_chars(end, end + 24, magnitude / 1000).ptr;
+    if (unsigned long long fraction = magnitude % 1000) {
+        *end++ = '.';
+        for (unsigned long long unit = 100; fraction; unit /= 10) {
+            *end++ = static_cast<char>('0' + fraction / unit);
+            fraction %= unit;
+        }
     }
-    return s == "-0" ? "0" : s;
+    return static_cast<std::size_t>(end - text);
 }
+
+// A number for the document, appended without a string of its own.
+struct N {
+    double v;
+};
+
+// The document as it is written.
+struct Svg {
+    std::string text;
+    Svg& operator<<(std::string_view s) {
+        text += s;
+        return *this;
+    }
+    Svg& operator<<(N n) {
+        char number[32];
+        text.append(number, write_number(number, n.v));
+        return *this;
+    }
+};
 
 // A tick label: the value rounded to the decimals its step has.
 std::string tick_text(double v, double step) {
@@ -178,6 +202,9 @@ void Picture::created(const t_object* obj, QuorbitHandle handle, const std::stri
         if (qlib::get_property(handle, "MaxAddress", &max).empty())
             lane->max_address = max.i;
     }
+    by_object_[obj] = lane.get();
+    if (handle)
+        by_handle_[handle] = lane.get();
     lanes_.push_back(std::move(lane));
 }
 
@@ -194,23 +221,21 @@ void Picture::freeing(const t_object* obj) {
 void Picture::freed(const t_object* obj) {
     std::lock_guard lock(mutex_);
     if (Lane* lane = lane_of(obj)) {
+        by_handle_.erase(lane->handle);
+        by_object_.erase(obj);
         lane->obj = nullptr;
         lane->handle = nullptr;
     }
 }
 
 Picture::Lane* Picture::lane_of(const t_object* obj) {
-    for (auto& lane : lanes_)
-        if (obj && lane->obj == obj)
-            return lane.get();
-    return nullptr;
+    auto it = by_object_.find(obj);
+    return it == by_object_.end() ? nullptr : it->second;
 }
 
 Picture::Lane* Picture::lane_of(QuorbitHandle handle) {
-    for (auto& lane : lanes_)
-        if (handle && lane->handle == handle)
-            return lane.get();
-    return nullptr;
+    auto it = by_handle_.find(handle);
+    return it == by_handle_.end() ? nullptr : it->second;
 }
 
 std::size_t Picture::bucket(double t) const {
@@ -224,30 +249,34 @@ void Picture::reach(double t) {
     while (t >= width_ * static_cast<double>(buckets)) {
         width_ *= 2;
         for (auto& lane : lanes_) {
-            for (Series& s : lane->series) {
-                Series merged((s.size() + 1) / 2);
-                for (std::size_t i = 0; i < s.size(); i++) {
-                    const Span& from = s[i];
-                    Span& to = merged[i / 2];
-                    if (!from.any)
-                        continue;
-                    if (!to.any) {
-                        to = from;
+            for (Series& series : lane->series) {
+                Series merged;
+                for (Span span : series) {
+                    span.bucket /= 2;
+                    if (merged.empty() || merged.back().bucket != span.bucket) {
+                        merged.push_back(span);
                         continue;
                     }
-                    to.last_t = from.last_t;
-                    to.last = from.last;
-                    to.low = std::min(to.low, from.low);
-                    to.high = std::max(to.high, from.high);
+                    Span& to = merged.back();
+                    to.last_t = span.last_t;
+                    to.last = span.last;
+                    to.low = std::min(to.low, span.low);
+                    to.high = std::max(to.high, span.high);
                 }
-                s = std::move(merged);
+                series = std::move(merged);
             }
-            for (auto& [address, levels] : lane->leds) {
-                std::vector<Levels> merged((levels.size() + 1) / 2);
-                for (std::size_t i = 0; i < levels.size(); i++)
-                    if (!merged[i / 2].known)
-                        merged[i / 2] = levels[i];
-                levels = std::move(merged);
+            // A bucket shows the levels at its start: a run that began inside
+            // a merged bucket (an odd one) shows from the next merged one.
+            for (auto& [address, runs] : lane->leds) {
+                std::vector<Run> merged;
+                for (Run run : runs) {
+                    run.bucket = (run.bucket + 1) / 2;
+                    if (!merged.empty() && merged.back().bucket == run.bucket)
+                        merged.pop_back();
+                    if (merged.empty() || merged.back().levels != run.levels)
+                        merged.push_back(run);
+                }
+                runs = std::move(merged);
             }
             std::vector<Mark> marks = std::move(lane->marks);
             lane->marks.clear();
@@ -283,13 +312,11 @@ void Picture::add_value(Lane& lane, std::size_t series, double t, double v) {
         return;
     Series& s = lane.series[series];
     const std::size_t b = bucket(t);
-    if (s.size() <= b)
-        s.resize(b + 1);
-    Span& span = s[b];
-    if (!span.any) {
-        span = {true, t, v, t, v, v, v};
+    if (s.empty() || s.back().bucket < b) {
+        s.push_back({b, t, v, t, v, v, v});
         return;
     }
+    Span& span = s.back();
     span.last_t = t;
     span.last = v;
     span.low = std::min(span.low, v);
@@ -397,22 +424,22 @@ void Picture::completed(QuorbitHandle handle, int32_t code) {
              name + (code == 0 ? " completed" : " failed with code " + std::to_string(code)));
 }
 
+void Picture::set_levels(std::vector<Run>& runs, std::size_t b, const Levels& levels) {
+    if (!runs.empty() && runs.back().bucket == b)
+        runs.pop_back(); // looked at again: the later look holds
+    if (runs.empty() || runs.back().levels != levels)
+        runs.push_back({b, levels});
+}
+
 void Picture::address_leds(Lane& lane, int64_t first, int64_t last) {
     first = std::max<int64_t>(first, 0);
     last = std::min(last, lane.max_address);
     // Until now the LED showed nothing: no write or animation had reached it.
     Levels dark;
     dark.known = true;
-    const auto known = static_cast<std::size_t>(std::ceil(lane.looked / width_));
-    for (int64_t address = first; address <= last; address++) {
-        auto [it, added] = lane.leds.try_emplace(address);
-        if (!added)
-            continue;
-        it->second.assign(known, Levels{});
-        for (std::size_t b = 0; b < known; b++)
-            if (static_cast<double>(b) * width_ >= lane.start)
-                it->second[b] = dark;
-    }
+    for (int64_t address = first; address <= last; address++)
+        if (auto [it, added] = lane.leds.try_emplace(address); added)
+            it->second.push_back({bucket(lane.start), dark});
 }
 
 void Picture::look_at_leds(Lane& lane, double now) {
@@ -424,21 +451,23 @@ void Picture::look_at_leds(Lane& lane, double now) {
     const int64_t last = lane.leds.rbegin()->first;
     const auto from = static_cast<std::size_t>(std::ceil(lane.looked / width_));
     const std::size_t to = bucket(now);
-    std::vector<std::vector<int>> shown;
-    for (std::size_t b = from; b <= to; b++) {
+    for (std::size_t b = from; b <= to;) {
         const double t = static_cast<double>(b) * width_;
         if (t > now)
             break;
-        const bool ok = qlib::leds_at(lane.handle, t, first, last, &shown).empty();
-        for (auto& [address, levels] : lane.leds) {
-            if (levels.size() <= b)
-                levels.resize(b + 1);
-            Levels& at = levels[b];
+        double steady = t;
+        const bool ok = qlib::leds_at(lane.handle, t, first, last, &shown_, &steady).empty();
+        for (auto& [address, runs] : lane.leds) {
+            Levels at;
             at.known = ok;
             if (ok)
-                for (std::size_t c = 0; c < 4; c++)
-                    at.rgbw[c] = static_cast<uint8_t>(shown[address - first][c]);
+                at.rgbw = shown_[static_cast<std::size_t>(address - first)];
+            set_levels(runs, b, at);
         }
+        // Until the levels can change, the buckets' starts show the same.
+        const double next = ok ? std::ceil(steady / width_) : 0;
+        b = next > static_cast<double>(to) ? to + 1
+                                           : std::max(b + 1, static_cast<std::size_t>(next));
     }
     lane.looked = now;
 }
@@ -447,9 +476,7 @@ void Picture::line_done() {
     std::lock_guard lock(mutex_);
     const double now = qlib::now_ms();
     reach(now);
-    for (auto& lane : lanes_) {
-        if (!lane->obj)
-            continue;
+    for (auto& [obj, lane] : by_object_) {
         if (lane->kind == Kind::leds)
             look_at_leds(*lane, now);
         if (lane->kind == Kind::motor && !lane->targets.empty()) {
@@ -472,8 +499,8 @@ std::string Picture::svg() {
     std::lock_guard lock(mutex_);
     const double now = qlib::now_ms();
     reach(now);
-    for (auto& lane : lanes_)
-        if (lane->obj && lane->kind == Kind::leds)
+    for (auto& [obj, lane] : by_object_)
+        if (lane->kind == Kind::leds)
             look_at_leds(*lane, now);
     return draw(now);
 }
@@ -504,24 +531,25 @@ std::string Picture::draw(double end) {
         height += lane_height(*lane) + lane_gap;
     height += axis_height;
 
-    std::string out;
-    out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + num(page_width) +
-           "\" height=\"" + num(height) + "\" viewBox=\"0 0 " + num(page_width) + " " +
-           num(height) + "\" font-family=\"sans-serif\" font-size=\"11\">\n";
-    out += "<title>quorbit-sim: a run of " + num(end) + " ms</title>\n";
-    out += "<rect class=\"page\" x=\"0\" y=\"0\" width=\"" + num(page_width) + "\" height=\"" +
-           num(height) + "\" fill=\"#ffffff\"/>\n";
+    Svg out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << N{page_width}
+        << "\" height=\"" << N{height} << "\" viewBox=\"0 0 " << N{page_width} << " " << N{height}
+        << "\" font-family=\"sans-serif\" font-size=\"11\">\n";
+    out << "<title>quorbit-sim: a run of " << N{end} << " ms</title>\n";
+    out << "<rect class=\"page\" x=\"0\" y=\"0\" width=\"" << N{page_width} << "\" height=\""
+        << N{height} << "\" fill=\"#ffffff\"/>\n";
 
     // The legend: what each line and mark stands for.
-    out += "<g class=\"legend\">\n";
+    out << "<g class=\"legend\">\n";
     double lx = 10;
     const double ly = 20;
     auto legend = [&](const char* colour, const std::string& label, bool dashed) {
-        out += "<line x1=\"" + num(lx) + "\" y1=\"" + num(ly - 4) + "\" x2=\"" + num(lx + 16) +
-               "\" y2=\"" + num(ly - 4) + "\" stroke=\"" + colour + "\" stroke-width=\"3\"" +
-               (dashed ? " stroke-dasharray=\"4 2\"" : "") + "/>";
-        out += "<text x=\"" + num(lx + 20) + "\" y=\"" + num(ly) + "\">" + xml(label) + "</text>\n";
+        out << "<line x1=\"" << N{lx} << "\" y1=\"" << N{ly - 4} << "\" x2=\"" << N{lx + 16}
+            << "\" y2=\"" << N{ly - 4} << "\" stroke=\"" << colour << "\" stroke-width=\"3\""
+            << (dashed ? " stroke-dasharray=\"4 2\"" : "") << "/>";
+        out << "<text x=\"" << N{lx + 20} << "\" y=\"" << N{ly} << "\">" << xml(label)
+            << "</text>\n";
         lx += 28 + 6.5 * static_cast<double>(label.size());
     };
     legend(series_colours[0], "position", false);
@@ -529,7 +557,7 @@ std::string Picture::draw(double end) {
     legend(series_colours[2], "duty cycle (right axis)", false);
     for (const MarkStyle& style : mark_styles)
         legend(style.colour, style.name, false);
-    out += "</g>\n";
+    out << "</g>\n";
 
     double y = legend_height;
     for (const auto& lane_ptr : lanes_) {
@@ -540,13 +568,13 @@ std::string Picture::draw(double end) {
         const double x1 = std::max(x_of(lane_end), x0 + 1);
         const double top = y + lane_padding;
         const double bottom = y + h - lane_padding;
-        out += "<g class=\"lane " + std::string(kind_word(static_cast<int>(lane.kind))) + "\">\n";
-        out += "<rect class=\"lane-area\" x=\"" + num(x0) + "\" y=\"" + num(y) + "\" width=\"" +
-               num(x1 - x0) + "\" height=\"" + num(h) + "\" fill=\"#f2f2f2\"/>\n";
-        out += "<text class=\"lane-name\" x=\"10\" y=\"" + num(y + 16) +
-               "\" font-weight=\"bold\">" + xml(lane.name) + "</text>\n";
-        out += "<text class=\"lane-class\" x=\"10\" y=\"" + num(y + 30) +
-               "\" font-size=\"10\" fill=\"#555555\">" + xml(lane.class_name) + "</text>\n";
+        out << "<g class=\"lane " << std::string(kind_word(static_cast<int>(lane.kind))) << "\">\n";
+        out << "<rect class=\"lane-area\" x=\"" << N{x0} << "\" y=\"" << N{y} << "\" width=\""
+            << N{x1 - x0} << "\" height=\"" << N{h} << "\" fill=\"#f2f2f2\"/>\n";
+        out << "<text class=\"lane-name\" x=\"10\" y=\"" << N{y + 16} << "\" font-weight=\"bold\">"
+            << xml(lane.name) << "</text>\n";
+        out << "<text class=\"lane-class\" x=\"10\" y=\"" << N{y + 30}
+            << "\" font-size=\"10\" fill=\"#555555\">" << xml(lane.class_name) << "</text>\n";
 
         // A motor's lines: position and expected position on the left axis,
         // the duty cycle from -1 to 1 on the right one.
@@ -554,11 +582,10 @@ std::string Picture::draw(double end) {
         if (lane.kind == Kind::motor) {
             double low = INFINITY, high = -INFINITY;
             for (std::size_t s = 0; s < 2; s++)
-                for (const Span& sp : lane.series[s])
-                    if (sp.any) {
-                        low = std::min(low, sp.low);
-                        high = std::max(high, sp.high);
-                    }
+                for (const Span& sp : lane.series[s]) {
+                    low = std::min(low, sp.low);
+                    high = std::max(high, sp.high);
+                }
             for (const Mark& m : lane.marks)
                 if (m.kind == MarkKind::target) {
                     low = std::min(low, m.value);
@@ -579,39 +606,35 @@ std::string Picture::draw(double end) {
             auto y_of = [&](double v) {
                 return bottom - (v - low) / (high - low) * (bottom - top);
             };
-            out += "<g class=\"axis value\" font-size=\"9\" text-anchor=\"end\">\n";
+            out << "<g class=\"axis value\" font-size=\"9\" text-anchor=\"end\">\n";
             for (double v = low; v <= high + step / 2; v += step) {
                 const double ty = y_of(v);
-                out += "<g class=\"tick\"><line x1=\"" + num(plot_left - 3) + "\" y1=\"" + num(ty) +
-                       "\" x2=\"" + num(plot_right) + "\" y2=\"" + num(ty) +
-                       "\" stroke=\"#dddddd\"/><text x=\"" + num(plot_left - 5) + "\" y=\"" +
-                       num(ty + 3) + "\">" + tick_text(v, step) + "</text></g>\n";
+                out << "<g class=\"tick\"><line x1=\"" << N{plot_left - 3} << "\" y1=\"" << N{ty}
+                    << "\" x2=\"" << N{plot_right} << "\" y2=\"" << N{ty}
+                    << "\" stroke=\"#dddddd\"/><text x=\"" << N{plot_left - 5} << "\" y=\""
+                    << N{ty + 3} << "\">" << tick_text(v, step) << "</text></g>\n";
             }
-            out += "</g>\n";
+            out << "</g>\n";
             auto duty_y = [&](double v) { return bottom - (v + 1) / 2 * (bottom - top); };
-            out += "<g class=\"axis duty\" font-size=\"9\" fill=\"" +
-                   std::string(series_colours[2]) + "\">\n";
+            out << "<g class=\"axis duty\" font-size=\"9\" fill=\""
+                << std::string(series_colours[2]) << "\">\n";
             for (double v : {-1.0, 0.0, 1.0})
-                out += "<g class=\"tick\"><line x1=\"" + num(plot_right) + "\" y1=\"" +
-                       num(duty_y(v)) + "\" x2=\"" + num(plot_right + 3) + "\" y2=\"" +
-                       num(duty_y(v)) + "\" stroke=\"" + series_colours[2] + "\"/><text x=\"" +
-                       num(plot_right + 5) + "\" y=\"" + num(duty_y(v) + 3) + "\">" +
-                       tick_text(v, 1) + "</text></g>\n";
-            out += "</g>\n";
+                out << "<g class=\"tick\"><line x1=\"" << N{plot_right} << "\" y1=\""
+                    << N{duty_y(v)} << "\" x2=\"" << N{plot_right + 3} << "\" y2=\"" << N{duty_y(v)}
+                    << "\" stroke=\"" << series_colours[2] << "\"/><text x=\"" << N{plot_right + 5}
+                    << "\" y=\"" << N{duty_y(v) + 3} << "\">" << tick_text(v, 1) << "</text></g>\n";
+            out << "</g>\n";
             for (std::size_t s = 0; s < 3; s++) {
-                std::string points;
+                Svg points;
                 auto point = [&](double t, double v) {
-                    if (!points.empty())
-                        points += ' ';
-                    points += num(x_of(t)) + "," + num(s == 2 ? duty_y(v) : y_of(v));
+                    if (!points.text.empty())
+                        points << " ";
+                    points << N{x_of(t)} << "," << N{s == 2 ? duty_y(v) : y_of(v)};
                 };
-                for (std::size_t b = 0; b < lane.series[s].size(); b++) {
-                    const Span& sp = lane.series[s][b];
-                    if (!sp.any)
-                        continue;
+                for (const Span& sp : lane.series[s]) {
                     // First, lowest and highest in the order they came, last.
                     point(sp.first_t, sp.first);
-                    const double mid = (static_cast<double>(b) + 0.5) * width_;
+                    const double mid = (static_cast<double>(sp.bucket) + 0.5) * width_;
                     const bool rising = sp.last >= sp.first;
                     const double a = rising ? sp.low : sp.high;
                     const double z = rising ? sp.high : sp.low;
@@ -622,12 +645,12 @@ std::string Picture::draw(double end) {
                     if (sp.last_t != sp.first_t)
                         point(sp.last_t, sp.last);
                 }
-                if (points.empty())
+                if (points.text.empty())
                     continue;
-                out += "<polyline class=\"series " + std::string(series_names[s]) +
-                       "\" fill=\"none\" stroke=\"" + series_colours[s] + "\" stroke-width=\"" +
-                       (s == 2 ? "1.5" : "2") + "\"" + (s == 1 ? " stroke-dasharray=\"6 3\"" : "") +
-                       " points=\"" + points + "\"/>\n";
+                out << "<polyline class=\"series " << std::string(series_names[s])
+                    << "\" fill=\"none\" stroke=\"" << series_colours[s] << "\" stroke-width=\""
+                    << (s == 2 ? "1.5" : "2") << "\"" << (s == 1 ? " stroke-dasharray=\"6 3\"" : "")
+                    << " points=\"" << points.text << "\"/>\n";
             }
         }
 
@@ -635,40 +658,40 @@ std::string Picture::draw(double end) {
         if (lane.kind == Kind::leds && !lane.leds.empty()) {
             const auto n = static_cast<double>(lane.leds.size());
             const double band = (bottom - top) / n;
+            const double band_height = std::max(band - 1, band * 0.75);
             double by = top;
-            for (const auto& [address, levels] : lane.leds) {
-                out += "<g class=\"led\"><title>LED " + std::to_string(address) + "</title>\n";
+            for (const auto& [address, runs] : lane.leds) {
+                // Its spans are the group's rectangles, drawn edge to edge.
+                out << "<g class=\"led\" shape-rendering=\"crispEdges\"><title>LED "
+                    << std::to_string(address) << "</title>\n";
                 if (band >= 8)
-                    out += "<text x=\"" + num(plot_left - 5) + "\" y=\"" + num(by + band - 2) +
-                           "\" font-size=\"8\" text-anchor=\"end\">LED " + std::to_string(address) +
-                           "</text>\n";
-                std::size_t b = 0;
-                while (b < levels.size()) {
-                    const Levels& l = levels[b];
-                    std::size_t e = b + 1;
-                    while (e < levels.size() && levels[e].known == l.known &&
-                           levels[e].rgbw == l.rgbw)
-                        e++;
-                    if (l.known) {
-                        const double t0 = std::max(static_cast<double>(b) * width_, lane.start);
-                        const double t1 = e == levels.size()
-                                              ? lane_end
-                                              : std::min(static_cast<double>(e) * width_, lane_end);
-                        char colour[8];
-                        auto level = [&](std::size_t c) {
-                            return std::min(255, l.rgbw[c] + l.rgbw[3]);
-                        };
-                        std::snprintf(colour, sizeof colour, "#%02x%02x%02x", level(0), level(1),
-                                      level(2));
-                        if (t1 > t0)
-                            out += "<rect class=\"span\" x=\"" + num(x_of(t0)) + "\" y=\"" +
-                                   num(by) + "\" width=\"" + num(x_of(t1) - x_of(t0)) +
-                                   "\" height=\"" + num(std::max(band - 1, band * 0.75)) +
-                                   "\" fill=\"" + colour + "\" shape-rendering=\"crispEdges\"/>\n";
+                    out << "<text x=\"" << N{plot_left - 5} << "\" y=\"" << N{by + band - 2}
+                        << "\" font-size=\"8\" text-anchor=\"end\">LED " << std::to_string(address)
+                        << "</text>\n";
+                for (std::size_t i = 0; i < runs.size(); i++) {
+                    const Levels& l = runs[i].levels;
+                    if (!l.known)
+                        continue;
+                    const double t0 =
+                        std::max(static_cast<double>(runs[i].bucket) * width_, lane.start);
+                    const double t1 =
+                        i + 1 == runs.size()
+                            ? lane_end
+                            : std::min(static_cast<double>(runs[i + 1].bucket) * width_, lane_end);
+                    auto level = [&](std::size_t c) {
+                        return std::min(255, l.rgbw[c] + l.rgbw[3]);
+                    };
+                    char colour[8] = "#";
+                    for (std::size_t c = 0; c < 3; c++) {
+                        colour[1 + 2 * c] = "0123456789abcdef"[level(c) >> 4];
+                        colour[2 + 2 * c] = "0123456789abcdef"[level(c) & 15];
                     }
-                    b = e;
+                    if (t1 > t0)
+                        out << "<rect x=\"" << N{x_of(t0)} << "\" y=\"" << N{by} << "\" width=\""
+                            << N{x_of(t1) - x_of(t0)} << "\" height=\"" << N{band_height}
+                            << "\" fill=\"" << colour << "\"/>\n";
                 }
-                out += "</g>\n";
+                out << "</g>\n";
                 by += band;
             }
         }
@@ -686,56 +709,57 @@ std::string Picture::draw(double end) {
                 title += "&#10;... and " +
                          std::to_string(m.count - static_cast<long>(m.texts.size())) + " more";
             const double mx = x_of(m.time);
-            out += "<g class=\"mark " + std::string(style.name) + "\"><title>" + title + "</title>";
+            out << "<g class=\"mark " << std::string(style.name) << "\"><title>" << title
+                << "</title>";
             if (m.kind == MarkKind::target && values) {
                 const auto [low, high] = *values;
                 const double my = bottom - (m.value - low) / (high - low) * (bottom - top);
-                out += "<circle cx=\"" + num(mx) + "\" cy=\"" + num(my) + "\" r=\"4\" fill=\"" +
-                       style.colour + "\"/>";
+                out << "<circle cx=\"" << N{mx} << "\" cy=\"" << N{my} << "\" r=\"4\" fill=\""
+                    << style.colour << "\"/>";
             } else {
                 const bool short_mark =
                     m.kind == MarkKind::transfer || m.kind == MarkKind::completion;
                 const double y1 = short_mark ? top + (bottom - top) / 3 : y + 2;
-                out += "<line x1=\"" + num(mx) + "\" y1=\"" + num(y1) + "\" x2=\"" + num(mx) +
-                       "\" y2=\"" + num(y + h - 2) + "\" stroke=\"" + style.colour +
-                       "\" stroke-width=\"2\"" +
-                       (m.kind == MarkKind::completion ? " stroke-dasharray=\"3 2\"" : "") + "/>";
+                out << "<line x1=\"" << N{mx} << "\" y1=\"" << N{y1} << "\" x2=\"" << N{mx}
+                    << "\" y2=\"" << N{y + h - 2} << "\" stroke=\"" << style.colour
+                    << "\" stroke-width=\"2\""
+                    << (m.kind == MarkKind::completion ? " stroke-dasharray=\"3 2\"" : "") << "/>";
                 // A head at a height of the kind's own, so that marks of one
                 // instant still show each kind.
                 if (!short_mark)
-                    out += "<circle cx=\"" + num(mx) + "\" cy=\"" +
-                           num(y + 5 + 6 * static_cast<int>(m.kind)) + "\" r=\"3\" fill=\"" +
-                           style.colour + "\"/>";
+                    out << "<circle cx=\"" << N{mx} << "\" cy=\""
+                        << N{y + 5 + 6 * static_cast<int>(m.kind)} << "\" r=\"3\" fill=\""
+                        << style.colour << "\"/>";
                 // A transfer's counts, where the last label left room.
                 if (m.kind == MarkKind::transfer && !m.texts.empty() && mx >= label_free) {
                     const std::string label = xml(m.texts.back());
-                    out += "<text x=\"" + num(mx + 3) + "\" y=\"" + num(y1 + 2) +
-                           "\" font-size=\"8\">" + label + "</text>";
+                    out << "<text x=\"" << N{mx + 3} << "\" y=\"" << N{y1 + 2}
+                        << "\" font-size=\"8\">" << label << "</text>";
                     label_free = mx + 6 + 4.6 * static_cast<double>(label.size());
                 }
             }
-            out += "</g>\n";
+            out << "</g>\n";
         }
-        out += "</g>\n";
+        out << "</g>\n";
         y += h + lane_gap;
     }
 
     // The time axis, in milliseconds of simulated time from the run's start.
     const double step = nice_step(span, 8);
-    out += "<g class=\"axis time\" font-size=\"10\" text-anchor=\"middle\">\n";
-    out += "<line x1=\"" + num(plot_left) + "\" y1=\"" + num(y) + "\" x2=\"" + num(plot_right) +
-           "\" y2=\"" + num(y) + "\" stroke=\"#000000\"/>\n";
+    out << "<g class=\"axis time\" font-size=\"10\" text-anchor=\"middle\">\n";
+    out << "<line x1=\"" << N{plot_left} << "\" y1=\"" << N{y} << "\" x2=\"" << N{plot_right}
+        << "\" y2=\"" << N{y} << "\" stroke=\"#000000\"/>\n";
     for (double k = 0; k * step <= span * (1 + 1e-9); k++) {
         const double t = k * step;
-        out += "<g class=\"tick\"><line x1=\"" + num(x_of(t)) + "\" y1=\"" + num(y) + "\" x2=\"" +
-               num(x_of(t)) + "\" y2=\"" + num(y + 5) + "\" stroke=\"#000000\"/><text x=\"" +
-               num(x_of(t)) + "\" y=\"" + num(y + 17) + "\">" + tick_text(t, step) +
-               "</text></g>\n";
+        out << "<g class=\"tick\"><line x1=\"" << N{x_of(t)} << "\" y1=\"" << N{y} << "\" x2=\""
+            << N{x_of(t)} << "\" y2=\"" << N{y + 5} << "\" stroke=\"#000000\"/><text x=\""
+            << N{x_of(t)} << "\" y=\"" << N{y + 17} << "\">" << tick_text(t, step)
+            << "</text></g>\n";
     }
-    out += "<text x=\"" + num((plot_left + plot_right) / 2) + "\" y=\"" + num(y + 34) +
-           "\">simulated time (ms)</text>\n";
-    out += "</g>\n</svg>\n";
-    return out;
+    out << "<text x=\"" << N{(plot_left + plot_right) / 2} << "\" y=\"" << N{y + 34}
+        << "\">simulated time (ms)</text>\n";
+    out << "</g>\n</svg>\n";
+    return std::move(out.text);
 }
 
 } // namespace qsim

@@ -29,8 +29,8 @@ class Picture {
 public:
     // Buckets of the time line, and the width of one while the run is
     // short (a power of two, so that merging keeps every edge exact).
-    static constexpr std::size_t buckets = 2048;
-    static constexpr double first_width_ms = 1.0 / 16;
+    static constexpr std::size_t buckets = 1024;
+    static constexpr double first_width_ms = 1;
 
     // An object was created (handle NULL when it has no channel); it has a
     // lane from now to its free or the end of the run. freeing() comes just
@@ -59,16 +59,23 @@ private:
     enum class Kind { motor, leds, adapter, other };
     enum class MarkKind { attach, detach, errorevent, post, target, transfer, completion };
 
-    // One bucket of a line: the values reported in it.
+    // The values of a line reported in one bucket; a line keeps only the
+    // buckets that had any, in time order.
     struct Span {
-        bool any = false;
-        double first_t = 0, first = 0, last_t = 0, last = 0, low = 0, high = 0;
+        std::size_t bucket;
+        double first_t, first, last_t, last, low, high;
     };
     using Series = std::vector<Span>;
     // A LED at a bucket's start: r g b w, or nothing known.
     struct Levels {
         std::array<uint8_t, 4> rgbw{};
         bool known = false;
+        bool operator==(const Levels&) const = default;
+    };
+    // A LED's levels from a bucket on, until the next run's bucket.
+    struct Run {
+        std::size_t bucket;
+        Levels levels;
     };
     struct Mark {
         MarkKind kind;
@@ -92,7 +99,7 @@ private:
         std::vector<Mark> marks;
         std::array<Series, 3> series; // position, expected position, duty cycle
         std::vector<PendingTarget> targets;
-        std::map<int64_t, std::vector<Levels>> leds; // by address
+        std::map<int64_t, std::vector<Run>> leds; // by address
         int64_t max_address = -1;
         double looked = 0;                  // the LEDs were looked at until here
         std::vector<std::string> in_flight; // asynchronous transfers, in the order sent
@@ -109,12 +116,17 @@ private:
     void add_value(Lane& lane, std::size_t series, double t, double v);
     void address_leds(Lane& lane, int64_t first, int64_t last);
     void look_at_leds(Lane& lane, double now);
+    // The LED shows the levels from the start of bucket b on.
+    static void set_levels(std::vector<Run>& runs, std::size_t b, const Levels& levels);
 
     std::string draw(double end);
 
     std::mutex mutex_; // outputs and completions come on other threads too
     double width_ = first_width_ms;
-    std::vector<std::unique_ptr<Lane>> lanes_; // in creation order
+    std::vector<std::unique_ptr<Lane>> lanes_;   // in creation order
+    std::map<const t_object*, Lane*> by_object_; // the lanes of live objects
+    std::map<QuorbitHandle, Lane*> by_handle_;
+    std::vector<std::array<uint8_t, 4>> shown_; // the LED levels looked at last
 };
 
 } // namespace qsim

@@ -5,6 +5,7 @@
 // device library.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -189,8 +190,12 @@ QUORBIT_API std::string leds(QuorbitHandle h, int64_t first, int64_t last,
 // The same at time_ms as the LEDs' present writes, fades and animations make
 // them (none: now). A host drawing the run looks back over the time since the
 // last change with it, which nothing but the clock has moved since.
+// The levels go into `levels`, whose storage is kept from call to call; with
+// steady_until, the time until which none of them will change (time_ms
+// itself while one fades, infinity when no fade or animation will move them).
 QUORBIT_API std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, int64_t first,
-                                int64_t last, std::vector<std::vector<int>>* levels);
+                                int64_t last, std::vector<std::array<uint8_t, 4>>* levels,
+                                double* steady_until = nullptr);
 
 // ---- Enumerations and rig -------------------------------------------------
 

@@ -2,6 +2,7 @@
 // on the rig as a whole (quorbitsim.h). Each answers with an explanation
 // instead of a code, for quorbit-sim to print.
 #include <algorithm>
+#include <cmath>
 
 #include "common_table.h"
 
@@ -227,11 +228,16 @@ std::string over_report(QuorbitHandle h, size_t extra) {
 
 std::string leds(QuorbitHandle h, int64_t first, int64_t last,
                  std::vector<std::vector<int>>* levels) {
-    return leds_at(h, std::nullopt, first, last, levels);
+    std::vector<std::array<uint8_t, 4>> shown;
+    std::string why = leds_at(h, std::nullopt, first, last, &shown);
+    levels->clear();
+    for (const std::array<uint8_t, 4>& led : shown)
+        levels->push_back({led[0], led[1], led[2], led[3]});
+    return why;
 }
 
 std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, int64_t first, int64_t last,
-                    std::vector<std::vector<int>>* levels) {
+                    std::vector<std::array<uint8_t, 4>>* levels, double* steady_until) {
     qlib::ControlTarget t =
         qlib::control_target(h, Needs::device, qlib::OnlyFor{qlib::ChannelType::led_array, "leds"});
     if (!t.error.empty())
@@ -243,9 +249,13 @@ std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, int64_t firs
                " are not a range within 0 to " + std::to_string(count - 1);
     const double at = time_ms.value_or(qlib::clock_now());
     levels->clear();
-    for (int64_t i = first; i <= last; ++i) {
-        const std::array<uint8_t, 4> led = qlib::led_levels(*d, static_cast<size_t>(i), at);
-        levels->push_back({led[0], led[1], led[2], led[3]});
+    for (int64_t i = first; i <= last; ++i)
+        levels->push_back(qlib::led_levels(*d, static_cast<size_t>(i), at));
+    if (steady_until) {
+        *steady_until = INFINITY;
+        for (int64_t i = first; i <= last; ++i)
+            *steady_until =
+                std::min(*steady_until, qlib::led_steady_until(*d, static_cast<size_t>(i), at));
     }
     return {};
 }

@@ -113,6 +113,22 @@ void write_leds(Device& d, uint32_t start, uint32_t end, const QuorbitLEDArray_C
     }
 }
 
+double led_steady_until(Device& d, size_t index, double now) {
+    const LEDArrayState& s = state_of<LEDArrayState>(d);
+    const LEDFade& f = s.fades[index];
+    if (f.duration > 0 && now < f.start + f.duration)
+        return now; // a fade moves the levels all along
+    double until = INFINITY;
+    for (const auto& [number, a] : s.animations) {
+        const QuorbitLEDArray_Animation& r = a.record;
+        if (a.pattern.empty() || index < r.startAddress || index > r.endAddress || r.time <= 0)
+            continue;
+        const double steps = std::floor((now - a.phase_start) / r.time) + 1;
+        until = std::min(until, a.phase_start + steps * r.time);
+    }
+    return until;
+}
+
 Levels led_levels(Device& d, size_t index) {
     return led_levels(d, index, clock_now());
 }

@@ -188,6 +188,10 @@ struct DeviceRow {
 std::array<uint8_t, 4> led_levels(Device& d, size_t index);
 // The same at time now_ms, as the present writes, fades and animations make it.
 std::array<uint8_t, 4> led_levels(Device& d, size_t index, double now_ms);
+// The first time after now_ms at which LED index may show other levels than
+// at now_ms (now_ms itself while a fade moves them, infinity when nothing
+// will): the next step of an animation over it, or the end of its fade.
+double led_steady_until(Device& d, size_t index, double now_ms);
 
 template <typename Fn> struct Handler {
     Fn fn = nullptr;

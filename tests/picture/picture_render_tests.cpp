@@ -237,8 +237,9 @@ TEST(PictureInChromium, LedSetRedAt200MsIsRedAfterAndDarkBefore) {
     const Drawn& d = drawn_and_shown.first;
     const Image& image = drawn_and_shown.second;
     ASSERT_FALSE(image.rgb.empty());
-    const std::size_t band = find_line(d, "<g class=\"led\"><title>LED 0</title>");
-    const std::string& span = d.lines[find_line(d, "<rect class=\"span\"", band)];
+    const std::size_t band =
+        find_line(d, "<g class=\"led\" shape-rendering=\"crispEdges\"><title>LED 0</title>");
+    const std::string& span = d.lines[find_line(d, "<rect x=", band)];
     const double y = qtest::picture_double(span, "y") + qtest::picture_double(span, "height") / 2;
     for (double t : {20.0, 100.0, 190.0})
         EXPECT_TRUE(is_dark(image.at(x_of(d, t), y))) << t << " ms";

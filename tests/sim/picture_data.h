@@ -132,7 +132,7 @@ inline std::string picture_data(const std::string& svg) {
         } else if (line.starts_with("<g class=\"led\"") && std::regex_search(line, m, title_of)) {
             led = m[1];
             out << "  " << led << ":";
-        } else if (line.starts_with("<rect class=\"span\"")) {
+        } else if (line.starts_with("<rect x=") && !led.empty()) {
             const double x = picture_double(line, "x");
             out << " " << t(x) << "-" << t(x + picture_double(line, "width")) << " "
                 << picture_attribute(line, "fill").value_or("?");

@@ -71,7 +71,7 @@ TEST_F(PictureTest, EachClassShowsWhatItsRunDid) {
 TEST_F(PictureTest, TheSameScriptWritesTheSameBytes) {
     const std::string script = file_text(std::string(QUORBIT_PICTURES_DIR) + "/ledarray.qs");
     const std::string first = picture_of(script);
-    ASSERT_NE(first.find("class=\"span\""), std::string::npos);
+    ASSERT_NE(first.find("<g class=\"led\""), std::string::npos);
     EXPECT_EQ(picture_of(script), first);
 }
 
@@ -96,7 +96,7 @@ TEST_F(PictureTest, AnHourAtTheFastestIntervalIsKeptAtThePicturesResolution) {
     EXPECT_GT(shown, qsim::Picture::buckets / 2);
     EXPECT_LE(shown, 4 * qsim::Picture::buckets);
     // Two LEDs, a span at most per bucket each.
-    EXPECT_LE(count_of(svg, "<rect class=\"span\""), 2 * qsim::Picture::buckets);
+    EXPECT_LE(count_of(svg, "<rect x="), 2 * qsim::Picture::buckets);
     EXPECT_NE(svg.find("quorbit-sim: a run of 3600000 ms"), std::string::npos);
 }
 
