@@ -21,21 +21,13 @@ devobj_buffer<uint8_t> devobj_byte_list(long argc, const t_atom* argv) {
     devobj_buffer<uint8_t> bytes(static_cast<std::size_t>(argc));
     if (!bytes)
         return bytes;
-    // Every atom's value read as a long first, in one loop without a branch,
-    // which the compiler may run on vectors; then, when an atom was not a
-    // long, those atoms read again one by one. Every type is A_LONG exactly
-    // when their OR and their AND both are.
-    uint8_t* out = bytes.get();
-    uint16_t types_or = A_LONG;
-    uint16_t types_and = A_LONG;
-    for (long i = 0; i < argc; i++) {
-        types_or |= static_cast<uint16_t>(argv[i].a_type);
-        types_and &= static_cast<uint16_t>(argv[i].a_type);
-        out[i] = static_cast<uint8_t>(argv[i].a_w.w_long);
-    }
-    if (types_or != A_LONG || types_and != A_LONG)
-        for (long i = 0; i < argc; i++)
-            if (argv[i].a_type != A_LONG)
-                bytes[i] = devobj_byte(&argv[i]);
+    // The longs a list of bytes usually holds are read in a loop of their
+    // own; from the first atom that is not a long on, each atom is read as
+    // what it is.
+    long i = 0;
+    for (; i < argc && argv[i].a_type == A_LONG; i++)
+        bytes[i] = static_cast<uint8_t>(argv[i].a_w.w_long);
+    for (; i < argc; i++)
+        bytes[i] = devobj_byte(&argv[i]);
     return bytes;
 }

@@ -532,6 +532,7 @@ std::string Picture::draw(double end) {
     height += axis_height;
 
     Svg out;
+    out.text.reserve(1 << 16);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out << "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" << N{page_width}
         << "\" height=\"" << N{height} << "\" viewBox=\"0 0 " << N{page_width} << " " << N{height}

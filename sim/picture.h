@@ -4,10 +4,11 @@
 // Everything is kept at the picture's resolution, not event by event: time
 // is cut into at most `buckets` equal buckets, and when the run outgrows
 // them every two neighbours merge into one of twice the width. A line keeps
-// its first, lowest, highest and last value per bucket, a LED its levels at
-// each bucket's start, and marks of one kind in one bucket become one mark
-// that counts them, so an hour of reports every 20 ms holds no more than a
-// second of them.
+// its first, lowest, highest and last value in each bucket that had any, a
+// LED the buckets at whose start its levels changed (looked at only where a
+// fade or an animation step can change them), and marks of one kind in one
+// bucket become one mark that counts them, so an hour of reports every 20 ms
+// holds no more than a second of them.
 #pragma once
 
 #include <array>

@@ -116,9 +116,22 @@ void write_leds(Device& d, uint32_t start, uint32_t end, const QuorbitLEDArray_C
 double led_steady_until(Device& d, size_t index, double now) {
     const LEDArrayState& s = state_of<LEDArrayState>(d);
     const LEDFade& f = s.fades[index];
-    if (f.duration > 0 && now < f.start + f.duration)
-        return now; // a fade moves the levels all along
     double until = INFINITY;
+    if (f.duration > 0 && now < f.start + f.duration) {
+        // A fade: when the first level rounds to its next value (a little
+        // early rather than late), at the latest the fade's end.
+        const Levels shown = written_levels(s, index, now);
+        until = f.start + f.duration;
+        for (size_t c = 0; c < shown.size(); ++c) {
+            const double from = f.from[c], to = s.leds[index][c];
+            if (to == from)
+                continue;
+            const double edge = shown[c] + (to > from ? 0.5 : -0.5);
+            const double t = f.start + f.duration * (edge - from) / (to - from);
+            until = std::min(until, t - 1e-9 * f.duration);
+        }
+        return std::max(until, now);
+    }
     for (const auto& [number, a] : s.animations) {
         const QuorbitLEDArray_Animation& r = a.record;
         if (a.pattern.empty() || index < r.startAddress || index > r.endAddress || r.time <= 0)
