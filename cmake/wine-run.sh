@@ -11,10 +11,18 @@
 # process that outlives it holds its standard output open (CTest waits for
 # the end of a test's output before it counts the test as finished).
 #
-# A program that Wine could not start (it printed nothing and ended with a
-# status of Wine's own, as when its server went away under it) is started
-# once more after a note on standard error; a program that ran keeps its
-# output and status, whatever they are.
+# Programs run with address space randomisation off. Debian's wine64 loader
+# sits at a fixed address and has no preloader to keep the addresses Wine
+# needs free; the kernel places its heap at random up to 1 GiB above it, and
+# about one start in two thousand that heap covers the page Wine maps at a
+# fixed address for the shared user data: Wine ends at once with status 1 and,
+# under WINEDEBUG=-all, prints nothing ("failed to map the shared user data:
+# c0000018" with err messages on).
+#
+# A program that Wine could not start all the same (it printed nothing and
+# ended with a status of Wine's own, as when its server went away under it)
+# is started once more after a note on standard error; a program that ran
+# keeps its output and status, whatever they are.
 set -euo pipefail
 
 if [ "${1:-}" != "--prefix" ] || [ $# -lt 3 ]; then
@@ -35,6 +43,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 unset DISPLAY WAYLAND_DISPLAY
 log=$WINEPREFIX.log
 
+# What runs a Wine program with address space randomisation off (see above).
+fixed_layout=(setarch "$(uname -m)" --addr-no-randomize)
+
 # One starter or stopper at a time: programs that start together share the
 # prefix, and none starts while the server is going away. The lock's
 # descriptor is closed for everything started here.
@@ -51,7 +62,7 @@ start() {
   # prefix made or updated and Wine's own services started, all writing to
   # the log, before any program runs.
   if wineserver -p </dev/null >>"$log" 2>&1 9>&-; then
-    wineboot --init </dev/null >>"$log" 2>&1 9>&-
+    "${fixed_layout[@]}" wineboot --init </dev/null >>"$log" 2>&1 9>&-
   fi
   exec 9>&-
 }
@@ -86,7 +97,7 @@ run() {
   for attempt in 1 2; do
     start
     status=0
-    wine "$@" >"$out" 2>"$err" || status=$?
+    "${fixed_layout[@]}" wine "$@" >"$out" 2>"$err" || status=$?
     if [ "$attempt" -eq 1 ] && not_started "$status" "$out" "$err"; then
       {
         echo "wine-run.sh: Wine did not start $1 (status $status, no output); starting it once more"

@@ -202,10 +202,27 @@ TEST(SchedulerStress, MessagesOnTheSchedulerAndMainThreadsUnderDeviceTraffic) {
         done.store(true);
         library.join();
         qlib::settle();
+        // A busy machine can schedule the threads so that every getter of
+        // the traffic finds its device detached, and every position change
+        // its stream stopped (both threads toggle it). One more round of
+        // each, with every device attached and the motor started, shows
+        // that replies and the stream still come out on the right threads.
+        const auto last_round = [&](Sender sender) {
+            for (const Getter& g : getters)
+                if (g.sender == sender && g.selector == std::string("i2cSendReceive"))
+                    send(objects[g.object], g.selector, {80, 16, 2});
+                else if (g.sender == sender)
+                    send(objects[g.object], g.selector);
+        };
+        qhost::run_on_scheduler([&] { last_round(Sender::scheduler); });
+        last_round(Sender::main);
+        send(motor, "start");
+        qlib::fire_event(reinterpret_cast<t_devobj*>(motor)->handle, "PositionChange", -1);
+        qlib::settle();
         qhost::run_queue();
 
         for (const Getter& g : getters) {
-            const long sent = g.sender == Sender::scheduler ? iterations : main_rounds;
+            const long sent = (g.sender == Sender::scheduler ? iterations : main_rounds) + 1;
             const long replies = record.on(g.reply, g.sender);
             const long failures = record.on(std::string("post ") + g.selector, g.sender);
             EXPECT_EQ(replies + failures, sent) << g.selector;

@@ -2,7 +2,8 @@
 # cmake/wine-run.sh against stand-ins for wine, wineserver and wineboot: the
 # prefix they are handed is absolute, a program that Wine did not start is
 # started once more with a note, a program that ran keeps its output and
-# status, and a stop waits for the server to end.
+# status, Wine runs with address space randomisation off, and a stop waits
+# for the server to end.
 # usage: wine_run_tests.sh PATH/TO/wine-run.sh
 set -euo pipefail
 runner=$(realpath "$1")
@@ -23,6 +24,8 @@ echo "wineboot $*" >>"$STUB_CALLS"
 STUB
 cat >"$work/bin/wine" <<'STUB'
 #!/usr/bin/env bash
+# Wine is run with address space randomisation off (ADDR_NO_RANDOMIZE).
+(( 0x$(cat /proc/self/personality) & 0x0040000 )) || echo "randomised" >>"$STUB_CALLS.layout"
 n=$(($(cat "$STUB_COUNT" 2>/dev/null || echo 0) + 1))
 echo "$n" >"$STUB_COUNT"
 read -r -a plan <<<"$WINE_STUB"
@@ -69,6 +72,12 @@ grep -q "^quorbit-sim: cannot read x.qs$" "$work/program_complained.err" ||
 # Every stand-in was handed the absolute prefix.
 if grep -v " $work/rel/" "$work"/*.calls; then
   echo "FAIL: a relative prefix reached Wine"
+  failures=$((failures + 1))
+fi
+
+# Every Wine program ran with a fixed address space layout.
+if cat "$work"/*.layout 2>/dev/null | grep -q .; then
+  echo "FAIL: Wine ran with address space randomisation on"
   failures=$((failures + 1))
 fi
 
