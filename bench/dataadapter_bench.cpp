@@ -17,14 +17,15 @@ std::vector<t_atom> packet_atoms(long n) {
     return atoms;
 }
 
-// The baseline: each iteration converts the atoms, known to be longs, in a
-// plain loop and sends the bytes with one library call.
+// The baseline: each iteration converts the atoms in a plain loop, each one
+// the low byte of what the host's atom_getlong gives for it, as a list of
+// bytes is read, and sends the bytes with one library call.
 void BM_SendPacketPlainLoopAndLibrary(benchmark::State& state) {
     std::vector<uint8_t> bytes(static_cast<std::size_t>(state.range(0)));
     measure_list_baseline(state, dataadapter_channel_type(), packet_atoms,
                           [&](QuorbitHandle handle, const std::vector<t_atom>& atoms) {
                               for (std::size_t i = 0; i < atoms.size(); i++)
-                                  bytes[i] = static_cast<uint8_t>(atoms[i].a_w.w_long);
+                                  bytes[i] = static_cast<uint8_t>(atom_getlong(&atoms[i]));
                               QuorbitDataAdapter_sendPacket(handle, bytes.data(), bytes.size());
                           });
 }
