@@ -11,6 +11,7 @@
 
 #include "host_control.h"
 #include "host_platform.h"
+#include "picture.h"
 #include "runner.h"
 
 namespace {
@@ -42,14 +43,6 @@ std::string default_plugin_dir() {
     return (std::filesystem::path(folder) / QUORBIT_SIM_PLUGINS_FROM_BIN)
         .lexically_normal()
         .string();
-}
-
-// Writes the picture of the run to path; false when it cannot be written.
-bool write_picture(const std::string& path, const std::string& svg) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << svg;
-    file.close();
-    return !file.fail();
 }
 
 } // namespace
@@ -136,7 +129,7 @@ int main(int argc, char** argv) {
             break;
     }
     // The picture shows the run as far as it went, also when a line ended it.
-    if (!svg.empty() && !write_picture(svg, runner.picture_svg())) {
+    if (!svg.empty() && !qsim::write_picture_file(svg, runner.picture_svg())) {
         runner.flush();
         std::fprintf(stderr, "quorbit-sim: cannot write %s\n", svg.c_str());
         return 2;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "text.h"
 
@@ -761,6 +763,29 @@ std::string Picture::draw(double end) {
         << "\">simulated time (ms)</text>\n";
     out << "</g>\n</svg>\n";
     return std::move(out.text);
+}
+
+bool write_picture_file(const std::string& path, const std::string& svg) {
+    // An existing file is written over in place and then cut to the
+    // picture's length: a file emptied first is flushed by the file system
+    // when it is closed, which cost a tutorial's run about 25 % more than
+    // the picture itself (the --svg cost goal of at most 10 %).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) {
+        std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+        if (file.is_open()) {
+            file << svg;
+            file.close();
+            if (file.fail())
+                return false;
+            std::filesystem::resize_file(path, svg.size(), ec);
+            return !ec;
+        }
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << svg;
+    file.close();
+    return !file.fail();
 }
 
 } // namespace qsim

@@ -130,4 +130,7 @@ private:
     std::vector<std::array<uint8_t, 4>> shown_; // the LED levels looked at last
 };
 
+// Writes the picture to path; false when it cannot be written.
+bool write_picture_file(const std::string& path, const std::string& svg);
+
 } // namespace qsim

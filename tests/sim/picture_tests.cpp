@@ -68,6 +68,23 @@ TEST_F(PictureTest, EachClassShowsWhatItsRunDid) {
     }
 }
 
+// A picture written over a longer file leaves exactly the picture; one
+// written where no file can be made is refused.
+TEST_F(PictureTest, APictureFileHoldsThePictureAlone) {
+    const std::string path = "picture-file-test.svg";
+    std::ofstream(path, std::ios::binary) << std::string(5000, 'x');
+    ASSERT_TRUE(qsim::write_picture_file(path, "<svg/>\n"));
+    EXPECT_EQ(file_text(path), "<svg/>\n");
+    const std::string longer(6000, 'y');
+    ASSERT_TRUE(qsim::write_picture_file(path, longer));
+    EXPECT_EQ(file_text(path), longer);
+    std::remove(path.c_str());
+    ASSERT_TRUE(qsim::write_picture_file(path, "<svg/>"));
+    EXPECT_EQ(file_text(path), "<svg/>");
+    std::remove(path.c_str());
+    EXPECT_FALSE(qsim::write_picture_file("no-such-folder/picture.svg", "<svg/>"));
+}
+
 TEST_F(PictureTest, TheSameScriptWritesTheSameBytes) {
     const std::string script = file_text(std::string(QUORBIT_PICTURES_DIR) + "/ledarray.qs");
     const std::string first = picture_of(script);
