@@ -38,31 +38,16 @@ enum class push_result { full, queued, wake };
 // it has taken the entry there, so the claim reads the head and not the
 // cell. `wake` when the ring was idle: the caller sets the element. `full`
 // also when fewer than keep_free cells would stay free.
-//
-// The claim starts from the tail that the last claim left behind, kept in
-// `tail_hint` by plain stores, instead of reading the tail itself: a
-// thread's events then do not each wait for the previous claim's locked
-// exchange to finish before starting their own. A wrong guess (another
-// thread claimed meanwhile, or the ring went idle) only makes the exchange
-// fail and hand over the true tail, and only a true tail is found full.
 template <class Fill>
 push_result devobj_push_with(devobj_link* link, std::size_t keep_free, Fill fill) {
-    std::size_t word = link->tail_hint.load(std::memory_order_relaxed);
+    std::size_t word = link->tail.load(std::memory_order_relaxed);
     std::size_t position;
-    for (;;) {
+    do {
         position = tail_position(word);
-        if (position - link->head.load(std::memory_order_acquire) >=
-            DEVOBJ_QUEUE_SIZE - keep_free) {
-            const std::size_t actual = link->tail.load(std::memory_order_relaxed);
-            if (actual == word)
-                return push_result::full;
-            word = actual;
-            continue;
-        }
-        if (link->tail.compare_exchange_weak(word, (position + 1) << 1, std::memory_order_relaxed))
-            break;
-    }
-    link->tail_hint.store((position + 1) << 1, std::memory_order_relaxed);
+        if (position - link->head.load(std::memory_order_acquire) >= DEVOBJ_QUEUE_SIZE - keep_free)
+            return push_result::full;
+    } while (
+        !link->tail.compare_exchange_weak(word, (position + 1) << 1, std::memory_order_relaxed));
     devobj_cell* cell = &link->cells[position % DEVOBJ_QUEUE_SIZE];
     fill(cell->event);
     cell->sequence.store(position + 1, std::memory_order_release);

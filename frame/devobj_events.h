@@ -128,8 +128,7 @@ struct devobj_stream {
 struct devobj_link {
     std::atomic<uint32_t> flags;   // DEVOBJ_STARTED, DEVOBJ_ABANDONED
     std::atomic<std::size_t> tail; // the next entry to fill, and an idle mark (library threads)
-    std::atomic<std::size_t> tail_hint; // the tail as the last claim left it: a first guess
-    std::atomic<std::size_t> head;      // the next entry to deliver (main thread)
+    std::atomic<std::size_t> head; // the next entry to deliver (main thread)
     devobj_cell cells[DEVOBJ_QUEUE_SIZE];
     // Counts the attach, detach, error and refusal reports queued: a
     // coalesced entry delivers only values written in its own epoch.

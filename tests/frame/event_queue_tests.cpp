@@ -310,35 +310,6 @@ TEST_F(EventQueueTest, ThreadsReportingAtOnceLoseNothingUnnoticedAndKeepTheirOwn
 
 namespace {
 
-// A claim starts from the tail the last claim left behind, a guess that
-// another thread may have left far behind the true tail. A report made with
-// such a guess, after the ring has gone round more than once, still comes
-// out: only the true tail can find the ring full.
-TEST_F(EventQueueTest, AClaimThatStartsFromAStaleGuessStillFindsItsCell) {
-    qlib::settle();
-    qhost::run_queue();
-    out.take();
-    for (std::size_t round = 0; round < 3; round++) {
-        for (std::size_t i = 0; i < DEVOBJ_QUEUE_SIZE / 2; i++)
-            devobj_on_error(x->handle, x->link, 1, "round");
-        qhost::run_queue();
-    }
-    out.take();
-    for (const std::size_t stale : {std::size_t{0}, std::size_t{2}, DEVOBJ_QUEUE_SIZE}) {
-        x->link->tail_hint.store(stale);
-        devobj_on_error(x->handle, x->link, 7, "late");
-        devobj_on_detach(x->handle, x->link);
-        qhost::run_queue();
-        EXPECT_EQ(out.take(), (Lines{"[1] errorevent 7 \"late\"", "[0] detach"}))
-            << "guess " << stale;
-    }
-    EXPECT_EQ(devobj_lost_events(x->link), 0u);
-}
-
-} // namespace
-
-namespace {
-
 // A library thread reports far more than the ring holds, each error event
 // followed by a refused completion: the events beyond the ring are lost and
 // counted, but every completion is posted, each right after the event its
