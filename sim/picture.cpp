@@ -220,13 +220,8 @@ void Picture::reach(double t) {
             // a merged bucket (an odd one) shows from the next merged one.
             for (auto& [address, runs] : lane->leds) {
                 std::vector<Run> merged;
-                for (Run run : runs) {
-                    run.bucket = (run.bucket + 1) / 2;
-                    if (!merged.empty() && merged.back().bucket == run.bucket)
-                        merged.pop_back();
-                    if (merged.empty() || merged.back().levels != run.levels)
-                        merged.push_back(run);
-                }
+                for (const Run& run : runs)
+                    set_levels(merged, (run.bucket + 1) / 2, run.levels);
                 runs = std::move(merged);
             }
             std::vector<Mark> marks = std::move(lane->marks);
