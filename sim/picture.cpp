@@ -526,6 +526,10 @@ std::string Picture::draw(double end) {
         // A motor's lines: position and expected position on the left axis,
         // the duty cycle from -1 to 1 on the right one.
         std::optional<std::pair<double, double>> values; // the left axis's range
+        auto y_of = [&](double v) {
+            const auto [low, high] = *values;
+            return bottom - (v - low) / (high - low) * (bottom - top);
+        };
         if (lane.kind == Kind::motor) {
             double low = INFINITY, high = -INFINITY;
             for (std::size_t s = 0; s < 2; s++)
@@ -550,9 +554,6 @@ std::string Picture::draw(double end) {
             low = std::floor(low / step) * step;
             high = std::ceil(high / step) * step;
             values = {low, high};
-            auto y_of = [&](double v) {
-                return bottom - (v - low) / (high - low) * (bottom - top);
-            };
             out << "<g class=\"axis value\" font-size=\"9\" text-anchor=\"end\">\n";
             for (double v = low; v <= high + step / 2; v += step) {
                 const double ty = y_of(v);
@@ -659,10 +660,8 @@ std::string Picture::draw(double end) {
             out << "<g class=\"mark " << std::string(style.name) << "\"><title>" << title
                 << "</title>";
             if (m.kind == MarkKind::target && values) {
-                const auto [low, high] = *values;
-                const double my = bottom - (m.value - low) / (high - low) * (bottom - top);
-                out << "<circle cx=\"" << N{mx} << "\" cy=\"" << N{my} << "\" r=\"4\" fill=\""
-                    << style.colour << "\"/>";
+                out << "<circle cx=\"" << N{mx} << "\" cy=\"" << N{y_of(m.value)}
+                    << "\" r=\"4\" fill=\"" << style.colour << "\"/>";
             } else {
                 const bool short_mark =
                     m.kind == MarkKind::transfer || m.kind == MarkKind::completion;
