@@ -182,7 +182,7 @@ constexpr devobj_message run_messages[] = {
 } // namespace
 
 void devobj_reply_selector(const char* message, char (&selector)[DEVOBJ_SELECTOR_SIZE]) {
-    const char* property = message + 3; // after "get"
+    const char* property = message + 3; // after "get" (or a setter's "set")
     std::size_t n = 0;
     for (; property[n] && n + 1 < DEVOBJ_SELECTOR_SIZE; n++)
         selector[n] = property[n];

@@ -183,24 +183,15 @@ bool devobj_take_latest(devobj_stream& stream, uint32_t epoch, double* value) {
     return true;
 }
 
-// The reply atom is filled in here, as atom_setfloat would, without a call
-// into the host per event.
 void devobj_output_value(t_devobj* x, t_symbol* selector, double value) {
     t_atom a;
-    a.a_type = A_FLOAT;
-    a.a_w.w_float = value;
+    atom_setfloat(&a, value);
     outlet_anything(x->main_outlet, selector, 1, &a);
 }
 
 // Delivers one entry on the main thread; with no record, only releases it.
 void devobj_output(devobj_link* link, devobj_event& event) {
     t_devobj* x = link->owner;
-    // Stream values, the commonest entries, ahead of the switch's jump.
-    if (event.kind == devobj_event_kind::value) {
-        if (x)
-            devobj_output_value(x, event.value.selector, event.value.value);
-        return;
-    }
     switch (event.kind) {
     case devobj_event_kind::attach:
         if (x)

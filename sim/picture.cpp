@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "text.h"
+#include "xml_text.h"
 
 namespace qsim {
 
@@ -94,62 +95,10 @@ std::string tick_text(double v, double step) {
     return s == "-0" ? "0" : s;
 }
 
-// Text for XML character data and attributes: control characters and bytes
-// that are no UTF-8 as \xHH (XML cannot hold them), markup escaped.
+// Text for XML character data and attributes: control characters as the
+// script's output writes them, then markup and bytes that are no UTF-8.
 std::string xml(std::string_view raw) {
-    const std::string text = escape_controls(raw);
-    std::string out;
-    out.reserve(text.size());
-    auto hex = [&](unsigned char b) {
-        const char* digits = "0123456789abcdef";
-        out += "\\x";
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += static_cast<char>(c);
-            }
-            i++;
-            continue;
-        }
-        // A multi-byte sequence: its length, the smallest code point it may
-        // stand for, and its continuation bytes.
-        const std::size_t n = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 0;
-        uint32_t cp = n == 4 ? c & 7u : n == 3 ? c & 15u : c & 31u;
-        bool ok = n > 0 && c < 0xf5 && i + n <= text.size();
-        for (std::size_t k = 1; ok && k < n; k++) {
-            const auto cont = static_cast<unsigned char>(text[i + k]);
-            ok = (cont & 0xc0) == 0x80;
-            cp = cp << 6 | (cont & 0x3fu);
-        }
-        const uint32_t least = n == 4 ? 0x10000 : n == 3 ? 0x800 : 0x80;
-        ok = ok && cp >= least && cp <= 0x10ffff && (cp < 0xd800 || cp > 0xdfff) && cp != 0xfffe &&
-             cp != 0xffff;
-        if (ok) {
-            out.append(text, i, n);
-            i += n;
-        } else {
-            hex(c);
-            i++;
-        }
-    }
-    return out;
+    return xml_text(escape_controls(raw));
 }
 
 // A step of 1, 2 or 5 times a power of ten, near span / parts.
@@ -271,13 +220,8 @@ void Picture::reach(double t) {
             // a merged bucket (an odd one) shows from the next merged one.
             for (auto& [address, runs] : lane->leds) {
                 std::vector<Run> merged;
-                for (Run run : runs) {
-                    run.bucket = (run.bucket + 1) / 2;
-                    if (!merged.empty() && merged.back().bucket == run.bucket)
-                        merged.pop_back();
-                    if (merged.empty() || merged.back().levels != run.levels)
-                        merged.push_back(run);
-                }
+                for (const Run& run : runs)
+                    set_levels(merged, (run.bucket + 1) / 2, run.levels);
                 runs = std::move(merged);
             }
             std::vector<Mark> marks = std::move(lane->marks);

@@ -213,13 +213,18 @@ std::size_t find_line(const Drawn& d, const std::string& begins, std::size_t fro
     return 0;
 }
 
-// The tutorial's picture, and as Chromium draws it.
-std::pair<Drawn, Image> tutorial_in_chromium(const std::string& name) {
-    const fs::path svg = draw(fs::path(QUORBIT_SOURCE_DIR) / "examples" / (name + ".qs"));
-    Drawn d = drawn(svg);
-    Image image = render(svg, d.width, d.height);
-    return {std::move(d), std::move(image)};
-}
+// A tutorial's picture, and as Chromium draws it.
+class PictureInChromium : public testing::Test {
+protected:
+    void show(const std::string& tutorial) {
+        const fs::path svg = draw(fs::path(QUORBIT_SOURCE_DIR) / "examples" / (tutorial + ".qs"));
+        d = drawn(svg);
+        image = render(svg, d.width, d.height);
+        ASSERT_FALSE(image.rgb.empty());
+    }
+    Drawn d;
+    Image image;
+};
 
 bool is_red(const unsigned char* p) {
     return p[0] > 200 && p[1] < 60 && p[2] < 60;
@@ -232,11 +237,8 @@ bool is_position_blue(const unsigned char* p) {
     return p[2] > 140 && p[0] < 110 && p[1] > 90 && p[1] < 160;
 }
 
-TEST(PictureInChromium, LedSetRedAt200MsIsRedAfterAndDarkBefore) {
-    const auto drawn_and_shown = tutorial_in_chromium("ledarray");
-    const Drawn& d = drawn_and_shown.first;
-    const Image& image = drawn_and_shown.second;
-    ASSERT_FALSE(image.rgb.empty());
+TEST_F(PictureInChromium, LedSetRedAt200MsIsRedAfterAndDarkBefore) {
+    ASSERT_NO_FATAL_FAILURE(show("ledarray"));
     const std::size_t band =
         find_line(d, "<g class=\"led\" shape-rendering=\"crispEdges\"><title>LED 0</title>");
     const std::string& span = d.lines[find_line(d, "<rect x=", band)];
@@ -247,11 +249,8 @@ TEST(PictureInChromium, LedSetRedAt200MsIsRedAfterAndDarkBefore) {
         EXPECT_TRUE(is_red(image.at(x_of(d, t), y))) << t << " ms";
 }
 
-TEST(PictureInChromium, MotorPositionRisesBetweenStartAndTarget) {
-    const auto drawn_and_shown = tutorial_in_chromium("motor");
-    const Drawn& d = drawn_and_shown.first;
-    const Image& image = drawn_and_shown.second;
-    ASSERT_FALSE(image.rgb.empty());
+TEST_F(PictureInChromium, MotorPositionRisesBetweenStartAndTarget) {
+    ASSERT_NO_FATAL_FAILURE(show("motor"));
     const std::string& lane = d.lines[find_line(d, "<rect class=\"lane-area\"")];
     const double top = qtest::picture_double(lane, "y");
     const double bottom = top + qtest::picture_double(lane, "height");
@@ -277,11 +276,8 @@ TEST(PictureInChromium, MotorPositionRisesBetweenStartAndTarget) {
     EXPECT_NEAR(line_y(995), qtest::picture_double(target, "cy"), 3);
 }
 
-TEST(PictureInChromium, DetachMarkStandsWhereTheDetachHappened) {
-    const auto drawn_and_shown = tutorial_in_chromium("dataadapter");
-    const Drawn& d = drawn_and_shown.first;
-    const Image& image = drawn_and_shown.second;
-    ASSERT_FALSE(image.rgb.empty());
+TEST_F(PictureInChromium, DetachMarkStandsWhereTheDetachHappened) {
+    ASSERT_NO_FATAL_FAILURE(show("dataadapter"));
     const std::string& mark = d.lines[find_line(d, "<g class=\"mark detach\"")];
     // The tutorial detaches at 101 ms (after waits of 1 and 100 ms).
     const double x = qtest::picture_double(mark, "x1");

@@ -4,11 +4,13 @@
 #include <limits>
 
 #include "text.h"
+#include "xml_text.h"
 
 using qsim::format_float;
 using qsim::format_symbol;
 using qsim::lex_line;
 using qsim::Token;
+using qsim::xml_text;
 
 namespace {
 
@@ -109,6 +111,23 @@ TEST(Format, ControlCharactersInTextsAreEscapedAndNothingElse) {
     EXPECT_EQ(qsim::escape_controls("line one\nline two\r\t\x01 \"as\\is\" caf\xc3\xa9"),
               "line one\\nline two\\r\\t\\x01 \"as\\is\" caf\xc3\xa9");
     EXPECT_EQ(qsim::escape_controls(std::string("nul\0end", 7)), "nul\\x00end");
+}
+
+TEST(Xml, MarkupBecomesEntitiesAndBytesOutsideUtf8BecomeHex) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a<b> & \"c\" 'd'", "a&lt;b&gt; &amp; &quot;c&quot; 'd'"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x92\xa1", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x92\xa1"},
+        {"\xc0\xaf", "\\xc0\\xaf"},                   // overlong
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},          // a surrogate
+        {"\xef\xbf\xbe", "\\xef\\xbf\\xbe"},          // U+FFFE
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"}, // above U+10FFFF
+        {"\xe2\x82", "\\xe2\\x82"},                   // cut short at the end
+        {"\x80z\xc3(", "\\x80z\\xc3("},               // lone continuation, lead without one
+    };
+    for (const auto& [raw, expected] : cases)
+        EXPECT_EQ(xml_text(raw), expected) << raw;
+    // The reference pages write apostrophes as entities too.
+    EXPECT_EQ(xml_text("it's <\xc3\xa9>", true), "it&apos;s &lt;\xc3\xa9&gt;");
 }
 
 } // namespace

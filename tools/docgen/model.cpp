@@ -18,15 +18,11 @@ std::string type_name(short code) {
     return word ? word : "unknown";
 }
 
-// The name of a property from its message: "setVelocityLimit" gives
-// "velocityLimit", and a name that begins with an abbreviation keeps its
-// capitals ("setIOMode" gives "IOMode"), as the reply selectors are formed.
-std::string property_name(std::string_view message) {
-    std::string name(message.substr(3));
-    if (name.size() >= 2 && std::isupper(static_cast<unsigned char>(name[1])))
-        return name;
-    if (!name.empty())
-        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+// The name of a property from its setter's name, formed as its getter's reply
+// selector is: "setVelocityLimit" gives "velocityLimit", "setIOMode" "IOMode".
+std::string property_name(const std::string& message) {
+    char name[DEVOBJ_SELECTOR_SIZE];
+    devobj_reply_selector(message.c_str(), name);
     return name;
 }
 

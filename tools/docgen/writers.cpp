@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <sstream>
+#include <string_view>
 
 #include "model.h"
+#include "xml_text.h"
 
 namespace docgen {
 
@@ -22,30 +24,8 @@ constexpr const char* host_version_min = "8.0";
 // Where the host's object browser files the three objects.
 constexpr const char* object_category = "Quorbit Devices";
 
-std::string xml_escape(const std::string& text) {
-    std::string out;
-    for (char ch : text) {
-        switch (ch) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += ch;
-        }
-    }
-    return out;
+std::string xml_escape(std::string_view text) {
+    return qsim::xml_text(text, true);
 }
 
 std::string markdown_escape(const std::string& text) {
