@@ -17,8 +17,9 @@ struct Scheduler {
     std::mutex callers; // one job at a time
     std::mutex mutex;
     std::condition_variable wake;
-    const std::function<void()>* job = nullptr; // under `mutex`
-    bool done = false;                          // under `mutex`
+    // Under `mutex`: the job the thread is to run or is running, set back to
+    // NULL once it has returned.
+    const std::function<void()>* job = nullptr;
 };
 
 Scheduler& scheduler() {
@@ -36,7 +37,6 @@ void serve(Scheduler& s) {
         (*job)();
         lock.lock();
         s.job = nullptr;
-        s.done = true;
         s.wake.notify_all();
     }
 }
@@ -63,9 +63,8 @@ void run_on_scheduler(const std::function<void()>& fn) {
     (void)started;
     std::unique_lock<std::mutex> lock(s.mutex);
     s.job = &fn;
-    s.done = false;
     s.wake.notify_all();
-    s.wake.wait(lock, [&] { return s.done; });
+    s.wake.wait(lock, [&] { return s.job == nullptr; });
 }
 
 } // namespace qhost

@@ -249,13 +249,12 @@ std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, int64_t firs
                " are not a range within 0 to " + std::to_string(count - 1);
     const double at = time_ms.value_or(qlib::clock_now());
     levels->clear();
-    for (int64_t i = first; i <= last; ++i)
-        levels->push_back(qlib::led_levels(*d, static_cast<size_t>(i), at));
-    if (steady_until) {
+    if (steady_until)
         *steady_until = INFINITY;
-        for (int64_t i = first; i <= last; ++i)
-            *steady_until =
-                std::min(*steady_until, qlib::led_steady_until(*d, static_cast<size_t>(i), at));
+    for (auto i = static_cast<size_t>(first); i <= static_cast<size_t>(last); ++i) {
+        levels->push_back(qlib::led_levels(*d, i, at));
+        if (steady_until)
+            *steady_until = std::min(*steady_until, qlib::led_steady_until(*d, i, at));
     }
     return {};
 }

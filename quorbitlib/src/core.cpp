@@ -208,7 +208,8 @@ void trace(std::string_view function, std::vector<TraceArg> args) {
 namespace {
 
 // Runs the hook the gate holds in member, outside the gate's lock.
-template <class Hook> void run_hook(std::shared_ptr<const Hook> Gate::*member, QuorbitHandle h) {
+template <class Hook, class... Args>
+void run_hook(std::shared_ptr<const Hook> Gate::*member, Args... args) {
     std::shared_ptr<const Hook> hook;
     {
         Gate& g = gate();
@@ -216,7 +217,7 @@ template <class Hook> void run_hook(std::shared_ptr<const Hook> Gate::*member, Q
         hook = g.*member;
     }
     if (hook)
-        (*hook)(h);
+        (*hook)(args...);
 }
 
 } // namespace
@@ -233,13 +234,7 @@ void run_completion_hook(QuorbitHandle h, int32_t code) {
     Gate& g = gate();
     if (!g.completions_hooked)
         return;
-    std::shared_ptr<const CompletionHook> hook;
-    {
-        std::lock_guard lock(g.mutex);
-        hook = g.completion_hook;
-    }
-    if (hook)
-        (*hook)(h, code);
+    run_hook(&Gate::completion_hook, h, code);
 }
 
 void reset_gate() {

@@ -50,10 +50,7 @@ double frequency_hz(const Device& d) {
 
 // The response "sim respond" left for the next read, taken.
 std::optional<std::vector<uint8_t>> take_response(Device& d) {
-    std::optional<std::vector<uint8_t>>& response = state_of<DataAdapterState>(d).response;
-    std::optional<std::vector<uint8_t>> r = std::move(response);
-    response.reset();
-    return r;
+    return std::exchange(state_of<DataAdapterState>(d).response, std::nullopt);
 }
 
 // A read whose length the library reports: all of the response that fits.

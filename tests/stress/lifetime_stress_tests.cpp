@@ -71,13 +71,7 @@ private:
 };
 
 void send(t_object* obj, const char* selector, std::initializer_list<double> values = {}) {
-    std::vector<t_atom> atoms;
-    for (double v : values) {
-        t_atom a;
-        atom_setfloat(&a, v);
-        atoms.push_back(a);
-    }
-    qhost::send(obj, selector, static_cast<long>(atoms.size()), atoms.data());
+    qtest::send_values(obj, selector, values);
 }
 
 struct Leaked {

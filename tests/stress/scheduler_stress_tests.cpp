@@ -89,21 +89,11 @@ private:
 };
 
 void send(t_object* obj, const char* selector, std::initializer_list<long> values = {}) {
-    std::vector<t_atom> atoms;
-    for (long v : values) {
-        t_atom a;
-        atom_setlong(&a, v);
-        atoms.push_back(a);
-    }
-    ASSERT_EQ(qhost::send(obj, selector, static_cast<long>(atoms.size()), atoms.data()),
-              qhost::SendResult::ok)
-        << selector;
+    ASSERT_EQ(qtest::send_values(obj, selector, values), qhost::SendResult::ok) << selector;
 }
 
 void send_float(t_object* obj, const char* selector, double value) {
-    t_atom a;
-    atom_setfloat(&a, value);
-    ASSERT_EQ(qhost::send(obj, selector, 1, &a), qhost::SendResult::ok) << selector;
+    ASSERT_EQ(qtest::send_values(obj, selector, {value}), qhost::SendResult::ok) << selector;
 }
 
 TEST(SchedulerStress, MessagesOnTheSchedulerAndMainThreadsUnderDeviceTraffic) {

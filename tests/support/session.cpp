@@ -5,6 +5,7 @@
 #include <atomic>
 #include <random>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "build_plugins.h"
@@ -54,6 +55,34 @@ void PluginFixture::SetUp() {
 void PluginFixture::TearDown() {
     qhost::sysmem_fail_at(0);
     EXPECT_EQ(qhost::sysmem_live(), 0);
+}
+
+namespace {
+
+template <class T>
+qhost::SendResult send_list(t_object* obj, const char* selector, std::initializer_list<T> values) {
+    std::vector<t_atom> atoms;
+    for (T v : values) {
+        t_atom a;
+        if constexpr (std::is_integral_v<T>)
+            atom_setlong(&a, v);
+        else
+            atom_setfloat(&a, v);
+        atoms.push_back(a);
+    }
+    return qhost::send(obj, selector, static_cast<long>(atoms.size()), atoms.data());
+}
+
+} // namespace
+
+qhost::SendResult send_values(t_object* obj, const char* selector,
+                              std::initializer_list<long> values) {
+    return send_list(obj, selector, values);
+}
+
+qhost::SendResult send_values(t_object* obj, const char* selector,
+                              std::initializer_list<double> values) {
+    return send_list(obj, selector, values);
 }
 
 void expect_own_messages(const char* class_name, std::span<const RegisteredMessage> expected) {

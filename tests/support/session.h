@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "host_control.h"
 #include "runner.h"
 
 namespace qtest {
@@ -61,6 +63,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+// Sends the message to the object with the values as its arguments: long
+// atoms or float atoms, as the values are. Returns what the host answered.
+qhost::SendResult send_values(t_object* obj, const char* selector,
+                              std::initializer_list<long> values);
+qhost::SendResult send_values(t_object* obj, const char* selector,
+                              std::initializer_list<double> values);
 
 // A plug-in message as the host registered it: its name and argument type
 // codes.
