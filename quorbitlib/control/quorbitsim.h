@@ -155,12 +155,15 @@ QUORBIT_API std::string get_property(QuorbitHandle h, std::string_view property,
 QUORBIT_API std::vector<std::string> property_names(QuorbitHandle h, bool settable_only);
 
 // The addressing the handle asks for at its next open, and whether any
-// channel of the rig matches it (present or not, free or taken).
+// channel of the rig matches it (present or not, free or taken). While the
+// handle is open and holds no channel, holders are the handles that hold the
+// channels it matches when every one of them is held (else empty).
 struct AddressingMatch {
     int32_t serial_number;
     int32_t hub_port;
     int32_t channel;
     bool matches;
+    std::vector<QuorbitHandle> holders;
 };
 QUORBIT_API std::optional<AddressingMatch> addressing_match(QuorbitHandle h);
 
