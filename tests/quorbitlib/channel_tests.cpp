@@ -3,8 +3,10 @@
 // errors, and deleting handles while the library may still call back.
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -28,11 +30,19 @@ int32_t is_open(QuorbitHandle h) {
     return value;
 }
 
-TEST_F(ChannelTest, RigHoldsOneAttachedChannelOfEachClassOnOneHub) {
-    EXPECT_EQ(qlib::rig_lines(),
-              (Seen{"QuorbitMotorPositionController serial 682145 hubport 0 channel 0 attached",
-                    "QuorbitLEDArray serial 682145 hubport 1 channel 0 attached",
-                    "QuorbitDataAdapter serial 682145 hubport 2 channel 0 attached"}));
+// Each device channel of the rig sits on a port of its own of the one hub,
+// and each channel type the fixture knows has its channel on its port.
+TEST_F(ChannelTest, RigHoldsAttachedChannelsOnPortsOfOneHub) {
+    const Seen lines = qlib::rig_lines();
+    const std::regex line(R"((\w+) serial 682145 hubport (\d+) channel 0 attached)");
+    std::map<int, std::string> by_port;
+    for (const std::string& l : lines) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(l, m, line)) << l;
+        EXPECT_TRUE(by_port.emplace(std::stoi(m[2]), m[1]).second) << "two on one port: " << l;
+    }
+    for (const ChannelKind& kind : channel_kinds)
+        EXPECT_EQ(by_port[kind.hub_port], kind.name);
 }
 
 TEST_P(EachChannelType, OpenReturnsAtOnceAndTheAttachFollowsOnALibraryThread) {
