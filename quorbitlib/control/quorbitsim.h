@@ -206,6 +206,23 @@ QUORBIT_API std::vector<std::string> enum_types();
 // The values of the type in increasing order; empty for an unknown type.
 QUORBIT_API std::vector<std::pair<std::string, int32_t>> enum_values(std::string_view type);
 
+// A property of a channel type's table as the rig's first channel of that
+// type holds it now (after reset(): the table's default, the rig's own
+// addressing), and the values of the properties that bound what its setter
+// takes while ranges are on (none on an unbounded side).
+struct PropertyInfo {
+    std::string name; // as the library's getters name it: "Brightness"
+    Value value;
+    std::optional<Value> min;
+    std::optional<Value> max;
+    bool yes_no = false;     // its setter takes 0 or 1 while ranges are on
+    bool addressing = false; // a setting of the handle that its next open applies
+};
+// The properties of the channel type whose functions carry the prefix
+// ("QuorbitLEDArray"), the common ones first, in table order; empty for a
+// prefix that names no channel type or a type the rig has no channel of.
+QUORBIT_API std::vector<PropertyInfo> channel_properties(std::string_view prefix);
+
 // One line per channel of the rig: its class, serial number, hub port,
 // channel index and whether the device is attached.
 QUORBIT_API std::vector<std::string> rig_lines();
