@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common_table.h"
+#include "dataadapter_table.h"
+#include "ledarray_table.h"
 
 namespace qlib {
 namespace {
@@ -156,9 +157,19 @@ std::optional<AddressingMatch> addressing_match(QuorbitHandle h) {
     if (!t.handle)
         return std::nullopt;
     const qlib::Addressing& a = t.handle->addressing;
-    AddressingMatch m{a.serial_number, a.hub_port, a.channel, false};
-    for (const qlib::Device& d : qlib::rig().devices)
-        m.matches = m.matches || qlib::addressing_matches(*t.handle, d);
+    AddressingMatch m{a.serial_number, a.hub_port, a.channel, false, {}};
+    bool one_free = false;
+    for (const qlib::Device& d : qlib::rig().devices) {
+        if (!qlib::addressing_matches(*t.handle, d))
+            continue;
+        m.matches = true;
+        if (d.taken_by && d.taken_by != t.handle)
+            m.holders.push_back(d.taken_by);
+        else
+            one_free = true;
+    }
+    if (one_free || !t.handle->open || t.handle->device)
+        m.holders.clear();
     return m;
 }
 
@@ -210,7 +221,7 @@ std::string fire_event(QuorbitHandle h, std::string_view event, double value) {
 
 std::string respond(QuorbitHandle h, std::vector<uint8_t> bytes) {
     qlib::ControlTarget t = qlib::control_target(
-        h, Needs::device, qlib::OnlyFor{qlib::ChannelType::data_adapter, "respond"});
+        h, Needs::device, qlib::OnlyFor{qlib::channel_type_named("QuorbitDataAdapter"), "respond"});
     if (!t.error.empty())
         return t.error;
     qlib::state_of<qlib::DataAdapterState>(*t.device).response = std::move(bytes);
@@ -219,7 +230,8 @@ std::string respond(QuorbitHandle h, std::vector<uint8_t> bytes) {
 
 std::string over_report(QuorbitHandle h, size_t extra) {
     qlib::ControlTarget t = qlib::control_target(
-        h, Needs::device, qlib::OnlyFor{qlib::ChannelType::data_adapter, "over_report"});
+        h, Needs::device,
+        qlib::OnlyFor{qlib::channel_type_named("QuorbitDataAdapter"), "over_report"});
     if (!t.error.empty())
         return t.error;
     qlib::state_of<qlib::DataAdapterState>(*t.device).over_report = extra;
@@ -238,8 +250,8 @@ std::string leds(QuorbitHandle h, int64_t first, int64_t last,
 
 std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, int64_t first, int64_t last,
                     std::vector<std::array<uint8_t, 4>>* levels, double* steady_until) {
-    qlib::ControlTarget t =
-        qlib::control_target(h, Needs::device, qlib::OnlyFor{qlib::ChannelType::led_array, "leds"});
+    qlib::ControlTarget t = qlib::control_target(
+        h, Needs::device, qlib::OnlyFor{qlib::channel_type_named("QuorbitLEDArray"), "leds"});
     if (!t.error.empty())
         return t.error;
     qlib::Device* d = t.device;

@@ -8,46 +8,32 @@
 namespace qlib {
 namespace {
 
-constexpr int led_count = 1024;
-
 // The device channels of the rig, in rig order.
 const DeviceRow device_rows[] = {
-    {ChannelType::motor_position_controller, 0, DEVICE_ID_QM1100, DEVICE_CLASS_MOTOR_CONTROLLER,
+    {"QuorbitMotorPositionController", 0, DEVICE_ID_QM1100, DEVICE_CLASS_MOTOR_CONTROLLER,
      "Motor Controller", CHANNEL_SUBCLASS_MOTOR_BLDC, "QM1100_0",
      "Brushless Motor Position Controller", "Motor Position Controller",
      "Motor Position Controller", 112},
-    {ChannelType::led_array, 1, DEVICE_ID_QL2100, DEVICE_CLASS_LED_DRIVER, "LED Driver",
+    {"QuorbitLEDArray", 1, DEVICE_ID_QL2100, DEVICE_CLASS_LED_DRIVER, "LED Driver",
      CHANNEL_SUBCLASS_LED_RGBW, "QL2100_0", "RGBW LED Array Driver", "LED Array", "LED Array", 105},
-    {ChannelType::data_adapter, 2, DEVICE_ID_QD3100, DEVICE_CLASS_ADAPTER, "Adapter",
+    {"QuorbitDataAdapter", 2, DEVICE_ID_QD3100, DEVICE_CLASS_ADAPTER, "Adapter",
      CHANNEL_SUBCLASS_NONE, "QD3100_0", "SPI and I2C Data Adapter", "Data Adapter", "Data Adapter",
      101},
 };
 
-std::vector<Property> default_properties(const DeviceRow& row) {
+std::vector<Property> default_properties(const DeviceRow& row, ChannelType type) {
     std::vector<Property> properties;
-    for (const PropertyRow* property : layout(row.type))
+    for (const PropertyRow* property : layout(type))
         properties.push_back(property->initial(row));
     return properties;
 }
 
-ChannelState initial_state(ChannelType type) {
-    switch (type) {
-    case ChannelType::motor_position_controller:
-        return MotorState{};
-    case ChannelType::led_array:
-        return LEDArrayState(led_count);
-    case ChannelType::data_adapter:
-        return DataAdapterState{};
-    }
-    return MotorState{};
-}
-
 void restore_defaults(Device& d, const DeviceRow& row) {
-    d.type = row.type;
-    d.properties = default_properties(row);
+    d.type = channel_type_named(row.type);
+    d.properties = default_properties(row, d.type);
     d.present = true;
     d.taken_by = nullptr;
-    d.state = initial_state(row.type);
+    d.state = d.type->initial_state();
 }
 
 Property integer_property(int64_t value, int64_t min, int64_t max) {
@@ -137,17 +123,17 @@ QuorbitChannel* live_handle(QuorbitHandle ch) {
 
 const std::vector<const PropertyRow*>& layout(ChannelType type) {
     static const auto layouts = [] {
-        std::array<std::vector<const PropertyRow*>, std::size(device_rows)> built;
-        for (const DeviceRow& device : device_rows) {
-            auto& rows = built[static_cast<size_t>(device.type)];
+        std::map<ChannelType, std::vector<const PropertyRow*>> built;
+        for (ChannelType t : channel_types()) {
+            auto& rows = built[t];
             for (const PropertyRow& row : Quorbit_rows)
                 rows.push_back(&row);
-            for (const PropertyRow& row : channel_type_info(device.type).rows)
+            for (const PropertyRow& row : t->rows)
                 rows.push_back(&row);
         }
         return built;
     }();
-    return layouts[static_cast<size_t>(type)];
+    return layouts.at(type);
 }
 
 const PropertyRow* find_row(ChannelType type, std::string_view name) {
@@ -158,8 +144,7 @@ const PropertyRow* find_row(ChannelType type, std::string_view name) {
 }
 
 std::string no_such_property(ChannelType type, std::string_view name) {
-    return std::string(channel_type_info(type).name) + " channel has no property " +
-           std::string(name);
+    return std::string(type->name) + " channel has no property " + std::string(name);
 }
 
 std::string assign_input(Property& p, std::string_view name, const qlib::Input& in) {
