@@ -1,6 +1,7 @@
 #include "runner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -1307,8 +1308,14 @@ void Runner::on_console(t_object* obj, const char* text) {
     // A refused enumeration value names its type last: "... is no value of TYPE".
     constexpr std::string_view no_value = " is no value of ";
     if (const char* at = std::strstr(text, no_value.data())) {
+        const std::string_view rest = at + no_value.size();
+        const std::size_t end =
+            std::find_if(
+                rest.begin(), rest.end(),
+                [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '_'; }) -
+            rest.begin();
         std::lock_guard<std::mutex> lock(print_mutex_);
-        refused_enum_ = at + no_value.size();
+        refused_enum_ = rest.substr(0, end);
     }
     print("error " + (obj ? qhost::object_label(obj) : std::string("host")) + ": " + text, true);
 }
