@@ -50,4 +50,19 @@ std::optional<std::string> closest_name(std::string_view word,
     return best;
 }
 
+std::optional<std::string> name_ending_in(std::string_view word,
+                                          const std::vector<std::string>& names) {
+    if (word.empty())
+        return std::nullopt;
+    for (const std::string& name : names) {
+        if (name.size() <= word.size() || name[name.size() - word.size() - 1] != '_')
+            continue;
+        const std::string_view end = std::string_view(name).substr(name.size() - word.size());
+        if (std::equal(end.begin(), end.end(), word.begin(),
+                       [](char a, char b) { return lower(a) == lower(b); }))
+            return name;
+    }
+    return std::nullopt;
+}
+
 } // namespace qsim

@@ -17,4 +17,9 @@ namespace qsim {
 std::optional<std::string> closest_name(std::string_view word,
                                         const std::vector<std::string>& names);
 
+// The first of names that ends in word after an underscore, case ignored
+// ("grb" for LED_COLOR_ORDER_GRB): a name given without its type's prefix.
+std::optional<std::string> name_ending_in(std::string_view word,
+                                          const std::vector<std::string>& names);
+
 } // namespace qsim

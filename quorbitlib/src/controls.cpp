@@ -157,9 +157,19 @@ std::optional<AddressingMatch> addressing_match(QuorbitHandle h) {
     if (!t.handle)
         return std::nullopt;
     const qlib::Addressing& a = t.handle->addressing;
-    AddressingMatch m{a.serial_number, a.hub_port, a.channel, false};
-    for (const qlib::Device& d : qlib::rig().devices)
-        m.matches = m.matches || qlib::addressing_matches(*t.handle, d);
+    AddressingMatch m{a.serial_number, a.hub_port, a.channel, false, {}};
+    bool one_free = false;
+    for (const qlib::Device& d : qlib::rig().devices) {
+        if (!qlib::addressing_matches(*t.handle, d))
+            continue;
+        m.matches = true;
+        if (d.taken_by && d.taken_by != t.handle)
+            m.holders.push_back(d.taken_by);
+        else
+            one_free = true;
+    }
+    if (one_free || !t.handle->open || t.handle->device)
+        m.holders.clear();
     return m;
 }
 

@@ -614,3 +614,43 @@ TEST_F(ChannelTest, StressCyclesOnTheLibraryThread) {
 }
 
 } // namespace
+
+namespace {
+
+// The table of a channel type as a host reads it: the rig's values, the
+// bounds a setter is checked against (another property's, where its row
+// says so), the yes-or-no and addressing rows; nothing for an unknown type.
+TEST_F(ChannelTest, ChannelPropertiesGiveEachRowsValueAndBounds) {
+    auto find = [](const std::vector<qlib::PropertyInfo>& rows, std::string_view name) {
+        for (const qlib::PropertyInfo& p : rows)
+            if (p.name == name)
+                return p;
+        ADD_FAILURE() << "no row " << name;
+        return qlib::PropertyInfo{};
+    };
+    const std::vector<qlib::PropertyInfo> led = qlib::channel_properties("QuorbitLEDArray");
+    const qlib::PropertyInfo gamma = find(led, "Gamma");
+    EXPECT_EQ(gamma.value.real, 2.2);
+    ASSERT_TRUE(gamma.min && gamma.max);
+    EXPECT_EQ(gamma.min->i, 1);
+    EXPECT_EQ(gamma.max->i, 5);
+    EXPECT_FALSE(gamma.yes_no || gamma.addressing);
+    const qlib::PropertyInfo port = find(led, "HubPort");
+    EXPECT_TRUE(port.addressing);
+    EXPECT_EQ(port.value.i, 1);
+    EXPECT_FALSE(port.min || port.max);
+    EXPECT_TRUE(find(led, "PowerEnabled").yes_no);
+    EXPECT_EQ(find(led, "ColorOrder").value.text, "LED_COLOR_ORDER_GRBW");
+    EXPECT_EQ(led.front().name, "ChannelClass"); // the common rows first
+
+    const qlib::PropertyInfo target =
+        find(qlib::channel_properties("QuorbitMotorPositionController"), "TargetPosition");
+    ASSERT_TRUE(target.min && target.max);
+    EXPECT_EQ(target.min->real, -1000000.0);
+    EXPECT_EQ(target.max->real, 1000000.0);
+
+    EXPECT_TRUE(qlib::channel_properties("QuorbitLED").empty());
+    EXPECT_TRUE(qlib::channel_properties("").empty());
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 # An object whose addressing matches no channel of the rig gets a note on
-# standard error when it is created; one that matches a channel that is
-# taken or detached gets none.
+# standard error when it is created, and one that matches only a channel that
+# another object holds is told which; one that matches a detached channel
+# gets none.
 new far QuorbitMotorPositionController serialnumber=682145 hubport=2
 new lost QuorbitDataAdapter @serialnumber 99
 new m QuorbitMotorPositionController
