@@ -912,8 +912,12 @@ Runner::LineResult Runner::command_message(const std::vector<Token>& t, bool sch
     const long argc = static_cast<long>(atoms.size());
     qhost::SendResult sent;
     auto send = [&] {
+        if (picture_)
+            picture_->message(obj, selector);
         sent = selector_symbol_ ? qhost::send(obj, selector_symbol_, argc, atoms.data())
                                 : qhost::send(obj, selector, argc, atoms.data());
+        if (picture_)
+            picture_->message_done(obj);
     };
     if (scheduler)
         qhost::run_on_scheduler(send);

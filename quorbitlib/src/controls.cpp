@@ -259,6 +259,20 @@ std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, int64_t firs
     return {};
 }
 
+ChannelReports channel_reports(QuorbitHandle h) {
+    qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
+    ChannelReports reports;
+    if (!t.error.empty())
+        return reports;
+    for (const qlib::EventRow& e : qlib::channel_type_info(t.handle->type).events)
+        reports.events.push_back(
+            {std::string(e.event), std::string(e.property_name), std::string(e.unit)});
+    if (const qlib::Device* d = qlib::control_device(*t.handle))
+        if (const auto* leds = std::get_if<qlib::LEDArrayState>(&d->state))
+            reports.leds = leds->leds.size();
+    return reports;
+}
+
 std::vector<std::string> rig_lines() {
     std::lock_guard lock(qlib::library_mutex());
     std::vector<std::string> lines;
