@@ -466,9 +466,13 @@ t_class* Runner::load_class(const std::string& name) {
     auto tried = load_errors_.find(name);
     if (tried == load_errors_.end()) {
         tried = load_errors_.emplace(name, std::string()).first;
-        std::filesystem::path file =
-            std::filesystem::path(options_.plugin_dir) / (name + QUORBIT_PLUGIN_SUFFIX);
+        std::filesystem::path file;
         std::error_code ec;
+        for (const std::string& dir : plugin_dirs()) {
+            file = std::filesystem::path(dir) / (name + QUORBIT_PLUGIN_SUFFIX);
+            if (std::filesystem::exists(file, ec))
+                break;
+        }
         if (std::filesystem::exists(file, ec)) {
             qplatform::LoadedModule m = qplatform::load_plugin_module(file.string());
             if (m.main)
@@ -482,9 +486,20 @@ t_class* Runner::load_class(const std::string& name) {
     // Why the class cannot be had: the file's load error, or no file.
     print("host: " + name + ": " + (tried->second.empty() ? "no such object" : tried->second),
           true);
-    if (tried->second.empty())
-        suggest(name, plugin_classes(options_.plugin_dir));
+    if (tried->second.empty()) {
+        std::vector<std::string> names;
+        for (const std::string& dir : plugin_dirs())
+            for (std::string& found : plugin_classes(dir))
+                names.push_back(std::move(found));
+        suggest(name, names);
+    }
     return nullptr;
+}
+
+std::vector<std::string> Runner::plugin_dirs() const {
+    std::vector<std::string> dirs{options_.plugin_dir};
+    dirs.insert(dirs.end(), options_.more_plugin_dirs.begin(), options_.more_plugin_dirs.end());
+    return dirs;
 }
 
 bool Runner::list_class(const std::string& name) {
