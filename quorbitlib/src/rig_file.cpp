@@ -427,6 +427,7 @@ std::string rig_file_beside_library() {
 
 RigStatus rig_status() {
     std::lock_guard lock(library_mutex());
+    rig(); // the rig found at load is used once the rig is first built
     return status();
 }
 

@@ -1,10 +1,15 @@
-// QuorbitRig with a device library that is not the simulated one: this
-// program links a stand-in device library, the simulated library without the
-// rig entry point, in place of the simulated one, and loads the built
-// plug-ins, which then run with it. Creating a rig object posts that it needs
-// the simulated library and makes nothing; a device class loads, creates and
-// answers as usual.
+// The device library as a host loads it: this program links a stand-in
+// device library, the simulated library without the rig entry point, in
+// place of the simulated one, from a folder of its own that holds a
+// quorbit-rig.json beside it, and loads the built plug-ins, which then run
+// with it. The library takes its rig from that file when it is loaded, and
+// its clock follows the wall clock; creating a rig object posts that it
+// needs the simulated library and makes nothing; a device class loads,
+// creates and answers as usual.
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +17,7 @@
 #include "host_control.h"
 #include "host_platform.h"
 #include "quorbitlib.h"
+#include "quorbitsim.h"
 
 namespace {
 
@@ -32,6 +38,21 @@ t_class* load(const std::string& name) {
     if (m.main)
         m.main();
     return qhost::find_class(name);
+}
+
+TEST(RigStandIn, TheRigIsTheFileBesideTheLibraryAndTheClockTheWallClock) {
+    const qlib::RigStatus status = qlib::rig_status();
+    EXPECT_EQ(status.path, qlib::rig_file_beside_library());
+    EXPECT_EQ(std::filesystem::path(status.path).filename(), "quorbit-rig.json");
+    EXPECT_EQ(std::filesystem::path(status.path).parent_path().filename(), "standin");
+    EXPECT_EQ(status.reason, "");
+    const std::vector<std::string> rig = qlib::rig_lines();
+    ASSERT_EQ(rig.size(), 2u);
+    EXPECT_EQ(rig[0], "QuorbitLEDArray serial 41 hubport 0 channel 0 attached");
+    EXPECT_EQ(rig[1], "QuorbitLEDArray serial 42 hubport 0 channel 0 detached");
+    const double before = qlib::now_ms();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(qlib::now_ms() - before, 19.0);
 }
 
 TEST(RigStandIn, TheRigObjectIsNotMadeAndTheDeviceClassesAre) {
