@@ -17,14 +17,38 @@
 
 namespace {
 
-const char* usage =
-    "usage: quorbit-sim [--plugins DIR] [--rig FILE] [--trace] [--realtime] [--strict] "
-    "[--host strict] [--svg PATH] [SCRIPT ...]\n"
-    "       quorbit-sim [--plugins DIR] --list CLASS\n"
-    "       quorbit-sim --version\n";
+const char* usage = "usage: quorbit-sim [--plugins DIR] [--rig FILE] [--trace] [--realtime]\n"
+                    "                   [--strict] [--host strict] [--svg PATH] [SCRIPT ...]\n"
+                    "       quorbit-sim [--plugins DIR] --list CLASS\n"
+                    "       quorbit-sim --version | --help\n";
+
+// What --help adds to the usage: every option, then the script commands.
+const char* options_help =
+    "Runs the SCRIPT files in order (none, or -: standard input, with a \"> \"\n"
+    "prompt at a terminal) against the plug-ins and the simulated device rig.\n"
+    "\n"
+    "Options:\n"
+    "  --plugins DIR  the plug-in folder (else QUORBIT_SIM_PLUGINS, else the\n"
+    "                 folder plugins beside the folder of quorbit-sim)\n"
+    "  --rig FILE     the simulated rig that FILE describes (else QUORBIT_SIM_RIG)\n"
+    "  --trace        start with the library call trace on\n"
+    "  --realtime     the simulated clock follows the wall clock\n"
+    "  --strict       exit status 1 when the run printed an error\n"
+    "  --host strict  the host gives the plug-ins only what its SDK promises\n"
+    "  --svg PATH     write a picture of the run to PATH, an SVG file\n"
+    "  --list CLASS   print the messages and attributes CLASS registers\n"
+    "                 (--list alone lists the classes of the plug-in folder)\n"
+    "  --version      print the version\n"
+    "  --help, -h     print this text\n"
+    "\n";
+
+const char* more_help = "At the prompt, help lists the commands. Exit status: 0; 1 with --strict\n"
+                        "after an error; 2 for a bad command line or script line.\n"
+                        "README.md says more (\"quorbit-sim for patch authors\").\n";
 
 int bad_command_line(const std::string& why) {
-    std::fprintf(stderr, "quorbit-sim: %s\n%s", why.c_str(), usage);
+    std::fprintf(stderr, "quorbit-sim: %s\n%s(quorbit-sim --help lists every option and command)\n",
+                 why.c_str(), usage);
     return 2;
 }
 
@@ -78,7 +102,8 @@ int main(int argc, char** argv) {
         options.plugin_dir = default_plugin_dir();
 
     std::vector<std::string> scripts;
-    std::string list; // --list CLASS: the class whose registrations are printed
+    std::string list;          // --list CLASS: the class whose registrations are printed
+    bool list_classes = false; // --list alone: which classes there are
     bool strict = false;
     std::string svg; // --svg PATH: where the picture of the run goes
     std::string rig; // --rig FILE, else QUORBIT_SIM_RIG: the rig file
@@ -118,14 +143,19 @@ int main(int argc, char** argv) {
             i++;
             qhost::set_host_mode(qhost::HostMode::strict);
         } else if (arg == "--list") {
-            if (i + 1 >= argc)
-                return bad_command_line("--list needs a class name");
-            list = argv[++i];
+            // Alone, or before another option, it asks which classes there are.
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0)
+                list = argv[++i];
+            else
+                list_classes = true;
         } else if (arg == "--version") {
             std::printf("quorbit-sim %s\n", QUORBIT_VERSION);
             return 0;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
+            std::fputs(options_help, stdout);
+            std::fputs(qsim::Runner::command_help().c_str(), stdout);
+            std::fputs(more_help, stdout);
             return 0;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return bad_command_line("unknown option " + arg);
@@ -135,6 +165,12 @@ int main(int argc, char** argv) {
     }
     if (!use_rig(list.empty() ? rig : std::string()))
         return 2;
+    if (list_classes) {
+        std::fputs("quorbit-sim: --list needs a class name\n", stderr);
+        qsim::Runner runner(options, stdout);
+        runner.list_classes();
+        return 2;
+    }
     if (!list.empty()) {
         if (!scripts.empty())
             return bad_command_line("--list takes no script");
@@ -157,6 +193,7 @@ int main(int argc, char** argv) {
     qsim::Runner runner(options, stdout);
     bool all_ran = true;
     for (const std::string& s : scripts) {
+        runner.set_script_path(s);
         if (s == "-") {
             all_ran = runner.run_stream(std::cin, qplatform::stdin_is_terminal());
         } else {

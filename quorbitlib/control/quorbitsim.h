@@ -155,12 +155,15 @@ QUORBIT_API std::string get_property(QuorbitHandle h, std::string_view property,
 QUORBIT_API std::vector<std::string> property_names(QuorbitHandle h, bool settable_only);
 
 // The addressing the handle asks for at its next open, and whether any
-// channel of the rig matches it (present or not, free or taken).
+// channel of the rig matches it (present or not, free or taken). While the
+// handle is open and holds no channel, holders are the handles that hold the
+// channels it matches when every one of them is held (else empty).
 struct AddressingMatch {
     int32_t serial_number;
     int32_t hub_port;
     int32_t channel;
     bool matches;
+    std::vector<QuorbitHandle> holders;
 };
 QUORBIT_API std::optional<AddressingMatch> addressing_match(QuorbitHandle h);
 
@@ -202,6 +205,23 @@ QUORBIT_API std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, 
 QUORBIT_API std::vector<std::string> enum_types();
 // The values of the type in increasing order; empty for an unknown type.
 QUORBIT_API std::vector<std::pair<std::string, int32_t>> enum_values(std::string_view type);
+
+// A property of a channel type's table as the rig's first channel of that
+// type holds it now (after reset(): the table's default, the rig's own
+// addressing), and the values of the properties that bound what its setter
+// takes while ranges are on (none on an unbounded side).
+struct PropertyInfo {
+    std::string name; // as the library's getters name it: "Brightness"
+    Value value;
+    std::optional<Value> min;
+    std::optional<Value> max;
+    bool yes_no = false;     // its setter takes 0 or 1 while ranges are on
+    bool addressing = false; // a setting of the handle that its next open applies
+};
+// The properties of the channel type whose functions carry the prefix
+// ("QuorbitLEDArray"), the common ones first, in table order; empty for a
+// prefix that names no channel type or a type the rig has no channel of.
+QUORBIT_API std::vector<PropertyInfo> channel_properties(std::string_view prefix);
 
 // One line per channel of the rig: its class, serial number, hub port,
 // channel index and whether the device is attached.

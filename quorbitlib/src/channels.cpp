@@ -32,6 +32,8 @@ void leave_device(QuorbitChannel& h) {
     }
 }
 
+} // namespace
+
 QuorbitReturnCode create_channel(std::string_view function, ChannelType type, QuorbitHandle* ch) {
     if (auto rc = enter(function))
         return rc;
@@ -76,6 +78,8 @@ QuorbitReturnCode delete_channel(std::string_view function, QuorbitHandle* ch) {
     return QUORBIT_OK;
 }
 
+namespace {
+
 template <typename Fn>
 QuorbitReturnCode set_handler(std::string_view function, QuorbitHandle ch,
                               Handler<Fn> QuorbitChannel::*slot, Fn fn, void* ctx) {
@@ -99,11 +103,10 @@ ChannelAccess check_channel(const Call& call, QuorbitHandle ch, const void* out,
         a.code = fail(QUORBIT_EINVALID, "the handle is not a live channel handle");
         return a;
     }
-    if (call.type && *call.type != h->type) {
-        a.code =
-            fail(QUORBIT_EWRONGDEVICE, std::string(call.function) + " takes a " +
-                                           channel_type_info(*call.type).name + " handle, not a " +
-                                           channel_type_info(h->type).name + " handle");
+    if (call.prefix != common_prefix && call.prefix != h->type->name) {
+        a.code = fail(QUORBIT_EWRONGDEVICE, std::string(call.function) + " takes a " +
+                                                std::string(call.prefix) + " handle, not a " +
+                                                h->type->name + " handle");
         return a;
     }
     if (has_out && !out) {
@@ -120,11 +123,6 @@ ChannelAccess check_channel(const Call& call, QuorbitHandle ch, const void* out,
     return a;
 }
 
-Call call_of(std::string_view function) {
-    const ChannelTypeInfo* type = channel_type_of_function(function);
-    return {function, type ? std::optional(type->type) : std::nullopt};
-}
-
 } // namespace
 
 ChannelAccess access(const Call& call, QuorbitHandle ch, Needs needs) {
@@ -136,11 +134,11 @@ ChannelAccess access(const Call& call, QuorbitHandle ch, const void* out, Needs 
 }
 
 ChannelAccess access(std::string_view function, QuorbitHandle ch, Needs needs) {
-    return check_channel(call_of(function), ch, nullptr, false, needs);
+    return check_channel(call_named(function), ch, nullptr, false, needs);
 }
 
 ChannelAccess access(std::string_view function, QuorbitHandle ch, const void* out, Needs needs) {
-    return check_channel(call_of(function), ch, out, true, needs);
+    return check_channel(call_named(function), ch, out, true, needs);
 }
 
 bool addressing_matches(const QuorbitChannel& h, const Device& d) {
@@ -294,28 +292,7 @@ QuorbitReturnCode set_value_handler(const Call& call, QuorbitHandle ch, std::str
 
 } // namespace qlib
 
-using qlib::ChannelType;
-
 extern "C" {
-
-QLIB_FUNCTION(QuorbitMotorPositionController_create)(QuorbitHandle* ch) {
-    return qlib::create_channel(__func__, ChannelType::motor_position_controller, ch);
-}
-QLIB_FUNCTION(QuorbitMotorPositionController_delete)(QuorbitHandle* ch) {
-    return qlib::delete_channel(__func__, ch);
-}
-QLIB_FUNCTION(QuorbitLEDArray_create)(QuorbitHandle* ch) {
-    return qlib::create_channel(__func__, ChannelType::led_array, ch);
-}
-QLIB_FUNCTION(QuorbitLEDArray_delete)(QuorbitHandle* ch) {
-    return qlib::delete_channel(__func__, ch);
-}
-QLIB_FUNCTION(QuorbitDataAdapter_create)(QuorbitHandle* ch) {
-    return qlib::create_channel(__func__, ChannelType::data_adapter, ch);
-}
-QLIB_FUNCTION(QuorbitDataAdapter_delete)(QuorbitHandle* ch) {
-    return qlib::delete_channel(__func__, ch);
-}
 
 QLIB_FUNCTION(Quorbit_open)(QuorbitHandle ch) {
     qlib::ChannelAccess a = qlib::begin(Quorbit_open_call, ch, qlib::Needs::handle);

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common_table.h"
+#include "dataadapter_table.h"
+#include "ledarray_table.h"
 
 namespace qlib {
 namespace {
@@ -216,9 +217,19 @@ std::optional<AddressingMatch> addressing_match(QuorbitHandle h) {
     if (!t.handle)
         return std::nullopt;
     const qlib::Addressing& a = t.handle->addressing;
-    AddressingMatch m{a.serial_number, a.hub_port, a.channel, false};
-    for (const qlib::Device& d : qlib::rig().devices)
-        m.matches = m.matches || qlib::addressing_matches(*t.handle, d);
+    AddressingMatch m{a.serial_number, a.hub_port, a.channel, false, {}};
+    bool one_free = false;
+    for (const qlib::Device& d : qlib::rig().devices) {
+        if (!qlib::addressing_matches(*t.handle, d))
+            continue;
+        m.matches = true;
+        if (d.taken_by && d.taken_by != t.handle)
+            m.holders.push_back(d.taken_by);
+        else
+            one_free = true;
+    }
+    if (one_free || !t.handle->open || t.handle->device)
+        m.holders.clear();
     return m;
 }
 
@@ -257,7 +268,7 @@ std::string fire_event(QuorbitHandle h, std::string_view event, double value) {
 
 std::string respond(QuorbitHandle h, std::vector<uint8_t> bytes) {
     qlib::ControlTarget t = qlib::control_target(
-        h, Needs::device, qlib::OnlyFor{qlib::ChannelType::data_adapter, "respond"});
+        h, Needs::device, qlib::OnlyFor{qlib::channel_type_named("QuorbitDataAdapter"), "respond"});
     if (!t.error.empty())
         return t.error;
     qlib::state_of<qlib::DataAdapterState>(*t.device).response = std::move(bytes);
@@ -266,7 +277,8 @@ std::string respond(QuorbitHandle h, std::vector<uint8_t> bytes) {
 
 std::string over_report(QuorbitHandle h, size_t extra) {
     qlib::ControlTarget t = qlib::control_target(
-        h, Needs::device, qlib::OnlyFor{qlib::ChannelType::data_adapter, "over_report"});
+        h, Needs::device,
+        qlib::OnlyFor{qlib::channel_type_named("QuorbitDataAdapter"), "over_report"});
     if (!t.error.empty())
         return t.error;
     qlib::state_of<qlib::DataAdapterState>(*t.device).over_report = extra;
@@ -285,8 +297,8 @@ std::string leds(QuorbitHandle h, int64_t first, int64_t last,
 
 std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, int64_t first, int64_t last,
                     std::vector<std::array<uint8_t, 4>>* levels, double* steady_until) {
-    qlib::ControlTarget t =
-        qlib::control_target(h, Needs::device, qlib::OnlyFor{qlib::ChannelType::led_array, "leds"});
+    qlib::ControlTarget t = qlib::control_target(
+        h, Needs::device, qlib::OnlyFor{qlib::channel_type_named("QuorbitLEDArray"), "leds"});
     if (!t.error.empty())
         return t.error;
     qlib::Device* d = t.device;
@@ -387,8 +399,9 @@ std::string respond_channel(size_t index, std::vector<uint8_t> bytes) {
     qlib::ChannelTarget t = qlib::channel_target(index);
     if (!t.device)
         return t.error;
-    if (t.device->type != qlib::ChannelType::data_adapter)
-        return qlib::only_for(t.device->type, qlib::ChannelType::data_adapter, "respond");
+    const qlib::ChannelType adapter = qlib::channel_type_named("QuorbitDataAdapter");
+    if (t.device->type != adapter)
+        return qlib::only_for(t.device->type, adapter, "respond");
     qlib::state_of<qlib::DataAdapterState>(*t.device).response = std::move(bytes);
     return {};
 }

@@ -139,12 +139,12 @@ std::string read_channel(const Json& c, size_t index, std::vector<Device>& devic
     const Json& name = c["class"];
     if (!name.is_string())
         return key_at(where, "class") + ": must be a class name, a string";
-    const std::optional<ChannelType> type = channel_type_of_prefix(name.get<std::string>());
+    const ChannelType type = channel_type_named(name.get<std::string>());
     if (!type)
         return key_at(where, "class") + ": no such class " + in_quotes(name.get<std::string>());
     if (!c.contains("serialnumber"))
         return key_at(where, "serialnumber") + ": missing";
-    RigChannel channel{*type, 0, 0, 0, true};
+    RigChannel channel{type, 0, 0, 0, true};
     for (auto [key, field] : {std::pair{"serialnumber", &RigChannel::serial_number},
                               std::pair{"hubport", &RigChannel::hub_port},
                               std::pair{"channel", &RigChannel::channel}}) {
@@ -163,7 +163,7 @@ std::string read_channel(const Json& c, size_t index, std::vector<Device>& devic
     for (size_t other = 0; other < devices.size(); ++other) {
         const Device& d = devices[other];
         using enum QuorbitProperty;
-        if (d.type == *type && d.value(DeviceSerialNumber).i == channel.serial_number &&
+        if (d.type == type && d.value(DeviceSerialNumber).i == channel.serial_number &&
             d.value(HubPort).i == channel.hub_port && d.value(Channel).i == channel.channel)
             return where + ": the same class, serial number, hub port and channel as " +
                    entry("channels", other);
