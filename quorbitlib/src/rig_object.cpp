@@ -118,6 +118,14 @@ std::optional<size_t> channel_index(const RigCall& c, size_t i) {
     return static_cast<size_t>(*index);
 }
 
+// A message whose first atom is a channel INDEX: its count of atoms checked
+// as takes() checks them, then the index.
+std::optional<size_t> indexed(const RigCall& c, size_t count, bool more = false) {
+    if (!takes(c, count, more))
+        return std::nullopt;
+    return channel_index(c, 0);
+}
+
 // A result code: a whole number in the range of a 32-bit code, signed or not.
 std::optional<int32_t> code_of(const RigCall& c, size_t i) {
     const std::optional<int64_t> code = whole(c.atoms[i]);
@@ -178,9 +186,7 @@ bool run_status(const RigCall& c) {
 }
 
 bool run_presence(const RigCall& c) {
-    if (!takes(c, 1))
-        return false;
-    const std::optional<size_t> index = channel_index(c, 0);
+    const std::optional<size_t> index = indexed(c, 1);
     return index &&
            c.done(c.selector == "attach" ? attach_channel(*index) : detach_channel(*index));
 }
@@ -214,9 +220,7 @@ bool run_plug(const RigCall& c) {
 }
 
 bool run_error(const RigCall& c) {
-    if (!takes(c, 2, true))
-        return false;
-    const std::optional<size_t> index = channel_index(c, 0);
+    const std::optional<size_t> index = indexed(c, 2, true);
     if (!index)
         return false;
     const std::optional<int32_t> code = code_of(c, 1);
@@ -224,9 +228,7 @@ bool run_error(const RigCall& c) {
 }
 
 bool run_event(const RigCall& c) {
-    if (!takes(c, 3))
-        return false;
-    const std::optional<size_t> index = channel_index(c, 0);
+    const std::optional<size_t> index = indexed(c, 3);
     if (!index)
         return false;
     const char* event = name_of(c, 1, "EVENT");
@@ -252,9 +254,7 @@ bool property_done(const RigCall& c, size_t index, const char* property, const s
 }
 
 bool run_set(const RigCall& c) {
-    if (!takes(c, 3))
-        return false;
-    const std::optional<size_t> index = channel_index(c, 0);
+    const std::optional<size_t> index = indexed(c, 3);
     if (!index)
         return false;
     const char* property = name_of(c, 1, "PROPERTY");
@@ -272,9 +272,7 @@ bool run_set(const RigCall& c) {
 }
 
 bool run_get(const RigCall& c) {
-    if (!takes(c, 2))
-        return false;
-    const std::optional<size_t> index = channel_index(c, 0);
+    const std::optional<size_t> index = indexed(c, 2);
     if (!index)
         return false;
     const char* property = name_of(c, 1, "PROPERTY");
@@ -293,9 +291,7 @@ bool run_get(const RigCall& c) {
 }
 
 bool run_respond(const RigCall& c) {
-    if (!takes(c, 1, true))
-        return false;
-    const std::optional<size_t> index = channel_index(c, 0);
+    const std::optional<size_t> index = indexed(c, 1, true);
     if (!index)
         return false;
     std::vector<uint8_t> bytes;
