@@ -27,6 +27,15 @@ constexpr devobj_help_step dataadapter_help[] = {
                                          "read three."},
 };
 
+constexpr devobj_help_topic dataadapter_topics[] = {
+    {"SPI", "Send packets over SPI; the device here answers each byte inverted.",
+     "sendPacket sendPacketAsync sendPacketWaitResponse SPIMode SPIChipSelect"},
+    {"I2C", "Write and read the I2C memory at address 80.", "i2cSendReceive i2cComplexTransaction"},
+    {"bus", "The bus: its clock, data bits, bit order, logic level and packet sizes.",
+     "Frequency DataBits Endianness DataAdapterVoltage MaxSendPacketLength MaxReceivePacketLength "
+     "start stop"},
+};
+
 const devobj_class_doc dataadapter_doc = {
     &dataadapter_channel_type(),
     "Talk SPI and I2C through a data adapter channel of a Quorbit device.",
@@ -39,6 +48,9 @@ const devobj_class_doc dataadapter_doc = {
     dataadapter_tags,
     dataadapter_outputs,
     dataadapter_help,
+    {},
+    {},
+    dataadapter_topics,
 };
 
 } // namespace

@@ -18,7 +18,34 @@ constexpr const char* outlet_descriptions[] = {
     "Error outlet: errorevent CODE DESCRIPTION for each error the device reports on its own.",
 };
 
+constexpr devobj_help_topic common_topics[] = {
+    {"device", "What the device and its channel are: read each property with its getter.",
+     "LibraryVersion Attached IsOpen IsChannel ChannelClass ChannelClassName ChannelName "
+     "ChannelSubclass DeviceClass DeviceClassName DeviceID DeviceLabel DeviceName DeviceSKU "
+     "DeviceVersion"},
+    {"hub", "The hub port the device is plugged into, and the server of a remote device.",
+     "HubPortCount HubPortSpeed HubPortSupportsSetSpeed HubPortSupportsAutoSetSpeed "
+     "WEFTDeviceSupportsSetSpeed WEFTDeviceSupportsAutoSetSpeed MaxWEFTDeviceSpeed ServerName "
+     "ServerPeerName ServerHostname ServerUniqueName"},
+    {"addressing",
+     "Which channel the object opens: each setter applies at the next open. The values shown are "
+     "the simulated rig's, so the object keeps its channel.",
+     "DeviceSerialNumber HubPort Channel IsHubPortDevice IsLocal IsRemote ChannelPersistence"},
+};
+
+constexpr devobj_help_step common_examples[] = {
+    {"setChannelPersistence 1", "Turn the channel's persistence setting on."},
+};
+
 } // namespace
+
+std::span<const devobj_help_topic> devobj_common_help_topics() {
+    return common_topics;
+}
+
+std::span<const devobj_help_step> devobj_common_help_examples() {
+    return common_examples;
+}
 
 const char* devobj_inlet_description(std::size_t i) {
     return i < std::size(inlet_descriptions) ? inlet_descriptions[i] : nullptr;

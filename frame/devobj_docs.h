@@ -31,6 +31,16 @@ struct devobj_help_dict {
     const char* json;
 };
 
+// A tab of a help patch after its basic one: its name, a line on what it
+// shows, and the message groups it holds, separated by spaces (a property's
+// name for its getter, setter and bounds, "Gamma" for getGamma, setGamma,
+// getMinGamma and getMaxGamma; the name of any other message).
+struct devobj_help_topic {
+    const char* name;
+    const char* comment;
+    const char* groups;
+};
+
 struct devobj_class_doc {
     const devobj_channel_type* type;
     const char* digest;      // one line
@@ -43,7 +53,16 @@ struct devobj_class_doc {
     std::span<const char* const> enumerations = {};
     // The dictionaries the help steps name (the LED array's example animation).
     std::span<const devobj_help_dict> dictionaries = {};
+    // The help patch's tabs of the class's own messages, after the common
+    // ones (devobj_common_help_topics).
+    std::span<const devobj_help_topic> topics = {};
 };
+
+// The help patch's tabs of the messages every class has.
+std::span<const devobj_help_topic> devobj_common_help_topics();
+// Help messages with an argument for the common messages whose property the
+// device library's tables do not hold.
+std::span<const devobj_help_step> devobj_common_help_examples();
 
 // A short description of an inlet or an outlet, counted from the left; NULL
 // past the last.

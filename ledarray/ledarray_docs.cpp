@@ -27,6 +27,16 @@ constexpr devobj_help_dict ledarray_dictionaries[] = {
                   "animationType": "LED_ANIMATION_TYPE_FORWARD_SCROLL"})"},
 };
 
+constexpr devobj_help_topic ledarray_topics[] = {
+    {"LEDs", "Set one LED or a range of them, at once or with a fade, and turn them all off.",
+     "LED LEDs clearLEDs LEDCount Address FadeTime"},
+    {"animations",
+     "Animations from the dictionary chase (on the basic tab): start, stop and synchronize them.",
+     "Animation stopAnimation synchronizeAnimations AnimationID AnimationPatternCount"},
+    {"output", "What every LED shows: the supply, brightness, gamma and colour order.",
+     "PowerEnabled Brightness Gamma ColorOrder start stop"},
+};
+
 const devobj_class_doc ledarray_doc = {
     &ledarray_channel_type(),
     "Drive an addressable RGBW LED array channel of a Quorbit device.",
@@ -41,6 +51,7 @@ const devobj_class_doc ledarray_doc = {
     ledarray_help,
     ledarray_enumerations,
     ledarray_dictionaries,
+    ledarray_topics,
 };
 
 } // namespace

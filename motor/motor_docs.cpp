@@ -31,6 +31,25 @@ constexpr devobj_help_step motor_help[] = {
     {"stop", "Turn the stream off."},
 };
 
+constexpr devobj_help_topic motor_topics[] = {
+    {"motion",
+     "Engage the controller, give it a target and watch it move within its velocity limit and "
+     "acceleration.",
+     "Engaged TargetPosition TargetPositionAsync Position ExpectedPosition EnableExpectedPosition "
+     "VelocityLimit Acceleration DutyCycle"},
+    {"data",
+     "The stream of position, expected position and duty cycle: how often it reports and in what "
+     "units.",
+     "start stop DataInterval DataRate RescaleFactor PositionType"},
+    {"current", "The motor current: its limits, the regulator and the fan.",
+     "CurrentLimit SurgeCurrentLimit ActiveCurrentLimit CurrentRegulatorGain Inductance FanMode"},
+    {"control",
+     "The position control loop: its gains, dead band, stall velocity and encoder input.",
+     "Kp Ki Kd NormalizePID DeadBand StallVelocity IOMode"},
+    {"failsafe", "What the controller does when the failsafe trips.",
+     "FailsafeTime FailsafeCurrentLimit FailsafeBrakingEnabled"},
+};
+
 const devobj_class_doc motor_doc = {
     &motor_channel_type(),
     "Drive a motor position controller channel of a Quorbit device.",
@@ -43,6 +62,9 @@ const devobj_class_doc motor_doc = {
     motor_tags,
     motor_outputs,
     motor_help,
+    {},
+    {},
+    motor_topics,
 };
 
 } // namespace

@@ -89,7 +89,10 @@ LoadedModule load_plugin_module(const std::string& path) {
 
 bool stdin_is_terminal() {
 #if defined(_WIN32)
-    return _isatty(_fileno(stdin)) != 0;
+    // The C runtime's isatty says yes for any character device, the null
+    // device included; only a console has a console mode.
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 #else
     return isatty(0) != 0;
 #endif

@@ -12,17 +12,43 @@
 #include "host_control.h"
 #include "host_platform.h"
 #include "picture.h"
+#include "quorbitsim.h"
 #include "runner.h"
 
 namespace {
 
-const char* usage = "usage: quorbit-sim [--plugins DIR] [--trace] [--realtime] [--strict] "
-                    "[--host strict] [--svg PATH] [SCRIPT ...]\n"
+const char* usage = "usage: quorbit-sim [--plugins DIR] [--rig FILE] [--trace] [--realtime]\n"
+                    "                   [--strict] [--host strict] [--svg PATH] [SCRIPT ...]\n"
                     "       quorbit-sim [--plugins DIR] --list CLASS\n"
-                    "       quorbit-sim --version\n";
+                    "       quorbit-sim --version | --help\n";
+
+// What --help adds to the usage: every option, then the script commands.
+const char* options_help =
+    "Runs the SCRIPT files in order (none, or -: standard input, with a \"> \"\n"
+    "prompt at a terminal) against the plug-ins and the simulated device rig.\n"
+    "\n"
+    "Options:\n"
+    "  --plugins DIR  the plug-in folder (else QUORBIT_SIM_PLUGINS, else the\n"
+    "                 folder plugins beside the folder of quorbit-sim)\n"
+    "  --rig FILE     the simulated rig that FILE describes (else QUORBIT_SIM_RIG)\n"
+    "  --trace        start with the library call trace on\n"
+    "  --realtime     the simulated clock follows the wall clock\n"
+    "  --strict       exit status 1 when the run printed an error\n"
+    "  --host strict  the host gives the plug-ins only what its SDK promises\n"
+    "  --svg PATH     write a picture of the run to PATH, an SVG file\n"
+    "  --list CLASS   print the messages and attributes CLASS registers\n"
+    "                 (--list alone lists the classes of the plug-in folder)\n"
+    "  --version      print the version\n"
+    "  --help, -h     print this text\n"
+    "\n";
+
+const char* more_help = "At the prompt, help lists the commands. Exit status: 0; 1 with --strict\n"
+                        "after an error; 2 for a bad command line or script line.\n"
+                        "README.md says more (\"quorbit-sim for patch authors\").\n";
 
 int bad_command_line(const std::string& why) {
-    std::fprintf(stderr, "quorbit-sim: %s\n%s", why.c_str(), usage);
+    std::fprintf(stderr, "quorbit-sim: %s\n%s(quorbit-sim --help lists every option and command)\n",
+                 why.c_str(), usage);
     return 2;
 }
 
@@ -45,6 +71,26 @@ std::string default_plugin_dir() {
         .string();
 }
 
+// The simulated rig of the run: the rig file given, else the default rig, or
+// the rig file the simulated library finds beside itself when it is the
+// simulator package's, as in a host. False, with the reason printed, when
+// the file given cannot be used.
+bool use_rig(const std::string& file) {
+    if (file.empty()) {
+        qlib::reset();
+        if (const std::string beside = qlib::rig_file_beside_library(); !beside.empty())
+            qlib::use_rig_file(beside);
+        return true;
+    }
+    const qlib::RigFileResult r = qlib::use_rig_file(file);
+    if (r.outcome == qlib::RigFileResult::Outcome::unreadable)
+        std::fprintf(stderr, "quorbit-sim: cannot read %s\n", file.c_str());
+    else if (r.outcome == qlib::RigFileResult::Outcome::bad)
+        std::fprintf(stderr, "quorbit-sim: bad rig %s: %s\n", file.c_str(),
+                     qtext::escape_controls(r.reason).c_str());
+    return r.outcome == qlib::RigFileResult::Outcome::used;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,15 +102,30 @@ int main(int argc, char** argv) {
         options.plugin_dir = default_plugin_dir();
 
     std::vector<std::string> scripts;
-    std::string list; // --list CLASS: the class whose registrations are printed
+    std::string list;          // --list CLASS: the class whose registrations are printed
+    bool list_classes = false; // --list alone: which classes there are
     bool strict = false;
     std::string svg; // --svg PATH: where the picture of the run goes
+    std::string rig; // --rig FILE, else QUORBIT_SIM_RIG: the rig file
+    if (const char* env = std::getenv("QUORBIT_SIM_RIG"); env && *env)
+        rig = env;
+    bool plugins_given = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "--plugins") {
             if (i + 1 >= argc)
                 return bad_command_line("--plugins needs a folder");
-            options.plugin_dir = argv[++i];
+            // Given again, it adds a folder searched after the first, as a
+            // host searches every package's externals.
+            if (plugins_given)
+                options.more_plugin_dirs.push_back(argv[++i]);
+            else
+                options.plugin_dir = argv[++i];
+            plugins_given = true;
+        } else if (arg == "--rig") {
+            if (i + 1 >= argc)
+                return bad_command_line("--rig needs a file");
+            rig = argv[++i];
         } else if (arg == "--trace") {
             options.trace = true;
         } else if (arg == "--realtime") {
@@ -82,20 +143,33 @@ int main(int argc, char** argv) {
             i++;
             qhost::set_host_mode(qhost::HostMode::strict);
         } else if (arg == "--list") {
-            if (i + 1 >= argc)
-                return bad_command_line("--list needs a class name");
-            list = argv[++i];
+            // Alone, or before another option, it asks which classes there are.
+            if (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0)
+                list = argv[++i];
+            else
+                list_classes = true;
         } else if (arg == "--version") {
             std::printf("quorbit-sim %s\n", QUORBIT_VERSION);
             return 0;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(usage, stdout);
+            std::fputs(options_help, stdout);
+            std::fputs(qsim::Runner::command_help().c_str(), stdout);
+            std::fputs(more_help, stdout);
             return 0;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             return bad_command_line("unknown option " + arg);
         } else {
             scripts.push_back(arg);
         }
+    }
+    if (!use_rig(list.empty() ? rig : std::string()))
+        return 2;
+    if (list_classes) {
+        std::fputs("quorbit-sim: --list needs a class name\n", stderr);
+        qsim::Runner runner(options, stdout);
+        runner.list_classes();
+        return 2;
     }
     if (!list.empty()) {
         if (!scripts.empty())
@@ -126,6 +200,7 @@ int main(int argc, char** argv) {
     qsim::Runner runner(options, stdout);
     bool all_ran = true;
     for (const std::string& s : scripts) {
+        runner.set_script_path(s);
         if (s == "-") {
             all_ran = runner.run_stream(std::cin, qplatform::stdin_is_terminal());
         } else {

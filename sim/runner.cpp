@@ -1,15 +1,21 @@
 #include "runner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include "host_control.h"
 #include "host_platform.h"
 #include "json_dict.h"
+#include "patch.h"
 #include "picture.h"
 #include "suggest.h"
 
@@ -19,6 +25,13 @@ namespace {
 
 // A UTF-8 byte-order mark, which a script may begin with.
 constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
+// The line "help" alone (a comment may follow).
+bool is_help_line(std::string_view line) {
+    const LexResult lexed = lex_line(line);
+    return lexed.error.empty() && lexed.tokens.size() == 1 &&
+           lexed.tokens[0].kind == Token::Kind::symbol && lexed.tokens[0].text == "help";
+}
 
 std::vector<t_atom> token_atoms(const std::vector<Token>& t, std::size_t from) {
     std::vector<t_atom> atoms;
@@ -73,7 +86,7 @@ bool is_object_word(std::string_view name) {
 
 // Words that begin lines of the host's own output, reserved like the commands.
 bool is_line_word(std::string_view name) {
-    return name == "host" || name == "error" || name == "lib";
+    return name == "host" || name == "error" || name == "lib" || name == "print";
 }
 
 // The longest wait, in milliseconds: its deadline stays far inside the
@@ -148,6 +161,28 @@ void uninstall_crash_flush() {
 
 Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
     : options_(std::move(options)), out_(out), hints_(hints) {
+    PatchHost patch_host;
+    patch_host.realtime = options_.realtime;
+    patch_host.print = [this](const std::string& line, bool error) { print(line, error); };
+    patch_host.name_refusal = [](const std::string& name) { return name_refusal(name); };
+    patch_host.object_exists = [this](const std::string& name) {
+        return objects_.count(name) != 0;
+    };
+    patch_host.has_class = [this](const std::string& name) {
+        std::error_code ec;
+        return qhost::find_class(name) ||
+               std::filesystem::exists(
+                   std::filesystem::path(options_.plugin_dir) / (name + QUORBIT_PLUGIN_SUFFIX), ec);
+    };
+    patch_host.create = [this](const std::string& name, const std::string& class_name,
+                               const std::vector<t_atom>& atoms) {
+        return make_object(name, class_name, atoms);
+    };
+    patch_host.send = [this](t_object* obj, const std::string& name, t_symbol* selector, long argc,
+                             const t_atom* argv) {
+        send_to_object(obj, name, selector, argc, argv);
+    };
+    patches_ = std::make_unique<Patches>(std::move(patch_host));
     qhost::set_outlet_hook(
         [this](t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv) {
             on_outlet(obj, outlet, selector, argc, argv);
@@ -166,8 +201,11 @@ Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
     qlib::set_create_hook([this](QuorbitHandle h) { on_create(h); });
     qlib::set_delete_hook([this](QuorbitHandle h) { on_delete(h); });
     // What the plug-ins hand to the main thread runs as each simulated
-    // instant settles.
-    qlib::set_settle_hook([] { qhost::run_queue(); });
+    // instant settles, then what the patches' defer boxes hold.
+    qlib::set_settle_hook([this] {
+        qhost::run_queue();
+        patches_->instant_settled();
+    });
     qlib::set_realtime(options_.realtime);
     // In real time library threads print while the wall clock runs, so each
     // line goes out at once; otherwise output is flushed at the end, before
@@ -240,11 +278,14 @@ Runner::LineResult Runner::LineResult::suggest(std::string_view word,
     return std::move(*this);
 }
 
-void Runner::suggest(std::string_view word, const std::vector<std::string>& names) {
+std::string Runner::where() const {
     // A run of --list has no line to name.
-    const std::string where = line_number_ > 0 ? "line " + std::to_string(line_number_) + ": " : "";
+    return line_number_ > 0 ? "line " + std::to_string(line_number_) + ": " : "";
+}
+
+void Runner::suggest(std::string_view word, const std::vector<std::string>& names) {
     if (std::optional<std::string> near = did_you_mean(word, names))
-        hint("host: " + where + *near);
+        hint("host: " + where() + *near);
 }
 
 namespace {
@@ -257,6 +298,19 @@ std::vector<std::string> plugin_classes(const std::string& dir) {
         if (entry.path().extension() == QUORBIT_PLUGIN_SUFFIX)
             names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The classes of the folder whose files load as plug-ins (a module with a
+// main): a build's folder holds the host layer and the library beside them.
+std::vector<std::string> loadable_classes(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const std::string& name : plugin_classes(dir)) {
+        const std::filesystem::path file =
+            std::filesystem::path(dir) / (name + QUORBIT_PLUGIN_SUFFIX);
+        if (qplatform::load_plugin_module(file.string()).main)
+            names.push_back(name);
+    }
     return names;
 }
 
@@ -334,6 +388,8 @@ bool Runner::run_stream(std::istream& in, bool interactive) {
             runner->flush();
         }
     } restore{this, flushed_before};
+    if (interactive)
+        hint("quorbit-sim: one command a line; help lists them; the end of input ends the run");
     for (;;) {
         if (interactive) {
             std::lock_guard<std::mutex> lock(print_mutex_);
@@ -347,6 +403,15 @@ bool Runner::run_stream(std::istream& in, bool interactive) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         number++;
+        // A person's "help" is no script command: the line does nothing else.
+        if (interactive && is_help_line(line)) {
+            const std::string text = command_help();
+            std::string_view help = text;
+            for (std::size_t end; (end = help.find('\n')) != std::string_view::npos;
+                 help.remove_prefix(end + 1))
+                hint(std::string(help.substr(0, end)));
+            continue;
+        }
         failure_ends_run_ = !interactive;
         const bool ran = run_line(line, number);
         failure_ends_run_ = false;
@@ -364,18 +429,29 @@ bool Runner::run_stream(std::istream& in, bool interactive) {
 // ---- The commands ------------------------------------------------------------
 
 const Runner::Command Runner::commands_[] = {
-    {"new", "new NAME CLASS ATOM...", &Runner::command_new},
-    {"free", "free NAME", &Runner::command_free},
-    {"dict", "dict NAME JSON", &Runner::command_dict, true},
-    {"wait", "wait MS (a number of milliseconds, 0 to 1e12)", &Runner::command_wait},
-    {"echo", "echo ATOM...", &Runner::command_echo},
-    {"trace", "trace on | trace off", &Runner::command_trace},
-    {"time", "time", &Runner::command_time},
-    {"stats", "stats", &Runner::command_stats},
-    {"sysmem", "sysmem fail N (N a whole number, 0 to cancel)", &Runner::command_sysmem},
-    {"refs", "refs NAME", &Runner::command_refs},
-    {"sim", "sim COMMAND ARGUMENTS...", &Runner::command_sim},
-    {"scheduler", "scheduler NAME SELECTOR ATOM...", &Runner::command_scheduler},
+    {"new", "new NAME CLASS ATOM...", &Runner::command_new, false,
+     "create an object of CLASS, named NAME"},
+    {"free", "free NAME", &Runner::command_free, false, "destroy the object"},
+    {"dict", "dict NAME JSON", &Runner::command_dict, true, "register a host dictionary from JSON"},
+    {"wait", "wait MS (a number of milliseconds, 0 to 1e12)", &Runner::command_wait, false,
+     "advance the simulated clock by MS ms"},
+    {"echo", "echo ATOM...", &Runner::command_echo, false, "print the atoms"},
+    {"trace", "trace on | trace off", &Runner::command_trace, false,
+     "print every library call, or stop"},
+    {"time", "time", &Runner::command_time, false, "print the simulated time"},
+    {"stats", "stats", &Runner::command_stats, false, "print the host memory blocks in use"},
+    {"sysmem", "sysmem fail N (N a whole number, 0 to cancel)", &Runner::command_sysmem, false,
+     "fail the Nth host memory request from now"},
+    {"refs", "refs NAME", &Runner::command_refs, false,
+     "print the references held to dictionary NAME"},
+    {"sim", "sim COMMAND ARGUMENTS...", &Runner::command_sim, false,
+     "drive the simulated rig (below)"},
+    {"scheduler", "scheduler NAME SELECTOR ATOM...", &Runner::command_scheduler, false,
+     "send a message from the scheduler thread"},
+    {"patch", "patch FILE", &Runner::command_patch, false,
+     "load a patcher file and name its boxes"},
+    {"click", "click NAME", &Runner::command_click, false,
+     "click a patch's message box, button, toggle"},
 };
 
 // In the order of their "did you mean".
@@ -402,6 +478,53 @@ const Runner::Command* Runner::find_command(std::span<const Command> table, std:
         if (c.word == word)
             return &c;
     return nullptr;
+}
+
+namespace {
+
+// A command's usage as the help lists it: its words, without the note in
+// brackets that a refused line's usage adds.
+std::string_view usage_words(std::string_view usage) {
+    return usage.substr(0, usage.find(" ("));
+}
+
+// The distinct usages of the sim commands, in the table's order (attach and
+// detach share theirs).
+template <class Table> std::vector<std::string_view> distinct_usages(const Table& table) {
+    std::vector<std::string_view> usages;
+    for (const auto& c : table)
+        if (std::find(usages.begin(), usages.end(), c.usage) == usages.end())
+            usages.push_back(c.usage);
+    return usages;
+}
+
+} // namespace
+
+std::string Runner::command_help() {
+    constexpr std::string_view message = "NAME SELECTOR ATOM...";
+    std::size_t width = message.size();
+    for (const Command& c : commands_)
+        width = std::max(width, usage_words(c.usage).size());
+    std::string text = "Script commands (one a line; # starts a comment):\n";
+    auto row = [&](std::string_view usage, std::string_view summary) {
+        std::string line = "  " + std::string(usage);
+        if (!summary.empty())
+            line += std::string(width + 2 - usage.size(), ' ') + std::string(summary);
+        text += line + "\n";
+    };
+    row(message, "send NAME a message, or set an attribute");
+    for (const Command& c : commands_)
+        row(usage_words(c.usage), c.summary);
+    text += "sim commands (a line \"sim\" alone lists their arguments):\n";
+    std::string line = " ";
+    for (const Command& c : sim_commands_) {
+        if (line.size() + 1 + c.word.size() > 78) {
+            text += line + "\n";
+            line = " ";
+        }
+        line += " " + std::string(c.word);
+    }
+    return text + line + "\n";
 }
 
 Runner::LineResult Runner::usage(const Line& line) {
@@ -466,9 +589,13 @@ t_class* Runner::load_class(const std::string& name) {
     auto tried = load_errors_.find(name);
     if (tried == load_errors_.end()) {
         tried = load_errors_.emplace(name, std::string()).first;
-        std::filesystem::path file =
-            std::filesystem::path(options_.plugin_dir) / (name + QUORBIT_PLUGIN_SUFFIX);
+        std::filesystem::path file;
         std::error_code ec;
+        for (const std::string& dir : plugin_dirs()) {
+            file = std::filesystem::path(dir) / (name + QUORBIT_PLUGIN_SUFFIX);
+            if (std::filesystem::exists(file, ec))
+                break;
+        }
         if (std::filesystem::exists(file, ec)) {
             qplatform::LoadedModule m = qplatform::load_plugin_module(file.string());
             if (m.main)
@@ -482,9 +609,59 @@ t_class* Runner::load_class(const std::string& name) {
     // Why the class cannot be had: the file's load error, or no file.
     print("host: " + name + ": " + (tried->second.empty() ? "no such object" : tried->second),
           true);
-    if (tried->second.empty())
-        suggest(name, plugin_classes(options_.plugin_dir));
+    if (tried->second.empty()) {
+        // A close name points at a slip; none, at the folder.
+        std::vector<std::string> classes;
+        for (const std::string& dir : plugin_dirs())
+            for (std::string& found : plugin_classes(dir))
+                classes.push_back(std::move(found));
+        if (did_you_mean(name, classes))
+            suggest(name, classes);
+        else
+            hint("host: " + where() + plugin_folder_note(name));
+    }
     return nullptr;
+}
+
+std::vector<std::string> Runner::plugin_dirs() const {
+    std::vector<std::string> dirs{options_.plugin_dir};
+    dirs.insert(dirs.end(), options_.more_plugin_dirs.begin(), options_.more_plugin_dirs.end());
+    return dirs;
+}
+
+std::string Runner::plugin_folder_problem() const {
+    std::error_code ec;
+    if (std::filesystem::is_directory(options_.plugin_dir, ec))
+        return {};
+    const bool there = std::filesystem::exists(options_.plugin_dir, ec);
+    return "the plug-in folder " + options_.plugin_dir +
+           (there ? " is not a folder" : " does not exist") +
+           " (--plugins DIR or QUORBIT_SIM_PLUGINS names another)";
+}
+
+std::string Runner::plugin_folder_note(const std::string& class_name) const {
+    if (std::string problem = plugin_folder_problem(); !problem.empty())
+        return problem;
+    std::string note = "no plug-in file " + class_name + QUORBIT_PLUGIN_SUFFIX +
+                       " in the plug-in folder " + options_.plugin_dir + ", which holds";
+    const std::vector<std::string> classes = loadable_classes(options_.plugin_dir);
+    if (classes.empty())
+        return note + " none";
+    for (const std::string& c : classes)
+        note += " " + c;
+    return note;
+}
+
+void Runner::list_classes() {
+    if (std::string problem = plugin_folder_problem(); !problem.empty()) {
+        hint("quorbit-sim: " + problem);
+        return;
+    }
+    const std::vector<std::string> classes = loadable_classes(options_.plugin_dir);
+    hint("quorbit-sim: the plug-in folder " + options_.plugin_dir + " holds " +
+         (classes.empty() ? "no class" : "these classes:"));
+    for (const std::string& c : classes)
+        hint("  " + c);
 }
 
 bool Runner::list_class(const std::string& name) {
@@ -506,23 +683,36 @@ bool Runner::list_class(const std::string& name) {
     return true;
 }
 
+std::string Runner::name_refusal(const std::string& name) {
+    if (find_command(commands_, name) || is_line_word(name))
+        return "\"" + name + "\" is a reserved word and cannot name an object";
+    if (!is_object_word(name))
+        return format_symbol(name) +
+               " cannot name an object: a name is a word of letters, digits, _, - and "
+               "., beginning with a letter";
+    return "";
+}
+
 Runner::LineResult Runner::command_new(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() < 3 || !is_symbol(t[1]) || !is_symbol(t[2]))
         return usage(line);
     const std::string& name = t[1].text;
-    if (find_command(commands_, name) || is_line_word(name))
-        return refused("\"" + name + "\" is a reserved word and cannot name an object");
-    if (!is_object_word(name))
-        return refused(format_atom(token_atom(t[1])) +
-                       " cannot name an object: a name is a word of letters, digits, _, - and "
-                       "., beginning with a letter");
-    if (objects_.count(name))
+    if (std::string why = name_refusal(name); !why.empty())
+        return refused(why);
+    if (objects_.count(name) || patches_->has_box(name))
         return refused("an object named " + name + " exists already");
-    t_class* c = load_class(t[2].text);
-    if (!c)
-        return {};
-    std::vector<t_atom> atoms = token_atoms(t, 3);
+    make_object(name, t[2].text, token_atoms(t, 3));
+    return {};
+}
+
+t_object* Runner::make_object(const std::string& name, const std::string& class_name,
+                              const std::vector<t_atom>& atoms) {
+    t_class* c = load_class(class_name);
+    if (!c) {
+        failed_creations_[name] = line_number_;
+        return nullptr;
+    }
     {
         std::lock_guard<std::mutex> lock(names_mutex_);
         constructing_ = name;
@@ -535,20 +725,42 @@ Runner::LineResult Runner::command_new(const Line& line) {
     if (!obj) {
         print("host: new " + name + " failed", true);
         suggest_creation(c, atoms);
-        return {};
+        failed_creations_[name] = line_number_;
+        return nullptr;
     }
     suggest_creation(c, atoms);
+    failed_creations_.erase(name);
     objects_[name] = obj;
     creation_order_.push_back(name);
     if (picture_)
-        picture_->created(obj, handle(name), name, t[2].text);
+        picture_->created(obj, handle(name), name, class_name);
     // Nothing will attach when no channel of the rig fits the addressing.
     if (QuorbitHandle h = handle(name))
-        if (std::optional<qlib::AddressingMatch> m = qlib::addressing_match(h); m && !m->matches)
-            hint("host: " + name + ": no device matches serialnumber=" +
-                 std::to_string(m->serial_number) + " hubport=" + std::to_string(m->hub_port) +
-                 " channel=" + std::to_string(m->channel) + " (see sim rig)");
-    return {};
+        if (std::optional<qlib::AddressingMatch> m = qlib::addressing_match(h)) {
+            if (!m->matches)
+                hint("host: " + name + ": no device matches serialnumber=" +
+                     std::to_string(m->serial_number) + " hubport=" + std::to_string(m->hub_port) +
+                     " channel=" + std::to_string(m->channel) + " (see sim rig)");
+            else if (!m->holders.empty())
+                hint("host: " + name + ": " + held_note(m->holders));
+        }
+    return obj;
+}
+
+std::string Runner::held_note(const std::vector<QuorbitHandle>& holders) {
+    std::string names;
+    {
+        std::lock_guard<std::mutex> lock(names_mutex_);
+        for (QuorbitHandle h : holders) {
+            auto it = handle_names_.find(h);
+            names += (names.empty() ? "" : ", ") + (it == handle_names_.end() ? "?" : it->second);
+        }
+    }
+    if (holders.size() == 1)
+        return "the channel it matches is held by " + names + "; it attaches once " + names +
+               " lets it go (see sim rig)";
+    return "the channels it matches are held by " + names +
+           "; it attaches once one of them lets go (see sim rig)";
 }
 
 Runner::LineResult Runner::command_free(const Line& line) {
@@ -559,6 +771,7 @@ Runner::LineResult Runner::command_free(const Line& line) {
     if (LineResult named = object_named(t[1], &obj); !named.ran)
         return named;
     const std::string name = t[1].text;
+    patches_->object_freed(obj);
     if (picture_)
         picture_->freeing(obj);
     object_free(obj);
@@ -596,7 +809,9 @@ Runner::LineResult Runner::command_wait(const Line& line) {
     std::optional<double> ms = t.size() == 2 ? read_real(t[1]) : std::nullopt;
     if (!ms || !(*ms >= 0 && *ms <= longest_wait))
         return usage(line);
-    if (options_.realtime) {
+    if (patches_->clock_running()) {
+        patches_->wait(*ms, options_.realtime);
+    } else if (options_.realtime) {
         // The main thread runs what the plug-ins hand it while it waits.
         qhost::serve_queue_for(*ms);
         qlib::advance(0);
@@ -641,10 +856,18 @@ Runner::LineResult Runner::command_refs(const Line& line) {
 Runner::LineResult Runner::object_named(const Token& t, t_object** obj) {
     auto it = objects_.find(t.text);
     if (it == objects_.end() || !is_symbol(t))
-        return refused("unknown object " + format_atom(token_atom(t)))
-            .suggest(t.text, creation_order_);
+        return unknown_name(refused("unknown object " + format_atom(token_atom(t)))
+                                .suggest(t.text, creation_order_),
+                            t.text);
     *obj = it->second;
     return {};
+}
+
+Runner::LineResult Runner::unknown_name(LineResult refusal, const std::string& name) const {
+    if (auto failed = failed_creations_.find(name); failed != failed_creations_.end())
+        refusal.hints.push_back(name + " was not created: its new on line " +
+                                std::to_string(failed->second) + " failed");
+    return refusal;
 }
 
 Runner::LineResult Runner::command_sim(const Line& line) {
@@ -655,7 +878,11 @@ Runner::LineResult Runner::command_sim(const Line& line) {
     std::vector<std::string> words;
     for (const Command& c : sim_commands_)
         words.emplace_back(c.word);
-    return refused("unknown sim command " + format_symbol(sub)).suggest(sub, words);
+    LineResult r = refused("unknown sim command " + format_symbol(sub)).suggest(sub, words);
+    r.hints.emplace_back("the sim commands:");
+    for (std::string_view usage : distinct_usages(sim_commands_))
+        r.hints.push_back("  " + std::string(usage));
+    return r;
 }
 
 Runner::LineResult Runner::sim_done(const Line& line, const std::string& why) {
@@ -874,6 +1101,38 @@ Runner::LineResult Runner::sim_property_done(const Line& line, const std::string
     return r;
 }
 
+void Runner::set_script_path(const std::string& path) {
+    script_folder_ = path.empty() || path == "-"
+                         ? std::string()
+                         : std::filesystem::path(path).parent_path().string();
+}
+
+Runner::LineResult Runner::command_patch(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    if (t.size() != 2 || !is_symbol(t[1]))
+        return usage(line);
+    const std::filesystem::path file = std::filesystem::path(script_folder_) / t[1].text;
+    std::error_code ec;
+    std::ifstream in(file, std::ios::binary);
+    if (std::filesystem::is_directory(file, ec) || !in)
+        return refused("patch: cannot read " + t[1].text);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return refused("patch: cannot read " + t[1].text);
+    if (std::string why = patches_->load(text, t[1].text); !why.empty())
+        return refused(why);
+    return {};
+}
+
+Runner::LineResult Runner::command_click(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    if (t.size() != 2 || !is_symbol(t[1]))
+        return usage(line);
+    if (std::string why = patches_->click(t[1].text); !why.empty())
+        return refused(why);
+    return {};
+}
+
 Runner::LineResult Runner::command_scheduler(const Line& line) {
     if (line.tokens.size() < 2)
         return usage(line);
@@ -883,14 +1142,39 @@ Runner::LineResult Runner::command_scheduler(const Line& line) {
 
 Runner::LineResult Runner::command_message(const std::vector<Token>& t, bool scheduler) {
     t_object* obj = is_symbol(t[0]) ? object(t[0].text) : nullptr;
+    if (!obj && is_symbol(t[0]) && patches_->has_box(t[0].text)) {
+        // A patch box's left inlet takes the message a message box would
+        // send it: the atoms as that box makes them into a message.
+        if (t.size() < 2)
+            return refused(t[0].text + ": a message needs a selector");
+        const std::vector<t_atom> atoms = token_atoms(t, 1);
+        const t_atom* first = atoms.data();
+        t_symbol* selector = gensym("list");
+        long argc = static_cast<long>(atoms.size());
+        if (atoms[0].a_type == A_SYM) {
+            selector = atoms[0].a_w.w_sym;
+            first++;
+            argc--;
+        } else if (argc == 1) {
+            selector = gensym(atoms[0].a_type == A_LONG ? "int" : "float");
+        }
+        auto send = [&] { patches_->send(t[0].text, selector, argc, first); };
+        if (scheduler)
+            qhost::run_on_scheduler(send);
+        else
+            send();
+        return {};
+    }
     if (!obj) {
         std::vector<std::string> names;
         for (const Command& c : commands_)
             names.emplace_back(c.word);
         std::sort(names.begin(), names.end());
         names.insert(names.end(), creation_order_.begin(), creation_order_.end());
-        return refused(format_atom(token_atom(t[0])) + " is neither a command nor an object name")
-            .suggest(t[0].text, names);
+        return unknown_name(
+            refused(format_atom(token_atom(t[0])) + " is neither a command nor an object name")
+                .suggest(t[0].text, names),
+            t[0].text);
     }
     if (t.size() < 2)
         return refused(t[0].text + ": a message needs a selector");
@@ -919,16 +1203,37 @@ Runner::LineResult Runner::command_message(const std::vector<Token>& t, bool sch
         if (picture_)
             picture_->message_done(obj);
     };
+    {
+        std::lock_guard<std::mutex> lock(print_mutex_);
+        refused_enum_.clear();
+    }
     if (scheduler)
         qhost::run_on_scheduler(send);
     else
         send();
+    report_send(obj, t[0].text, selector, sent);
+    if (sent == qhost::SendResult::ok)
+        suggest_enum_names(atoms);
+    return {};
+}
+
+void Runner::send_to_object(t_object* obj, const std::string& name, t_symbol* selector, long argc,
+                            const t_atom* argv) {
+    if (picture_)
+        picture_->message(obj, selector->s_name);
+    const qhost::SendResult sent = qhost::send(obj, selector, argc, argv);
+    if (picture_)
+        picture_->message_done(obj);
+    report_send(obj, name, selector->s_name, sent);
+}
+
+void Runner::report_send(t_object* obj, const std::string& name, std::string_view selector,
+                         qhost::SendResult sent) {
     switch (sent) {
     case qhost::SendResult::ok:
         break;
     case qhost::SendResult::not_understood: {
-        print("host: " + t[0].text + ": doesn't understand \"" + std::string(selector) + "\"",
-              true);
+        print("host: " + name + ": doesn't understand \"" + std::string(selector) + "\"", true);
         const t_class* c = qhost::find_class(object_classname(obj)->s_name);
         std::vector<std::string> names;
         for (const qhost::MethodInfo& m : qhost::class_methods(c))
@@ -939,12 +1244,39 @@ Runner::LineResult Runner::command_message(const std::vector<Token>& t, bool sch
         break;
     }
     case qhost::SendResult::bad_arguments:
-        print("host: " + t[0].text + ": bad arguments for message \"" + std::string(selector) +
-                  "\"",
+        print("host: " + name + ": bad arguments for message \"" + std::string(selector) + "\"",
               true);
         break;
     }
-    return {};
+}
+
+void Runner::suggest_enum_names(const std::vector<t_atom>& atoms) {
+    std::string type;
+    {
+        std::lock_guard<std::mutex> lock(print_mutex_);
+        type = std::exchange(refused_enum_, {});
+    }
+    if (type.empty())
+        return;
+    const auto values = qlib::enum_values(type);
+    if (values.empty())
+        return;
+    std::vector<std::string> names;
+    std::string list;
+    for (const auto& [name, value] : values) {
+        names.push_back(name);
+        list += " " + name;
+    }
+    // A name given without its type's prefix ("GRB" for LED_COLOR_ORDER_GRB)
+    // or with a slip in it.
+    if (!atoms.empty() && atoms[0].a_type == A_SYM) {
+        const std::string given = atoms[0].a_w.w_sym->s_name;
+        if (std::optional<std::string> whole = name_ending_in(given, names))
+            hint("host: " + where() + "did you mean " + format_symbol(*whole) + "?");
+        else
+            suggest(given, names);
+    }
+    hint("host: " + where() + "the values of " + type + ":" + list);
 }
 
 std::string Runner::picture_svg() {
@@ -968,6 +1300,7 @@ void Runner::release_all() {
         quiet_ = true;
     }
     settle();
+    patches_->clear();
     for (auto it = creation_order_.rbegin(); it != creation_order_.rend(); ++it)
         object_free(objects_[*it]);
     objects_.clear();
@@ -988,11 +1321,24 @@ void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc
     if (argc > 0)
         line += " " + format_atoms(argv, argc);
     print(line);
+    patches_->object_output(obj, outlet, selector, argc, argv);
 }
 
 void Runner::on_console(t_object* obj, const char* text) {
     if (picture_)
         picture_->post(obj, text);
+    // A refused enumeration value names its type last: "... is no value of TYPE".
+    constexpr std::string_view no_value = " is no value of ";
+    if (const char* at = std::strstr(text, no_value.data())) {
+        const std::string_view rest = at + no_value.size();
+        const std::size_t end =
+            std::find_if(
+                rest.begin(), rest.end(),
+                [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '_'; }) -
+            rest.begin();
+        std::lock_guard<std::mutex> lock(print_mutex_);
+        refused_enum_ = rest.substr(0, end);
+    }
     print("error " + (obj ? qhost::object_label(obj) : std::string("host")) + ": " + text, true);
 }
 

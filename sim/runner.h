@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host_api.h"
+#include "host_control.h"
 #include "quorbitsim.h"
 #include "text.h"
 
@@ -28,12 +29,14 @@ void uninstall_crash_flush();
 
 struct Options {
     std::string plugin_dir;
+    std::vector<std::string> more_plugin_dirs; // searched after plugin_dir, in order
     bool trace = false;
     bool realtime = false;
     bool picture = false; // record what the run does for its picture (--svg)
 };
 
 class Picture;
+class Patches;
 
 class Runner {
 public:
@@ -48,19 +51,38 @@ public:
 
     // Runs a script: false when a line could not be run (its error printed),
     // which ends a script run from a file. An interactive session reports the
-    // error and goes on. A byte-order mark at the start and the carriage
-    // return of a CRLF line ending are not part of the lines.
+    // error and goes on, and its line "help" prints the commands on the
+    // hints stream. A byte-order mark at the start and the carriage return of
+    // a CRLF line ending are not part of the lines.
     bool run_stream(std::istream& in, bool interactive);
 
     // Runs one line (numbered for error messages): false when it could not be
     // parsed, named an unknown object or asked for something impossible.
     bool run_line(std::string_view line, long number);
 
+    // The script whose lines run next: a patch file it names is found beside
+    // it. Without one, in the working folder.
+    void set_script_path(const std::string& path);
+
+    // The patches loaded by the script's patch lines.
+    Patches& patches() { return *patches_; }
+
     // Loads the plug-in of the class and prints what it registered: one
     // "message SELECTOR TYPE..." line per message in registration order, then
     // one "attribute NAME TYPE" line per attribute. false, with the host's
     // note printed, when no plug-in provides the class.
     bool list_class(const std::string& name);
+
+    // The folders plug-ins are loaded from, in the order they are searched.
+    std::vector<std::string> plugin_dirs() const;
+
+    // The classes of the plug-in folder, for a person: one line each on the
+    // hints stream, or a note that the folder holds none or is no folder.
+    void list_classes();
+
+    // The script commands for a person, one line each with what it does,
+    // then the "sim" commands; each line ends with a line break.
+    static std::string command_help();
 
     // Whether the run has printed an error of a plug-in or a message the
     // host could not deliver: an "error NAME: ..." line, a message not
@@ -107,6 +129,8 @@ private:
     void print(const std::string& line, bool error = false);
     // Prints a hint for a person on the hints stream.
     void hint(const std::string& line);
+    // "line N: " for the hints of the line being run; empty outside a script.
+    std::string where() const;
     // The hint of the line being run, printed at once: "did you mean" the
     // name closest to word.
     void suggest(std::string_view word, const std::vector<std::string>& names);
@@ -124,11 +148,13 @@ private:
     // One command of the script language, or one "sim" command: its word,
     // its usage (the word and its arguments), and its handler. A command
     // whose JSON rest is not split into atoms gets the line lexed up to it.
+    // What it does, in a few words, is the help's.
     struct Command {
         std::string_view word;
         std::string_view usage;
         LineResult (Runner::*run)(const Line& line);
         bool json_rest = false;
+        std::string_view summary = {};
     };
     static const Command commands_[];
     static const Command sim_commands_[];
@@ -147,6 +173,8 @@ private:
     LineResult command_sysmem(const Line& line);
     LineResult command_refs(const Line& line);
     LineResult command_sim(const Line& line);
+    LineResult command_patch(const Line& line);
+    LineResult command_click(const Line& line);
 
     // The "sim" commands; a control's explanation of why it could not act
     // refuses the line (sim_done), and the object named by token i gives its
@@ -173,7 +201,33 @@ private:
     LineResult command_message(const std::vector<Token>& t, bool scheduler = false);
 
     t_class* load_class(const std::string& name);
+    // Why NAME cannot name a new object, or "" (a name in use aside).
+    static std::string name_refusal(const std::string& name);
+    // Creates an object as `new` does, printing what it prints; NULL when
+    // none was made.
+    t_object* make_object(const std::string& name, const std::string& class_name,
+                          const std::vector<t_atom>& atoms);
+    // Sends a message to an object as a script line does, printing the
+    // host's note when it is not understood or has bad arguments.
+    void send_to_object(t_object* obj, const std::string& name, t_symbol* selector, long argc,
+                        const t_atom* argv);
+    void report_send(t_object* obj, const std::string& name, std::string_view selector,
+                     qhost::SendResult sent);
+    // Why a class that no plug-in file provides was not found, for a person:
+    // the folder searched and what it holds, or that it is no folder.
+    std::string plugin_folder_note(const std::string& class_name) const;
+    // That the plug-in folder is no folder; empty when it is one.
+    std::string plugin_folder_problem() const;
     LineResult object_named(const Token& t, t_object** obj);
+    // That the channels a new object's addressing matches are held by the
+    // objects of these handles, for a person.
+    std::string held_note(const std::vector<QuorbitHandle>& holders);
+    // A refusal of a name that no object has, recalling that the name's
+    // creation failed when it did.
+    LineResult unknown_name(LineResult refusal, const std::string& name) const;
+    // After a message: the names of the enumeration whose value a post of the
+    // message refused, with the closest to what was sent.
+    void suggest_enum_names(const std::vector<t_atom>& atoms);
 
     void on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv);
     void on_console(t_object* obj, const char* text);
@@ -196,6 +250,11 @@ private:
 
     std::map<std::string, t_object*> objects_;
     std::vector<std::string> creation_order_;
+    // Names whose `new` failed, with its line, until an object takes them.
+    std::map<std::string, long> failed_creations_;
+    // The enumeration a post of the message being sent said a value is not
+    // of (guarded by print_mutex_: posts may come from the scheduler thread).
+    std::string refused_enum_;
     // Plug-in files tried, by class, with why one could not be loaded.
     std::map<std::string, std::string> load_errors_;
 
@@ -211,6 +270,8 @@ private:
 
     std::atomic<bool> tracing_{false}; // trace lines are printed
     std::unique_ptr<Picture> picture_; // what the run does, for --svg
+    std::unique_ptr<Patches> patches_; // the boxes of the patch lines
+    std::string script_folder_;        // where a patch line's file is found
 };
 
 } // namespace qsim

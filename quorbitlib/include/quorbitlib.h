@@ -167,12 +167,12 @@ QUORBIT_API int32_t Quorbit_enumFromString(const char* name);
 
 /* ---- Channel types ---------------------------------------------------- */
 
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_create(QuorbitHandle* ch);
-QUORBIT_API QuorbitReturnCode QuorbitMotorPositionController_delete(QuorbitHandle* ch);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_create(QuorbitHandle* ch);
-QUORBIT_API QuorbitReturnCode QuorbitLEDArray_delete(QuorbitHandle* ch);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_create(QuorbitHandle* ch);
-QUORBIT_API QuorbitReturnCode QuorbitDataAdapter_delete(QuorbitHandle* ch);
+/* A channel type's create and delete, declared in its own header with its
+ * functions: QUORBIT_CHANNEL_TYPE(Type) declares Type_create(QuorbitHandle* ch)
+ * and Type_delete(QuorbitHandle* ch). */
+#define QUORBIT_CHANNEL_TYPE(type)                                                                 \
+    QUORBIT_API QuorbitReturnCode type##_create(QuorbitHandle* ch);                                \
+    QUORBIT_API QuorbitReturnCode type##_delete(QuorbitHandle* ch);
 
 /* ---- Opening and addressing ------------------------------------------- */
 

@@ -64,6 +64,8 @@
 
 QUORBIT_BEGIN_C
 
+QUORBIT_CHANNEL_TYPE(QuorbitDataAdapter)
+
 /* ---- Properties ---------------------------------------------------------- */
 
 QUORBIT_GET(QuorbitDataAdapter, MaxSendPacketLength, uint32_t)

@@ -15,6 +15,8 @@
 
 QUORBIT_BEGIN_C
 
+QUORBIT_CHANNEL_TYPE(QuorbitLEDArray)
+
 /* The colour of one LED: red, green, blue and white levels from 0 to 255, in
  * this order, 4 bytes with no padding. Arrays of colours are contiguous. */
 typedef struct QuorbitLEDArray_Color {

@@ -28,6 +28,8 @@
 
 QUORBIT_BEGIN_C
 
+QUORBIT_CHANNEL_TYPE(QuorbitMotorPositionController)
+
 /* ---- Properties -------------------------------------------------------- */
 
 /* The data interval and the data rate are two views of one setting: setting

@@ -9,13 +9,15 @@
 namespace qlib {
 namespace {
 
-// The attach of a matched handle, due now; a close or detach before it runs
-// cancels it.
+// The handle holds the device channel from now on; its attach is due now
+// when the device is present (a close or detach before it runs cancels it),
+// else when the device comes.
 void take_device(QuorbitChannel& h, Device& d) {
     d.taken_by = &h;
     h.device = &d;
     h.last_device = &d;
-    schedule_attach(h);
+    if (d.present)
+        schedule_attach(h);
 }
 
 // Drops the handle's claim on its device: a delivered attach turns into a
@@ -29,6 +31,8 @@ void leave_device(QuorbitChannel& h) {
         h.attach_pending = false;
     }
 }
+
+} // namespace
 
 QuorbitReturnCode create_channel(std::string_view function, ChannelType type, QuorbitHandle* ch) {
     if (auto rc = enter(function))
@@ -74,6 +78,8 @@ QuorbitReturnCode delete_channel(std::string_view function, QuorbitHandle* ch) {
     return QUORBIT_OK;
 }
 
+namespace {
+
 template <typename Fn>
 QuorbitReturnCode set_handler(std::string_view function, QuorbitHandle ch,
                               Handler<Fn> QuorbitChannel::*slot, Fn fn, void* ctx) {
@@ -97,11 +103,10 @@ ChannelAccess check_channel(const Call& call, QuorbitHandle ch, const void* out,
         a.code = fail(QUORBIT_EINVALID, "the handle is not a live channel handle");
         return a;
     }
-    if (call.type && *call.type != h->type) {
-        a.code =
-            fail(QUORBIT_EWRONGDEVICE, std::string(call.function) + " takes a " +
-                                           channel_type_info(*call.type).name + " handle, not a " +
-                                           channel_type_info(h->type).name + " handle");
+    if (call.prefix != common_prefix && call.prefix != h->type->name) {
+        a.code = fail(QUORBIT_EWRONGDEVICE, std::string(call.function) + " takes a " +
+                                                std::string(call.prefix) + " handle, not a " +
+                                                h->type->name + " handle");
         return a;
     }
     if (has_out && !out) {
@@ -118,11 +123,6 @@ ChannelAccess check_channel(const Call& call, QuorbitHandle ch, const void* out,
     return a;
 }
 
-Call call_of(std::string_view function) {
-    const ChannelTypeInfo* type = channel_type_of_function(function);
-    return {function, type ? std::optional(type->type) : std::nullopt};
-}
-
 } // namespace
 
 ChannelAccess access(const Call& call, QuorbitHandle ch, Needs needs) {
@@ -134,11 +134,11 @@ ChannelAccess access(const Call& call, QuorbitHandle ch, const void* out, Needs 
 }
 
 ChannelAccess access(std::string_view function, QuorbitHandle ch, Needs needs) {
-    return check_channel(call_of(function), ch, nullptr, false, needs);
+    return check_channel(call_named(function), ch, nullptr, false, needs);
 }
 
 ChannelAccess access(std::string_view function, QuorbitHandle ch, const void* out, Needs needs) {
-    return check_channel(call_of(function), ch, out, true, needs);
+    return check_channel(call_named(function), ch, out, true, needs);
 }
 
 bool addressing_matches(const QuorbitChannel& h, const Device& d) {
@@ -167,7 +167,7 @@ void match_waiting() {
     });
     for (QuorbitChannel* h : waiting)
         for (Device& d : rig().devices)
-            if (d.present && !d.taken_by && addressing_matches(*h, d)) {
+            if (!d.taken_by && addressing_matches(*h, d)) {
                 take_device(*h, d);
                 break;
             }
@@ -195,8 +195,14 @@ void detach_device(Device& d) {
     d.present = false;
     if (QuorbitChannel* h = d.taken_by) {
         leave_device(*h);
-        release_device(*h);
+        stop_motion(*h);
     }
+}
+
+void attach_device(Device& d) {
+    d.present = true;
+    if (QuorbitChannel* h = d.taken_by; h && !h->attached && !h->attach_pending)
+        schedule_attach(*h);
 }
 
 void schedule_attach(QuorbitChannel& h) {
@@ -286,28 +292,7 @@ QuorbitReturnCode set_value_handler(const Call& call, QuorbitHandle ch, std::str
 
 } // namespace qlib
 
-using qlib::ChannelType;
-
 extern "C" {
-
-QLIB_FUNCTION(QuorbitMotorPositionController_create)(QuorbitHandle* ch) {
-    return qlib::create_channel(__func__, ChannelType::motor_position_controller, ch);
-}
-QLIB_FUNCTION(QuorbitMotorPositionController_delete)(QuorbitHandle* ch) {
-    return qlib::delete_channel(__func__, ch);
-}
-QLIB_FUNCTION(QuorbitLEDArray_create)(QuorbitHandle* ch) {
-    return qlib::create_channel(__func__, ChannelType::led_array, ch);
-}
-QLIB_FUNCTION(QuorbitLEDArray_delete)(QuorbitHandle* ch) {
-    return qlib::delete_channel(__func__, ch);
-}
-QLIB_FUNCTION(QuorbitDataAdapter_create)(QuorbitHandle* ch) {
-    return qlib::create_channel(__func__, ChannelType::data_adapter, ch);
-}
-QLIB_FUNCTION(QuorbitDataAdapter_delete)(QuorbitHandle* ch) {
-    return qlib::delete_channel(__func__, ch);
-}
 
 QLIB_FUNCTION(Quorbit_open)(QuorbitHandle ch) {
     qlib::ChannelAccess a = qlib::begin(Quorbit_open_call, ch, qlib::Needs::handle);

@@ -1,6 +1,7 @@
 // The library-wide part: the channel types, the calling thread's last error,
 // the call gate (trace hook, injected failures, the registry of function
 // names), the create hook and the library-wide functions.
+#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <cmath>
@@ -8,29 +9,14 @@
 #include <memory>
 #include <set>
 
-#include "dataadapter_table.h"
-#include "ledarray_table.h"
-#include "motor_table.h"
+#include "property_rows.h"
 
 namespace qlib {
 namespace {
 
-const std::vector<ChannelTypeInfo>& channel_types() {
-    static const std::vector<ChannelTypeInfo> types = {
-        {ChannelType::motor_position_controller, "QuorbitMotorPositionController",
-         CHANNEL_CLASS_MOTOR_POSITION_CONTROLLER, QuorbitMotorPositionController_rows,
-         QuorbitMotorPositionController_events},
-        {ChannelType::led_array,
-         "QuorbitLEDArray",
-         CHANNEL_CLASS_LED_ARRAY,
-         QuorbitLEDArray_rows,
-         {}},
-        {ChannelType::data_adapter,
-         "QuorbitDataAdapter",
-         CHANNEL_CLASS_DATA_ADAPTER,
-         QuorbitDataAdapter_rows,
-         {}},
-    };
+// The channel types, filled by their entries' registrations at load.
+std::vector<ChannelType>& type_registry() {
+    static std::vector<ChannelType> types;
     return types;
 }
 
@@ -126,19 +112,28 @@ bool inject(std::string_view function, int32_t code, std::optional<std::string> 
 
 } // namespace
 
-const ChannelTypeInfo& channel_type_info(ChannelType type) {
-    for (const ChannelTypeInfo& info : channel_types())
-        if (info.type == type)
-            return info;
-    return channel_types().front();
+ChannelTypeRegistration::ChannelTypeRegistration(const ChannelTypeInfo& type) {
+    std::vector<ChannelType>& types = type_registry();
+    types.insert(std::upper_bound(types.begin(), types.end(), &type,
+                                  [](ChannelType a, ChannelType b) {
+                                      return a->channel_class < b->channel_class;
+                                  }),
+                 &type);
 }
 
-const ChannelTypeInfo* channel_type_of_function(std::string_view function) {
-    const std::string_view prefix = function.substr(0, function.find('_'));
-    for (const ChannelTypeInfo& info : channel_types())
-        if (prefix == info.name)
-            return &info;
+const std::vector<ChannelType>& channel_types() {
+    return type_registry();
+}
+
+ChannelType channel_type_named(std::string_view prefix) {
+    for (ChannelType type : channel_types())
+        if (prefix == type->name)
+            return type;
     return nullptr;
+}
+
+ChannelType channel_type_of_function(std::string_view function) {
+    return channel_type_named(function.substr(0, function.find('_')));
 }
 
 LibraryFunction::LibraryFunction(std::string_view name) {

@@ -1,5 +1,5 @@
 // The simulated data adapter channel's functions: its property table written
-// out, and the packet and I2C calls, whose checks are here and whose effect
+// out, its entry, and the packet and I2C calls, whose checks are here and whose effect
 // is the peripherals' model (model_dataadapter.cpp).
 #include <algorithm>
 #include <cctype>
@@ -8,6 +8,31 @@
 #include "dataadapter_table.h"
 
 QLIB_PROPERTY_TABLE(QuorbitDataAdapter, QLIB_DATA_ADAPTER_ROWS)
+QLIB_CHANNEL_TYPE(QuorbitDataAdapter, CHANNEL_CLASS_DATA_ADAPTER, {}, DataAdapterState{},
+                  QLIB_ENUM_NAME(ChannelClass, CHANNEL_CLASS_DATA_ADAPTER),
+                  QLIB_ENUM_NAME(DeviceClass, DEVICE_CLASS_ADAPTER),
+                  QLIB_ENUM_NAME(DeviceID, DEVICE_ID_QD3100),
+                  QLIB_ENUM_NAME(DataAdapterFrequency, FREQUENCY_10KHZ),
+                  QLIB_ENUM_NAME(DataAdapterFrequency, FREQUENCY_100KHZ),
+                  QLIB_ENUM_NAME(DataAdapterFrequency, FREQUENCY_400KHZ),
+                  QLIB_ENUM_NAME(DataAdapterFrequency, FREQUENCY_1MHZ),
+                  QLIB_ENUM_NAME(DataAdapterFrequency, FREQUENCY_4MHZ),
+                  QLIB_ENUM_NAME(DataAdapterFrequency, FREQUENCY_8MHZ),
+                  QLIB_ENUM_NAME(DataAdapterSPIMode, SPI_MODE_0),
+                  QLIB_ENUM_NAME(DataAdapterSPIMode, SPI_MODE_1),
+                  QLIB_ENUM_NAME(DataAdapterSPIMode, SPI_MODE_2),
+                  QLIB_ENUM_NAME(DataAdapterSPIMode, SPI_MODE_3),
+                  QLIB_ENUM_NAME(DataAdapterSPIChipSelect, SPI_CHIP_SELECT_ACTIVE_LOW),
+                  QLIB_ENUM_NAME(DataAdapterSPIChipSelect, SPI_CHIP_SELECT_ACTIVE_HIGH),
+                  QLIB_ENUM_NAME(DataAdapterSPIChipSelect, SPI_CHIP_SELECT_FORCE_LOW),
+                  QLIB_ENUM_NAME(DataAdapterSPIChipSelect, SPI_CHIP_SELECT_FORCE_HIGH),
+                  QLIB_ENUM_NAME(DataAdapterEndianness, ENDIANNESS_MSB_FIRST),
+                  QLIB_ENUM_NAME(DataAdapterEndianness, ENDIANNESS_LSB_FIRST),
+                  QLIB_ENUM_NAME(DataAdapterVoltage, DATA_ADAPTER_VOLTAGE_EXTERN),
+                  QLIB_ENUM_NAME(DataAdapterVoltage, DATA_ADAPTER_VOLTAGE_1_8V),
+                  QLIB_ENUM_NAME(DataAdapterVoltage, DATA_ADAPTER_VOLTAGE_2_5V),
+                  QLIB_ENUM_NAME(DataAdapterVoltage, DATA_ADAPTER_VOLTAGE_3_3V),
+                  QLIB_ENUM_NAME(DataAdapterVoltage, DATA_ADAPTER_VOLTAGE_5_0V))
 
 namespace qlib {
 namespace {

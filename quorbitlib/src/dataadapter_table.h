@@ -3,6 +3,10 @@
 // (model_dataadapter.cpp), with library_mutex held.
 #pragma once
 
+#include <array>
+#include <optional>
+#include <vector>
+
 #include "common_table.h"
 
 // clang-format off
@@ -22,6 +26,16 @@
 QLIB_PROPERTY_SLOTS(QuorbitDataAdapter, QLIB_DATA_ADAPTER_ROWS, common_property_count)
 
 namespace qlib {
+
+// The record of the peripherals' model (model_dataadapter.cpp).
+struct DataAdapterState {
+    DataAdapterState() { memory.fill(0xff); }
+
+    std::array<uint8_t, 256> memory; // the I2C memory, erased on a new device
+    uint8_t pointer = 0;             // its register pointer: wraps from 255 to 0 by its type
+    std::optional<std::vector<uint8_t>> response; // the next read's response ("sim respond")
+    size_t over_report = 0; // bytes the next reported read claims beyond the truth
+};
 
 using DataAdapterProperty = QuorbitDataAdapterProperty;
 

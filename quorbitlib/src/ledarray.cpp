@@ -1,9 +1,23 @@
 // The simulated LED array channel's functions: its property table written
-// out, and the LED writes and animations, whose checks are here and whose
-// effect is the LED model's (model_ledarray.cpp).
+// out, its entry (a driver of 1024 LEDs), and the LED writes and animations, whose checks are here
+// and whose effect is the LED model's (model_ledarray.cpp).
 #include "ledarray_table.h"
 
 QLIB_PROPERTY_TABLE(QuorbitLEDArray, QLIB_LED_ARRAY_ROWS)
+QLIB_CHANNEL_TYPE(QuorbitLEDArray, CHANNEL_CLASS_LED_ARRAY, {}, LEDArrayState(1024),
+                  QLIB_ENUM_NAME(ChannelClass, CHANNEL_CLASS_LED_ARRAY),
+                  QLIB_ENUM_NAME(ChannelSubclass, CHANNEL_SUBCLASS_LED_RGBW),
+                  QLIB_ENUM_NAME(DeviceClass, DEVICE_CLASS_LED_DRIVER),
+                  QLIB_ENUM_NAME(DeviceID, DEVICE_ID_QL2100),
+                  QLIB_ENUM_NAME(LEDArrayColorOrder, LED_COLOR_ORDER_RGB),
+                  QLIB_ENUM_NAME(LEDArrayColorOrder, LED_COLOR_ORDER_GRB),
+                  QLIB_ENUM_NAME(LEDArrayColorOrder, LED_COLOR_ORDER_RGBW),
+                  QLIB_ENUM_NAME(LEDArrayColorOrder, LED_COLOR_ORDER_GRBW),
+                  QLIB_ENUM_NAME(LEDArrayAnimationType, LED_ANIMATION_TYPE_FORWARD_SCROLL),
+                  QLIB_ENUM_NAME(LEDArrayAnimationType, LED_ANIMATION_TYPE_REVERSE_SCROLL),
+                  QLIB_ENUM_NAME(LEDArrayAnimationType, LED_ANIMATION_TYPE_RANDOMIZE),
+                  QLIB_ENUM_NAME(LEDArrayAnimationType, LED_ANIMATION_TYPE_FORWARD_SCROLL_MIRROR),
+                  QLIB_ENUM_NAME(LEDArrayAnimationType, LED_ANIMATION_TYPE_REVERSE_SCROLL_MIRROR))
 
 namespace qlib {
 namespace {

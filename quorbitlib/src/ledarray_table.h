@@ -5,6 +5,10 @@
 // 10 s.
 #pragma once
 
+#include <array>
+#include <map>
+#include <vector>
+
 #include "common_table.h"
 
 // clang-format off
@@ -32,6 +36,29 @@
 QLIB_PROPERTY_SLOTS(QuorbitLEDArray, QLIB_LED_ARRAY_ROWS, common_property_count)
 
 namespace qlib {
+
+using Levels = std::array<uint8_t, 4>; // r g b w
+
+struct LEDFade {
+    Levels from{};
+    double start = 0;
+    double duration = 0; // ms; 0: the LED shows its written levels
+};
+
+struct LEDAnimation {
+    std::vector<Levels> pattern;
+    QuorbitLEDArray_Animation record{};
+    double phase_start = 0; // simulated time of its first step
+};
+
+// The record of the LED model (model_ledarray.cpp).
+struct LEDArrayState {
+    explicit LEDArrayState(size_t count) : leds(count), fades(count) {}
+
+    std::vector<Levels> leds;   // the levels direct writes gave each LED
+    std::vector<LEDFade> fades; // one per LED: the way to its written levels
+    std::map<int32_t, LEDAnimation> animations;
+};
 
 using LEDArrayProperty = QuorbitLEDArrayProperty;
 

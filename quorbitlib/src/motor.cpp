@@ -1,10 +1,25 @@
 // The simulated motor position controller channel's functions: its property
-// table and events written out, and the asynchronous target. The motion is
+// table and events written out, its entry, and the asynchronous target. The motion is
 // the model's (model_motor.cpp).
 #include "motor_table.h"
 
 QLIB_PROPERTY_TABLE(QuorbitMotorPositionController, QLIB_MOTOR_ROWS)
 QLIB_EVENT_TABLE(QuorbitMotorPositionController, QLIB_MOTOR_EVENTS)
+QLIB_CHANNEL_TYPE(QuorbitMotorPositionController, CHANNEL_CLASS_MOTOR_POSITION_CONTROLLER,
+                  QuorbitMotorPositionController_events, MotorState{},
+                  QLIB_ENUM_NAME(ChannelClass, CHANNEL_CLASS_MOTOR_POSITION_CONTROLLER),
+                  QLIB_ENUM_NAME(ChannelSubclass, CHANNEL_SUBCLASS_MOTOR_DC),
+                  QLIB_ENUM_NAME(ChannelSubclass, CHANNEL_SUBCLASS_MOTOR_BLDC),
+                  QLIB_ENUM_NAME(DeviceClass, DEVICE_CLASS_MOTOR_CONTROLLER),
+                  QLIB_ENUM_NAME(DeviceID, DEVICE_ID_QM1100), QLIB_ENUM_NAME(FanMode, FAN_MODE_OFF),
+                  QLIB_ENUM_NAME(FanMode, FAN_MODE_ON), QLIB_ENUM_NAME(FanMode, FAN_MODE_AUTO),
+                  QLIB_ENUM_NAME(EncoderIOMode, ENCODER_IO_MODE_PUSH_PULL),
+                  QLIB_ENUM_NAME(EncoderIOMode, ENCODER_IO_MODE_LINE_DRIVER_2K2),
+                  QLIB_ENUM_NAME(EncoderIOMode, ENCODER_IO_MODE_LINE_DRIVER_10K),
+                  QLIB_ENUM_NAME(EncoderIOMode, ENCODER_IO_MODE_OPEN_COLLECTOR_2K2),
+                  QLIB_ENUM_NAME(EncoderIOMode, ENCODER_IO_MODE_OPEN_COLLECTOR_10K),
+                  QLIB_ENUM_NAME(PositionType, POSITION_TYPE_ENCODER),
+                  QLIB_ENUM_NAME(PositionType, POSITION_TYPE_HALL_SENSOR))
 
 extern "C" {
 
@@ -19,8 +34,8 @@ QLIB_FUNCTION(QuorbitMotorPositionController_setTargetPosition_async)
     // The controller takes the target on the library thread, as the
     // synchronous setter does, and the completion reports what it made of it.
     qlib::schedule(a.handle, 0, [ch = a.handle, position, fn, ctx, failure] {
-        static constexpr qlib::Call setter{"QuorbitMotorPositionController_setTargetPosition",
-                                           qlib::ChannelType::motor_position_controller};
+        static constexpr qlib::Call setter =
+            qlib::call_named("QuorbitMotorPositionController_setTargetPosition");
         const qlib::PropertyRow& target =
             qlib::QuorbitMotorPositionController_rows[static_cast<size_t>(
                 qlib::MotorProperty::TargetPosition)];

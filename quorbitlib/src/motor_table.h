@@ -3,9 +3,32 @@
 // model's (model_motor.cpp).
 #pragma once
 
+#include <vector>
+
 #include "common_table.h"
 
 namespace qlib {
+
+// A piece of a planned move: for duration ms from start (ms after the plan's
+// start), constant acceleration acc (units/s²) from position p0 at velocity
+// v0 (units/s).
+struct Segment {
+    double start;
+    double duration;
+    double p0;
+    double v0;
+    double acc;
+};
+
+// The record of the motion model (model_motor.cpp).
+struct MotorState {
+    bool moving = false;   // a move runs, or its end is still to be reported
+    double plan_start = 0; // simulated ms
+    std::vector<Segment> segments;
+    double final_position = 0; // where the plan ends, at rest
+    double origin = 0;         // the reported position when the plan began
+    uint64_t report = 0;       // the pending report on the dispatcher, 0 for none
+};
 
 // What the model makes of a new value, with the lock held.
 void motor_data_interval_set(ChannelAccess& a); // the rate follows; the next report moves
@@ -83,4 +106,5 @@ namespace qlib {
 extern const std::span<const EventRow> QuorbitMotorPositionController_events;
 inline constexpr size_t motor_event_count = 0 QLIB_MOTOR_EVENTS(QLIB_EVENT_ONE, P);
 using MotorProperty = QuorbitMotorPositionControllerProperty;
+extern const ChannelTypeInfo QuorbitMotorPositionController_type;
 } // namespace qlib

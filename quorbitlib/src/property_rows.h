@@ -220,14 +220,14 @@ QuorbitReturnCode set_addressing(const Call& call, QuorbitHandle ch, int32_t v,
 #define QLIB_GETTER(P, Name, Type, get_function)                                                   \
     const qlib::LibraryFunction P##_get##Name##_entry{#P "_get" #Name};                            \
     QUORBIT_API QuorbitReturnCode P##_get##Name(QuorbitHandle ch, qlib::CType<Type>* out) {        \
-        static constexpr qlib::Call call{#P "_get" #Name, qlib::channel_type_of_prefix(#P)};       \
+        static constexpr qlib::Call call{#P "_get" #Name, #P};                                     \
         return get_function(call, ch, out, qlib::P##_rows[QLIB_ROW_INDEX(P, Name)]);               \
     }
 
 #define QLIB_SETTER(P, Name, Type, set_function)                                                   \
     const qlib::LibraryFunction P##_set##Name##_entry{#P "_set" #Name};                            \
     QUORBIT_API QuorbitReturnCode P##_set##Name(QuorbitHandle ch, qlib::CType<Type> v) {           \
-        static constexpr qlib::Call call{#P "_set" #Name, qlib::channel_type_of_prefix(#P)};       \
+        static constexpr qlib::Call call{#P "_set" #Name, #P};                                     \
         return set_function(call, ch, v, qlib::P##_rows[QLIB_ROW_INDEX(P, Name)]);                 \
     }
 
@@ -278,8 +278,7 @@ QuorbitReturnCode set_addressing(const Call& call, QuorbitHandle ch, int32_t v,
     const qlib::LibraryFunction P##_setOn##Event##Handler_entry{#P "_setOn" #Event "Handler"};     \
     QUORBIT_API QuorbitReturnCode P##_setOn##Event##Handler(                                       \
         QuorbitHandle ch, Quorbit_OnValueCallback fn, void* ctx) {                                 \
-        static constexpr qlib::Call call{#P "_setOn" #Event "Handler",                             \
-                                         qlib::channel_type_of_prefix(#P)};                        \
+        static constexpr qlib::Call call{#P "_setOn" #Event "Handler", #P};                        \
         return qlib::set_value_handler(call, ch, #Event, fn, ctx);                                 \
     }
 
@@ -293,3 +292,34 @@ QuorbitReturnCode set_addressing(const Call& call, QuorbitHandle ch, int32_t v,
     extern "C" {                                                                                   \
     EVENTS(QLIB_EVENT_FUNCTION, P)                                                                 \
     }
+
+// A channel type's entry, after its tables in its source file: the channel
+// class, the span of its value events ({} for none), the expression of the
+// state record a device channel of the type starts with, and the enumeration
+// values that are the type's own, each QLIB_ENUM_NAME(Type, ENUMERATOR). It
+// writes the type's description P##_type, adds it to the library's channel
+// types, and writes P_create and P_delete.
+//
+//     QLIB_CHANNEL_TYPE(QuorbitLEDArray, CHANNEL_CLASS_LED_ARRAY, {}, LEDArrayState(1024),
+//                       QLIB_ENUM_NAME(ChannelClass, CHANNEL_CLASS_LED_ARRAY), ...)
+// clang-format off
+#define QLIB_ENUM_NAME(Type, enumerator) qlib::EnumName{#Type, #enumerator, enumerator}
+
+#define QLIB_CHANNEL_TYPE(P, ChannelClass, Events, State, ...)                                     \
+    namespace qlib {                                                                               \
+    namespace {                                                                                    \
+    constexpr EnumName P##_enum_names[] = {__VA_ARGS__};                                           \
+    }                                                                                              \
+    const ChannelTypeInfo P##_type{#P, ChannelClass, P##_rows, Events, P##_enum_names,             \
+                                   [] { return std::any(State); }};                                \
+    const ChannelTypeRegistration P##_registration{P##_type};                                      \
+    }                                                                                              \
+    extern "C" {                                                                                   \
+    QLIB_FUNCTION(P##_create)(QuorbitHandle* ch) {                                                 \
+        return qlib::create_channel(#P "_create", &qlib::P##_type, ch);                            \
+    }                                                                                              \
+    QLIB_FUNCTION(P##_delete)(QuorbitHandle* ch) {                                                 \
+        return qlib::delete_channel(#P "_delete", ch);                                             \
+    }                                                                                              \
+    }
+// clang-format on

@@ -1,53 +1,49 @@
-// The simulated rig: one six-port hub holding one device channel of each
-// channel type, their default properties, and the kinds of value each
+// The simulated rig: by default one six-port hub holding one device channel
+// of each channel type; the device channels a rig file lists in its place
+// (rig_file.cpp); their default properties, and the kinds of value each
 // property takes.
 #include <limits>
 
-#include "sim_core.h"
+#include "common_table.h"
 
 namespace qlib {
 namespace {
 
-constexpr int led_count = 1024;
-
 // The device channels of the rig, in rig order.
 const DeviceRow device_rows[] = {
-    {ChannelType::motor_position_controller, 0, DEVICE_ID_QM1100, DEVICE_CLASS_MOTOR_CONTROLLER,
+    {"QuorbitMotorPositionController", 0, DEVICE_ID_QM1100, DEVICE_CLASS_MOTOR_CONTROLLER,
      "Motor Controller", CHANNEL_SUBCLASS_MOTOR_BLDC, "QM1100_0",
      "Brushless Motor Position Controller", "Motor Position Controller",
      "Motor Position Controller", 112},
-    {ChannelType::led_array, 1, DEVICE_ID_QL2100, DEVICE_CLASS_LED_DRIVER, "LED Driver",
+    {"QuorbitLEDArray", 1, DEVICE_ID_QL2100, DEVICE_CLASS_LED_DRIVER, "LED Driver",
      CHANNEL_SUBCLASS_LED_RGBW, "QL2100_0", "RGBW LED Array Driver", "LED Array", "LED Array", 105},
-    {ChannelType::data_adapter, 2, DEVICE_ID_QD3100, DEVICE_CLASS_ADAPTER, "Adapter",
+    {"QuorbitDataAdapter", 2, DEVICE_ID_QD3100, DEVICE_CLASS_ADAPTER, "Adapter",
      CHANNEL_SUBCLASS_NONE, "QD3100_0", "SPI and I2C Data Adapter", "Data Adapter", "Data Adapter",
      101},
 };
 
-std::vector<Property> default_properties(const DeviceRow& row) {
+std::vector<Property> default_properties(const DeviceRow& row, ChannelType type) {
     std::vector<Property> properties;
-    for (const PropertyRow* property : layout(row.type))
+    for (const PropertyRow* property : layout(type))
         properties.push_back(property->initial(row));
     return properties;
 }
 
-ChannelState initial_state(ChannelType type) {
-    switch (type) {
-    case ChannelType::motor_position_controller:
-        return MotorState{};
-    case ChannelType::led_array:
-        return LEDArrayState(led_count);
-    case ChannelType::data_adapter:
-        return DataAdapterState{};
-    }
-    return MotorState{};
+const DeviceRow& default_row(ChannelType type) {
+    for (const DeviceRow& row : device_rows)
+        if (channel_type_named(row.type) == type)
+            return row;
+    return device_rows[0];
 }
 
-void restore_defaults(Device& d, const DeviceRow& row) {
-    d.type = row.type;
-    d.properties = default_properties(row);
-    d.present = true;
-    d.taken_by = nullptr;
-    d.state = initial_state(row.type);
+// The default rig: each row's channel, at serial number 682145 and channel 0
+// (the common properties' defaults) and attached.
+std::vector<Device> default_devices() {
+    std::vector<Device> devices;
+    for (const DeviceRow& row : device_rows)
+        devices.push_back(
+            make_device({channel_type_named(row.type), 682145, row.hub_port, 0, true}));
+    return devices;
 }
 
 Property integer_property(int64_t value, int64_t min, int64_t max) {
@@ -106,21 +102,32 @@ std::mutex& library_mutex() {
     return *mutex;
 }
 
+Device make_device(const RigChannel& channel) {
+    DeviceRow row = default_row(channel.type);
+    row.hub_port = channel.hub_port;
+    Device d{channel.type, default_properties(row, channel.type), channel.present, nullptr,
+             channel.type->initial_state()};
+    using enum QuorbitProperty;
+    d.value(DeviceSerialNumber).i = channel.serial_number;
+    d.value(Channel).i = channel.channel;
+    return d;
+}
+
 Rig& rig() {
     static Rig* built = [] {
         auto* r = new Rig; // never destroyed, like the lock
-        r->devices.resize(std::size(device_rows));
-        for (size_t i = 0; i < std::size(device_rows); ++i)
-            restore_defaults(r->devices[i], device_rows[i]);
+        r->devices = default_devices();
         return r;
     }();
+    static const bool found_at_load_used = [] {
+        use_rig_found_at_load(*built);
+        return true;
+    }();
+    (void)found_at_load_used;
     return *built;
 }
 
-void reset_rig() {
-    Rig& r = rig();
-    for (size_t i = 0; i < std::size(device_rows); ++i)
-        restore_defaults(r.devices[i], device_rows[i]);
+void replace_rig(Rig& r, std::vector<Device> devices) {
     for (QuorbitChannel* h : r.handles) {
         h->open = false;
         h->attached = false;
@@ -128,6 +135,13 @@ void reset_rig() {
         h->device = nullptr;
         h->last_device = nullptr;
     }
+    r.devices = std::move(devices);
+}
+
+void reset_rig() {
+    Rig& r = rig();
+    replace_rig(r, default_devices());
+    clear_rig_status();
     r.ranges = true;
 }
 
@@ -137,17 +151,17 @@ QuorbitChannel* live_handle(QuorbitHandle ch) {
 
 const std::vector<const PropertyRow*>& layout(ChannelType type) {
     static const auto layouts = [] {
-        std::array<std::vector<const PropertyRow*>, std::size(device_rows)> built;
-        for (const DeviceRow& device : device_rows) {
-            auto& rows = built[static_cast<size_t>(device.type)];
+        std::map<ChannelType, std::vector<const PropertyRow*>> built;
+        for (ChannelType t : channel_types()) {
+            auto& rows = built[t];
             for (const PropertyRow& row : Quorbit_rows)
                 rows.push_back(&row);
-            for (const PropertyRow& row : channel_type_info(device.type).rows)
+            for (const PropertyRow& row : t->rows)
                 rows.push_back(&row);
         }
         return built;
     }();
-    return layouts[static_cast<size_t>(type)];
+    return layouts.at(type);
 }
 
 const PropertyRow* find_row(ChannelType type, std::string_view name) {
@@ -158,8 +172,7 @@ const PropertyRow* find_row(ChannelType type, std::string_view name) {
 }
 
 std::string no_such_property(ChannelType type, std::string_view name) {
-    return std::string(channel_type_info(type).name) + " channel has no property " +
-           std::string(name);
+    return std::string(type->name) + " channel has no property " + std::string(name);
 }
 
 std::string assign_input(Property& p, std::string_view name, const qlib::Input& in) {

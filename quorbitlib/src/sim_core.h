@@ -3,11 +3,12 @@
 // gate every public function passes (trace, injected failure), the checks of
 // channel calls and the dispatcher. The property rows that write most public
 // functions are in property_rows.h; each channel type's table is in its
-// *_table.h, its device model in its model_*.cpp, and the model's state in
-// channel_state.h.
+// *_table.h with the record of its model's state, its device model in its
+// model_*.cpp, and its entry (QLIB_CHANNEL_TYPE) in its own source file.
 #pragma once
 
 #include <algorithm>
+#include <any>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -22,7 +23,6 @@
 #include <utility>
 #include <vector>
 
-#include "channel_state.h"
 #include "quorbitlib.h"
 #include "quorbitsim.h"
 
@@ -32,8 +32,6 @@ using qlib::TraceArg;
 using qlib::Value;
 
 // ---- Channel types ----------------------------------------------------------
-
-enum class ChannelType { motor_position_controller, led_array, data_adapter };
 
 // Where a property's value is kept in its device channel: the common table's
 // properties first, then the channel type's own (property_rows.h).
@@ -50,31 +48,51 @@ struct EventRow {
     std::string_view unit;          // "position units"; empty for a plain number
 };
 
+// A value of one of the library's enumerations and its name.
+struct EnumName {
+    const char* type; // "ChannelClass"
+    const char* name; // "CHANNEL_CLASS_LED_ARRAY"
+    int32_t value;
+};
+
+// A channel type, as its entry (QLIB_CHANNEL_TYPE, property_rows.h) gives it
+// beside its property rows: the prefix of its functions, its channel class,
+// its rows and events, the enumeration values that are its own (its channel
+// class, device class and device, its enumerations) and the state record a
+// device channel of the type starts with.
 struct ChannelTypeInfo {
-    ChannelType type;
     const char* name; // the prefix of the type's functions: "QuorbitLEDArray"
     Quorbit_ChannelClass channel_class;
     std::span<const PropertyRow> rows; // its own properties, after the common ones
     std::span<const EventRow> events;  // value events its handles take handlers for
+    std::span<const EnumName> enum_names;
+    std::any (*initial_state)(); // the record of its model, made anew at a reset
 };
 
-const ChannelTypeInfo& channel_type_info(ChannelType type);
+// A channel type is its entry.
+using ChannelType = const ChannelTypeInfo*;
+
+// Adds the entry to the library's channel types, at load.
+struct ChannelTypeRegistration {
+    explicit ChannelTypeRegistration(const ChannelTypeInfo& type);
+};
+
+// The channel types, in order of their channel class.
+const std::vector<ChannelType>& channel_types();
+inline const ChannelTypeInfo& channel_type_info(ChannelType type) {
+    return *type;
+}
+// The channel type whose functions begin with the prefix ("QuorbitLEDArray");
+// NULL for none.
+ChannelType channel_type_named(std::string_view prefix);
 // The channel type whose functions begin with the prefix of function
 // ("QuorbitLEDArray_delete"); none for the common Quorbit_ functions.
-const ChannelTypeInfo* channel_type_of_function(std::string_view function);
-// The channel type whose functions carry the prefix ("QuorbitLEDArray"),
-// known when the function is compiled.
-constexpr std::optional<ChannelType> channel_type_of_prefix(std::string_view prefix) {
-    if (prefix == "QuorbitMotorPositionController")
-        return ChannelType::motor_position_controller;
-    if (prefix == "QuorbitLEDArray")
-        return ChannelType::led_array;
-    if (prefix == "QuorbitDataAdapter")
-        return ChannelType::data_adapter;
-    return std::nullopt;
-}
+ChannelType channel_type_of_function(std::string_view function);
 // The event of the channel type by name; NULL when it has none.
 const EventRow* find_event(const ChannelTypeInfo& type, std::string_view event);
+
+// The prefix of the functions every channel type has.
+inline constexpr std::string_view common_prefix = "Quorbit";
 
 // ---- Enumerations -------------------------------------------------------------
 
@@ -95,17 +113,17 @@ struct LibraryFunction {
 bool is_library_function(std::string_view function);
 
 // What a channel call needs to know of the function it serves: its name, for
-// the trace, injected failures and refusals, and the channel type whose
-// handles it takes (none for the common Quorbit_ functions).
+// the trace, injected failures and refusals, and the prefix of the channel
+// type whose handles it takes (common_prefix: any channel type's).
 struct Call {
     std::string_view function;
-    std::optional<ChannelType> type;
+    std::string_view prefix;
 };
 
 // The call of the library function of that name, its type known from the
 // name's prefix, as QLIB_FUNCTION makes it once per function.
 constexpr Call call_named(std::string_view function) {
-    return {function, channel_type_of_prefix(function.substr(0, function.find('_')))};
+    return {function, function.substr(0, function.find('_'))};
 }
 
 // ---- Properties -------------------------------------------------------------
@@ -152,7 +170,7 @@ struct Device {
     std::vector<Property> properties; // by slot (property_rows.h)
     bool present = true;
     QuorbitChannel* taken_by = nullptr; // the handle it is matched with
-    ChannelState state;                 // the record of its channel type (channel_state.h)
+    std::any state; // the record of its channel type's model (ChannelTypeInfo::initial_state)
 
     template <typename E> Value& value(E property) { return properties[slot(property)].value; }
     template <typename E> const Value& value(E property) const {
@@ -162,16 +180,16 @@ struct Device {
 
 // The record of the device's channel type: State is the record of d.type.
 template <typename State> State& state_of(Device& d) {
-    return std::get<State>(d.state);
+    return std::any_cast<State&>(d.state);
 }
 template <typename State> const State& state_of(const Device& d) {
-    return std::get<State>(d.state);
+    return std::any_cast<const State&>(d.state);
 }
 
 // A device channel of the rig, whose values give the common properties'
 // defaults.
 struct DeviceRow {
-    ChannelType type;
+    const char* type; // its channel type's prefix: "QuorbitLEDArray"
     int32_t hub_port;
     Quorbit_DeviceID device_id;
     Quorbit_DeviceClass device_class;
@@ -183,7 +201,7 @@ struct DeviceRow {
     const char* channel_name;
     int32_t version;
 
-    Quorbit_ChannelClass channel_class() const { return channel_type_info(type).channel_class; }
+    Quorbit_ChannelClass channel_class() const { return channel_type_named(type)->channel_class; }
 };
 
 // LED array: the levels r g b w that LED index shows at the current simulated
@@ -237,6 +255,11 @@ struct QuorbitChannel {
 
 namespace qlib {
 
+// A channel type's create and delete, as its entry writes them: a new handle
+// of the type in *ch; the handle at *ch deleted and *ch made NULL.
+QuorbitReturnCode create_channel(std::string_view function, ChannelType type, QuorbitHandle* ch);
+QuorbitReturnCode delete_channel(std::string_view function, QuorbitHandle* ch);
+
 // The live handles, kept sorted: the test every channel call makes is a
 // binary search over a few cache lines, with no hash to divide.
 class HandleSet {
@@ -271,11 +294,38 @@ struct Rig {
 // The one lock of the library's state, the dispatcher's included. It is never
 // held while a callback, completion or hook runs.
 std::mutex& library_mutex();
-// The rig, built on first use; library_mutex held.
+// The rig, built on first use: the rig file the library found when it was
+// loaded (rig_file.cpp), else the default rig; library_mutex held.
 Rig& rig();
-// Restores every device channel to its defaults; live handles become closed
-// and unmatched. library_mutex held.
+// Restores the default rig, every device channel at its defaults; live
+// handles become closed and unmatched. library_mutex held.
 void reset_rig();
+
+// A device channel of a rig as a rig file gives it: its type, addressing and
+// presence; every other value is its type's default.
+struct RigChannel {
+    ChannelType type;
+    int32_t serial_number;
+    int32_t hub_port;
+    int32_t channel;
+    bool present;
+};
+// A device channel with its type's defaults and the channel's addressing and
+// presence.
+Device make_device(const RigChannel& channel);
+// The devices take the place of the rig's, in their order; live handles
+// become closed and unmatched. library_mutex held.
+void replace_rig(Rig& r, std::vector<Device> devices);
+// The rig file found at load made the rig in use, its events scheduled, or
+// left the default rig with the reason; called once, when the rig is first
+// built (library_mutex held).
+void use_rig_found_at_load(Rig& r);
+// The rig in use is no rig file's any more; library_mutex held.
+void clear_rig_status();
+// Sets the device's property as a host's control sets it: an explanation
+// when refused (no such property, a state of the handle's, a value of the
+// wrong kind), else empty.
+std::string set_device_property(Device& d, std::string_view property, const qlib::Input& v);
 
 // The handle when it is live; library_mutex held.
 QuorbitChannel* live_handle(QuorbitHandle ch);
@@ -295,8 +345,9 @@ bool is_addressing(std::string_view name);
 
 // Class and addressing agree, whatever the device's presence and taker.
 bool addressing_matches(const QuorbitChannel& h, const Device& d);
-// Gives every open handle without a device the first free present device it
-// matches, in the order the handles were opened, and schedules its attach.
+// Gives every open handle without a device the first free device it matches
+// (free: no other handle holds it, whether present or not), in the order the
+// handles were opened, and schedules its attach when the device is present.
 void match_waiting();
 // The handle gives up its device (no detach) and waiting handles match again.
 void release_device(QuorbitChannel& h);
@@ -307,9 +358,11 @@ void stop_motion(QuorbitChannel& h);
 // The device the controls act on for the handle: the one it is attached to or
 // was last matched with, else the first its class and addressing match.
 Device* control_device(QuorbitChannel& h);
-// The device goes absent: its handle loses it (detach or cancelled attach)
-// and waits for a device again.
+// The device goes absent: its handle, which keeps holding it, gets a detach
+// (or its pending attach is cancelled) and its motion stops.
 void detach_device(Device& d);
+// The device is present again: the handle holding it gets its attach.
+void attach_device(Device& d);
 
 // ---- Last error and call gate ---------------------------------------------------
 

@@ -1,9 +1,8 @@
 // The generated documents against what each plug-in registers, as
 // `quorbit-sim --list CLASS` prints it: the reference page and the Markdown
 // page name the same messages, in the same order, with the same argument
-// types, and the same attributes; every description is filled in; the help
-// patch is a patcher whose boxes and lines make sense; the committed Markdown
-// page is the one the generator writes.
+// types, and the same attributes; every description is filled in; the
+// committed Markdown page is the one the generator writes.
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -143,6 +142,20 @@ std::string listing_type(const std::string& page_type) {
     return page_type == "int" ? "long" : page_type;
 }
 
+// Every <digest> element under node, at any depth.
+std::vector<xmlNode*> page_digests(xmlNode* node) {
+    std::vector<xmlNode*> out;
+    for (xmlNode* c = node ? node->children : nullptr; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        if (xmlStrEqual(c->name, reinterpret_cast<const xmlChar*>("digest")))
+            out.push_back(c);
+        for (xmlNode* d : page_digests(c))
+            out.push_back(d);
+    }
+    return out;
+}
+
 struct XmlDoc {
     xmlDoc* doc = nullptr;
     ~XmlDoc() {
@@ -249,14 +262,23 @@ TEST_P(DocsTest, ReferencePageIsWellFormedAndListsWhatTheClassRegisters) {
         std::map<std::string, std::string> properties;
         for (xmlNode* p : xml_children(xml_child(a, "attributelist"), "attribute"))
             properties[xml_attr(p, "name")] = xml_attr(p, "value");
-        if (name != "verbose") {
-            EXPECT_FALSE(properties["label"].empty()) << name;
-        }
+        EXPECT_FALSE(properties["label"].empty()) << name;
         if (name == "ishubport" || name == "remote" || name == "local") {
             EXPECT_EQ(properties["style"], "onoff") << name;
         }
     }
-    EXPECT_EQ(attributes, listing.attributes);
+    // Every attribute but verbose, which the class registers invisible, as
+    // the host's own reference writer leaves such an attribute out.
+    std::vector<Entry> visible;
+    for (const Entry& a : listing.attributes)
+        if (a.name != "verbose")
+            visible.push_back(a);
+    EXPECT_EQ(attributes, visible);
+    EXPECT_EQ(visible.size() + 1, listing.attributes.size());
+
+    // No digest is longer than the host's reference writer keeps.
+    for (xmlNode* digest : page_digests(root))
+        EXPECT_LE(xml_text(digest).size(), 256u) << xml_text(digest);
 
     std::vector<xmlNode*> inlets = xml_children(xml_child(root, "inletlist"), "inlet");
     EXPECT_EQ(inlets.size(), 1u);
@@ -403,130 +425,138 @@ TEST_P(DocsTest, CommittedMarkdownPageIsTheGeneratedOne) {
 
 // ---- The help patch -----------------------------------------------------------------
 
-// The group a message belongs to: a property's getter and setter form one.
-std::string group_of(const std::string& message) {
-    if (message.size() > 3 && (message.starts_with("get") || message.starts_with("set")) &&
-        std::isupper(static_cast<unsigned char>(message[3])))
-        return message.substr(3);
-    return message;
+// The patcher-level keys and values every help patcher of the host carries.
+void expect_help_patcher_keys(const nlohmann::json& patcher, int on_tab, const std::string& where) {
+    const nlohmann::json expected = {
+        {"fileversion", 1},       {"bglocked", 0},         {"openinpresentation", 0},
+        {"default_fontsize", 12}, {"default_fontface", 0}, {"default_fontname", "Arial"},
+        {"gridonopen", 0},        {"gridsize", {15, 15}},  {"gridsnaponopen", 0},
+        {"toolbarvisible", 1},    {"boxanimatetime", 200}, {"showrootpatcherontab", 0},
+        {"showontab", on_tab}};
+    for (const auto& [key, value] : expected.items()) {
+        EXPECT_TRUE(patcher.contains(key) && patcher[key] == value)
+            << where << ": " << key << " is "
+            << (patcher.contains(key) ? patcher[key].dump() : "missing");
+    }
+    ASSERT_TRUE(patcher.contains("rect") && patcher["rect"].is_array() &&
+                patcher["rect"].size() == 4)
+        << where;
 }
 
-TEST_P(DocsTest, HelpPatchShowsEveryMessageGroupTheAttributesAndItsDictionaries) {
+// The help patch: tabs in the host's manner (basic first, one per topic, the
+// reference tab last), none taller than 700 pixels; on the tabs together a
+// message box for every message the class registers, a setter with its
+// value; an attrui for every visible attribute beside the object on the
+// basic tab; boxes that do not hide one another, and lines between boxes
+// of their own tab.
+TEST_P(DocsTest, HelpPatchIsTabbedAndHoldsEveryRegisteredMessage) {
     const Listing listing = list_class(cls());
-    std::set<std::string> registered, groups, attributes;
-    for (const Entry& m : listing.messages) {
-        registered.insert(m.name);
-        groups.insert(group_of(m.name));
-    }
-    for (const Entry& a : listing.attributes)
-        attributes.insert(a.name);
-
     const nlohmann::json help =
         nlohmann::json::parse(read_file(docs_dir + "/help/" + cls() + ".maxhelp"), nullptr, false);
     ASSERT_FALSE(help.is_discarded()) << "not valid JSON";
     ASSERT_TRUE(help.contains("patcher") && help["patcher"].is_object());
-    const nlohmann::json& patcher = help["patcher"];
-    ASSERT_TRUE(patcher.contains("boxes") && patcher["boxes"].is_array());
-    ASSERT_TRUE(patcher.contains("lines") && patcher["lines"].is_array());
+    const nlohmann::json& top = help["patcher"];
+    expect_help_patcher_keys(top, 0, "top patcher");
+    ASSERT_TRUE(top["boxes"].is_array() && top["boxes"].size() >= 3);
+    EXPECT_TRUE(top["lines"].empty());
 
-    struct Box {
-        std::string maxclass, first_word;
-        int inlets, outlets;
-    };
-    std::map<std::string, Box> boxes;
-    std::string object;
-    std::set<std::string> messages, prints, attruis, shown_groups, shown_attributes, dicts,
-        named_dicts;
-    std::vector<std::string> comments;
-    std::vector<std::pair<std::string, std::vector<double>>> clickable; // id, rectangle
-    for (const nlohmann::json& entry : patcher["boxes"]) {
-        ASSERT_TRUE(entry.contains("box"));
-        const nlohmann::json& box = entry["box"];
-        for (const char* key : {"maxclass", "id", "patching_rect", "numinlets", "numoutlets"})
-            ASSERT_TRUE(box.contains(key)) << key << " in " << box.dump();
-        ASSERT_TRUE(box["patching_rect"].is_array() && box["patching_rect"].size() == 4);
-        const std::string id = box["id"].get<std::string>();
-        const std::string maxclass = box["maxclass"].get<std::string>();
-        Box b{maxclass, "", box["numinlets"].get<int>(), box["numoutlets"].get<int>()};
-        if (maxclass != "comment")
-            clickable.emplace_back(id, box["patching_rect"].get<std::vector<double>>());
-        if (maxclass == "attrui") {
-            ASSERT_TRUE(box.contains("attr")) << id;
-            const std::string attr = box["attr"].get<std::string>();
-            EXPECT_TRUE(attributes.count(attr)) << "attrui of " << attr;
-            shown_attributes.insert(attr);
-            attruis.insert(id);
-            EXPECT_TRUE(boxes.emplace(id, b).second) << "two boxes " << id;
-            continue;
+    std::map<std::string, std::set<std::string>> shown; // message -> its texts, on every tab
+    std::set<std::string> attruis;
+    int objects = 0;
+    const std::size_t tabs = top["boxes"].size();
+    for (std::size_t t = 0; t < tabs; t++) {
+        const nlohmann::json& tab = top["boxes"][t]["box"];
+        const std::string text = tab["text"].get<std::string>();
+        ASSERT_TRUE(text.starts_with("p ")) << text;
+        EXPECT_EQ(tab["numinlets"], 0);
+        EXPECT_EQ(tab["numoutlets"], 0);
+        if (t == 0) {
+            EXPECT_EQ(text, "p basic");
+            EXPECT_EQ(tab["varname"], "basic_tab");
         }
-        ASSERT_TRUE(box.contains("text")) << id;
-        const std::vector<std::string> text = words(box["text"].get<std::string>());
-        ASSERT_FALSE(text.empty()) << id;
-        b.first_word = text[0];
-        EXPECT_TRUE(boxes.emplace(id, b).second) << "two boxes " << id;
-        if (maxclass == "newobj") {
-            if (text[0] == cls()) {
-                object = id;
-            } else if (text[0] == "print") {
-                prints.insert(id);
-            } else {
-                ASSERT_EQ(text[0], "dict") << "object " << text[0];
-                ASSERT_GE(text.size(), 2u);
-                EXPECT_TRUE(box.contains("data") && box["data"].is_object()) << "dict " << text[1];
-                dicts.insert(text[1]);
+        if (t + 1 == tabs) {
+            EXPECT_EQ(text, "p ?");
+            EXPECT_EQ(tab["varname"], "q_tab");
+        }
+        ASSERT_TRUE(tab.contains("patcher")) << text;
+        const nlohmann::json& patcher = tab["patcher"];
+        expect_help_patcher_keys(patcher, 1, text);
+        EXPECT_LE(patcher["rect"][3].get<double>(), 700.0) << text;
+
+        std::map<std::string, nlohmann::json> boxes;
+        std::vector<std::pair<std::string, std::vector<double>>> clickable;
+        for (const nlohmann::json& entry : patcher["boxes"]) {
+            const nlohmann::json& box = entry["box"];
+            for (const char* key : {"maxclass", "id", "patching_rect", "numinlets", "numoutlets"})
+                ASSERT_TRUE(box.contains(key)) << key << " in " << box.dump();
+            const std::vector<double> rect = box["patching_rect"].get<std::vector<double>>();
+            ASSERT_EQ(rect.size(), 4u);
+            EXPECT_LE(rect[1] + rect[3], 700.0) << text << ": " << box.dump();
+            const std::string id = box["id"].get<std::string>();
+            EXPECT_TRUE(boxes.emplace(id, box).second) << "two boxes " << id;
+            const std::string maxclass = box["maxclass"].get<std::string>();
+            if (maxclass != "comment")
+                clickable.emplace_back(id, rect);
+            if (maxclass == "attrui") {
+                EXPECT_EQ(t, 0u) << "attrui of " << box["attr"] << " outside the basic tab";
+                attruis.insert(box["attr"].get<std::string>());
             }
-        } else if (maxclass == "message") {
-            EXPECT_TRUE(registered.count(text[0])) << "message " << text[0] << " not registered";
-            messages.insert(id);
-            shown_groups.insert(group_of(text[0]));
-            if (text[0] == "setAnimation" && text.size() >= 3)
-                named_dicts.insert(text.back());
-        } else {
-            EXPECT_EQ(maxclass, "comment") << id;
-            comments.push_back(box["text"].get<std::string>());
+            if (maxclass == "newobj" && box["text"] == cls())
+                objects++;
+            if (maxclass == "newobj" && box["text"].get<std::string>().starts_with("dict ")) {
+                EXPECT_TRUE(box.contains("data") && box["data"].is_object()) << box.dump();
+                EXPECT_EQ(box["saved_object_attributes"]["embed"], 1);
+                EXPECT_EQ(box["saved_object_attributes"]["parameter_enable"], 0);
+            }
+        }
+        for (std::size_t i = 0; i < clickable.size(); i++)
+            for (std::size_t j = i + 1; j < clickable.size(); j++) {
+                const std::vector<double>& a = clickable[i].second;
+                const std::vector<double>& b = clickable[j].second;
+                EXPECT_FALSE(a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] &&
+                             b[1] < a[1] + a[3])
+                    << text << ": " << clickable[i].first << " and " << clickable[j].first
+                    << " overlap";
+            }
+        // A message box that sends somewhere is a message to the object: to
+        // it on the basic tab, through a send on the others.
+        for (const nlohmann::json& entry : patcher["lines"]) {
+            const nlohmann::json& line = entry["patchline"];
+            const std::string from = line["source"][0].get<std::string>();
+            const std::string to = line["destination"][0].get<std::string>();
+            ASSERT_TRUE(boxes.count(from) && boxes.count(to)) << text << ": " << line.dump();
+            EXPECT_LT(line["source"][1].get<int>(), boxes[from]["numoutlets"].get<int>()) << from;
+            EXPECT_LT(line["destination"][1].get<int>(), boxes[to]["numinlets"].get<int>()) << to;
+            const nlohmann::json& target = boxes[to];
+            const bool to_object = target["maxclass"] == "newobj" &&
+                                   (target["text"] == cls() || target["text"] == "s ---in");
+            if (boxes[from]["maxclass"] == "message" && to_object) {
+                const std::string message = boxes[from]["text"].get<std::string>();
+                shown[words(message)[0]].insert(message);
+            }
         }
     }
-    ASSERT_FALSE(object.empty()) << "no " << cls() << " box";
-    // No box hides another: each can be clicked.
-    for (std::size_t i = 0; i < clickable.size(); i++)
-        for (std::size_t j = i + 1; j < clickable.size(); j++) {
-            const std::vector<double>& a = clickable[i].second;
-            const std::vector<double>& b = clickable[j].second;
-            EXPECT_FALSE(a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] &&
-                         b[1] < a[1] + a[3])
-                << clickable[i].first << " and " << clickable[j].first << " overlap";
-        }
-    ASSERT_GE(comments.size(), 2u);
-    EXPECT_TRUE(comments[0].starts_with(cls() + ": ")) << "it opens on what the class is";
-    EXPECT_EQ(shown_groups, groups) << "every message group has a message box";
-    EXPECT_EQ(shown_attributes, attributes) << "every attribute has an attrui box";
-    EXPECT_EQ(attruis.size(), attributes.size());
-    EXPECT_EQ(prints.size(), 2u);
-    for (const std::string& name : named_dicts)
-        EXPECT_TRUE(dicts.count(name)) << "no dict box holds " << name;
+    EXPECT_EQ(objects, 1) << "one object, on the basic tab";
 
-    std::set<std::string> fed;            // boxes wired to the object
-    std::set<int> object_outlets_printed; // the object's outlets wired to a print box
-    for (const nlohmann::json& entry : patcher["lines"]) {
-        ASSERT_TRUE(entry.contains("patchline"));
-        const nlohmann::json& line = entry["patchline"];
-        const std::string from = line["source"][0].get<std::string>();
-        const int outlet = line["source"][1].get<int>();
-        const std::string to = line["destination"][0].get<std::string>();
-        const int inlet = line["destination"][1].get<int>();
-        ASSERT_TRUE(boxes.count(from)) << "line from a missing box " << from;
-        ASSERT_TRUE(boxes.count(to)) << "line to a missing box " << to;
-        EXPECT_LT(outlet, boxes[from].outlets) << from;
-        EXPECT_LT(inlet, boxes[to].inlets) << to;
-        if (to == object)
-            fed.insert(from);
-        if (from == object && prints.count(to))
-            object_outlets_printed.insert(outlet);
+    std::set<std::string> registered;
+    for (const Entry& m : listing.messages) {
+        registered.insert(m.name);
+        ASSERT_TRUE(shown.count(m.name)) << m.name << " has no message box";
+        if (!m.types.empty()) {
+            // A message with arguments has a box that gives them.
+            bool given = false;
+            for (const std::string& text : shown[m.name])
+                given = given || words(text).size() > 1;
+            EXPECT_TRUE(given) << m.name << " has no message box with its arguments";
+        }
     }
-    std::set<std::string> feeders = messages;
-    feeders.insert(attruis.begin(), attruis.end());
-    EXPECT_EQ(fed, feeders) << "every message and attrui box is wired to the object";
-    EXPECT_EQ(object_outlets_printed, (std::set<int>{0, 1}));
+    for (const auto& [name, texts] : shown)
+        EXPECT_TRUE(registered.count(name)) << "message " << name << " is not registered";
+    std::set<std::string> visible;
+    for (const Entry& a : listing.attributes)
+        if (a.name != "verbose")
+            visible.insert(a.name);
+    EXPECT_EQ(attruis, visible) << "an attrui for every visible attribute, none for verbose";
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, DocsTest, ::testing::ValuesIn(classes));

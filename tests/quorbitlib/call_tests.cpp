@@ -200,13 +200,15 @@ TEST_F(CallTest, CreateAndDeleteCanBeMadeToFail) {
     }
 }
 
-// The functions the public headers declare that return a code, written out
-// or as a property's accessors (QUORBIT_GET, QUORBIT_SET, QUORBIT_GET_SET at
-// the start of a line): the ones fail_next and fail_always must take.
+// The functions the public headers declare that return a code, written out,
+// as a property's accessors (QUORBIT_GET, QUORBIT_SET, QUORBIT_GET_SET at
+// the start of a line) or as a channel type's create and delete
+// (QUORBIT_CHANNEL_TYPE): the ones fail_next and fail_always must take.
 std::set<std::string> declared_functions() {
     std::set<std::string> names;
     const std::regex declaration(R"(QUORBIT_API\s+QuorbitReturnCode\s+(\w+)\s*\()");
     const std::regex accessors(R"((?:^|\n)QUORBIT_(GET_SET|GET|SET)\((\w+), (\w+),)");
+    const std::regex channel_type(R"((?:^|\n)QUORBIT_CHANNEL_TYPE\((\w+)\))");
     for (const auto& entry : std::filesystem::directory_iterator(QUORBITLIB_INCLUDE_DIR)) {
         const std::string file = entry.path().filename().string();
         if (!file.starts_with("quorbitlib") || entry.path().extension() != ".h")
@@ -215,6 +217,11 @@ std::set<std::string> declared_functions() {
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         for (std::sregex_iterator it(text.begin(), text.end(), declaration), end; it != end; ++it)
             names.insert((*it)[1]);
+        for (std::sregex_iterator it(text.begin(), text.end(), channel_type), end; it != end;
+             ++it) {
+            names.insert(std::string((*it)[1]) + "_create");
+            names.insert(std::string((*it)[1]) + "_delete");
+        }
         for (std::sregex_iterator it(text.begin(), text.end(), accessors), end; it != end; ++it) {
             const std::string kind = (*it)[1], type = (*it)[2], name = (*it)[3];
             if (kind != "SET")

@@ -3,8 +3,10 @@
 // errors, and deleting handles while the library may still call back.
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
 #include <unordered_set>
@@ -28,11 +30,19 @@ int32_t is_open(QuorbitHandle h) {
     return value;
 }
 
-TEST_F(ChannelTest, RigHoldsOneAttachedChannelOfEachClassOnOneHub) {
-    EXPECT_EQ(qlib::rig_lines(),
-              (Seen{"QuorbitMotorPositionController serial 682145 hubport 0 channel 0 attached",
-                    "QuorbitLEDArray serial 682145 hubport 1 channel 0 attached",
-                    "QuorbitDataAdapter serial 682145 hubport 2 channel 0 attached"}));
+// Each device channel of the rig sits on a port of its own of the one hub,
+// and each channel type the fixture knows has its channel on its port.
+TEST_F(ChannelTest, RigHoldsAttachedChannelsOnPortsOfOneHub) {
+    const Seen lines = qlib::rig_lines();
+    const std::regex line(R"((\w+) serial 682145 hubport (\d+) channel 0 attached)");
+    std::map<int, std::string> by_port;
+    for (const std::string& l : lines) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(l, m, line)) << l;
+        EXPECT_TRUE(by_port.emplace(std::stoi(m[2]), m[1]).second) << "two on one port: " << l;
+    }
+    for (const ChannelKind& kind : channel_kinds)
+        EXPECT_EQ(by_port[kind.hub_port], kind.name);
 }
 
 TEST_P(EachChannelType, OpenReturnsAtOnceAndTheAttachFollowsOnALibraryThread) {
@@ -601,6 +611,46 @@ TEST_F(ChannelTest, StressCyclesOnTheLibraryThread) {
     EXPECT_EQ(driver.errors, std::vector<int32_t>(size_t(driver.cycles / 2), 1));
     EXPECT_EQ(driver.live.late(), 0);
     EXPECT_EQ(QuorbitDataAdapter_delete(&driver.handle), QUORBIT_OK);
+}
+
+} // namespace
+
+namespace {
+
+// The table of a channel type as a host reads it: the rig's values, the
+// bounds a setter is checked against (another property's, where its row
+// says so), the yes-or-no and addressing rows; nothing for an unknown type.
+TEST_F(ChannelTest, ChannelPropertiesGiveEachRowsValueAndBounds) {
+    auto find = [](const std::vector<qlib::PropertyInfo>& rows, std::string_view name) {
+        for (const qlib::PropertyInfo& p : rows)
+            if (p.name == name)
+                return p;
+        ADD_FAILURE() << "no row " << name;
+        return qlib::PropertyInfo{};
+    };
+    const std::vector<qlib::PropertyInfo> led = qlib::channel_properties("QuorbitLEDArray");
+    const qlib::PropertyInfo gamma = find(led, "Gamma");
+    EXPECT_EQ(gamma.value.real, 2.2);
+    ASSERT_TRUE(gamma.min && gamma.max);
+    EXPECT_EQ(gamma.min->i, 1);
+    EXPECT_EQ(gamma.max->i, 5);
+    EXPECT_FALSE(gamma.yes_no || gamma.addressing);
+    const qlib::PropertyInfo port = find(led, "HubPort");
+    EXPECT_TRUE(port.addressing);
+    EXPECT_EQ(port.value.i, 1);
+    EXPECT_FALSE(port.min || port.max);
+    EXPECT_TRUE(find(led, "PowerEnabled").yes_no);
+    EXPECT_EQ(find(led, "ColorOrder").value.text, "LED_COLOR_ORDER_GRBW");
+    EXPECT_EQ(led.front().name, "ChannelClass"); // the common rows first
+
+    const qlib::PropertyInfo target =
+        find(qlib::channel_properties("QuorbitMotorPositionController"), "TargetPosition");
+    ASSERT_TRUE(target.min && target.max);
+    EXPECT_EQ(target.min->real, -1000000.0);
+    EXPECT_EQ(target.max->real, 1000000.0);
+
+    EXPECT_TRUE(qlib::channel_properties("QuorbitLED").empty());
+    EXPECT_TRUE(qlib::channel_properties("").empty());
 }
 
 } // namespace

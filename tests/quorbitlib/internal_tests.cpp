@@ -34,8 +34,7 @@ QuorbitReturnCode QuorbitMotorPositionController_setOnTestHandler(QuorbitHandle 
                                                                   const char* event,
                                                                   Quorbit_OnValueCallback fn,
                                                                   void* ctx) {
-    return qlib::set_value_handler({__func__, qlib::ChannelType::motor_position_controller}, ch,
-                                   event, fn, ctx);
+    return qlib::set_value_handler(qlib::call_named(__func__), ch, event, fn, ctx);
 }
 
 const qlib::LibraryFunction test_functions[] = {
@@ -411,8 +410,8 @@ TEST_F(InternalTest, ATypesOwnStateStartsAnewAtReset) {
 // Every row's slot is its own: the common rows fill the first slots of every
 // layout, and each type's rows follow, each at the index its slot names.
 TEST_F(InternalTest, EveryRowSitsAtItsSlotInTheLayout) {
-    for (qlib::ChannelType type : {qlib::ChannelType::motor_position_controller,
-                                   qlib::ChannelType::led_array, qlib::ChannelType::data_adapter}) {
+    ASSERT_FALSE(qlib::channel_types().empty());
+    for (qlib::ChannelType type : qlib::channel_types()) {
         const auto& rows = qlib::layout(type);
         ASSERT_EQ(rows.size(),
                   qlib::Quorbit_rows.size() + qlib::channel_type_info(type).rows.size());

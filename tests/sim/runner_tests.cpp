@@ -71,7 +71,7 @@ TEST_F(RunnerTest, RefusedLinesHintAtTheClosestName) {
          {"host: line 5: did you mean lamp?"}},
         {"sim rigg",
          {"host: line 6: unknown sim command rigg"},
-         {"host: line 6: did you mean rig?"}},
+         {"host: line 6: did you mean rig?", "host: line 6: the sim commands:"}},
         {"sim fail Quorbit_getHubPrt 5",
          {"host: line 7: sim fail: the library has no function Quorbit_getHubPrt"},
          {"host: line 7: did you mean Quorbit_getHubPort?"}},
@@ -91,9 +91,12 @@ TEST_F(RunnerTest, RefusedLinesHintAtTheClosestName) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(s.run_failing(c.line), c.out);
         Lines hints = s.take_hints();
+        // The list of sim commands after an unknown one has its own test.
+        if (std::string_view(c.line).starts_with("sim rigg"))
+            hints.resize(std::min(hints.size(), c.hints.size()));
         ASSERT_EQ(hints.size(), c.hints.size());
         for (std::size_t i = 0; i < hints.size(); i++) {
-            if (c.hints[i].back() != ':') {
+            if (c.hints[i].back() != ':' || c.hints[i].ends_with("commands:")) {
                 EXPECT_EQ(hints[i], c.hints[i]);
                 continue;
             }
@@ -108,14 +111,44 @@ TEST_F(RunnerTest, RefusedLinesHintAtTheClosestName) {
 }
 
 // An object whose addressing fits no channel of the rig gets one note on
-// standard error when it is created; one that fits a taken channel does not.
-TEST_F(RunnerTest, CreationNotesAddressingThatMatchesNoDevice) {
+// standard error when it is created; one that fits only taken channels is
+// told which objects hold them, and gets its channel once they let it go.
+TEST_F(RunnerTest, CreationNotesAddressingThatMatchesNoDeviceOrATakenOne) {
     Session s;
     EXPECT_EQ(s.run("new far QuorbitMotorPositionController serialnumber=1 hubport=3\n"
                     "new led QuorbitLEDArray\nnew led2 QuorbitLEDArray @hubport 1"),
               Lines{"led[0] attach"});
-    EXPECT_EQ(s.take_hints(), (Lines{"host: far: no device matches serialnumber=1 hubport=3 "
-                                     "channel=-1 (see sim rig)"}));
+    EXPECT_EQ(
+        s.take_hints(),
+        (Lines{"host: far: no device matches serialnumber=1 hubport=3 channel=-1 (see sim rig)",
+               "host: led2: the channel it matches is held by led; it attaches once led lets "
+               "it go (see sim rig)"}));
+    EXPECT_EQ(s.run("free led"), Lines{"led2[0] attach"});
+    // A channel that is free but detached is waited for: no note.
+    EXPECT_EQ(s.run("sim detach led2\nfree led2\nnew led3 QuorbitLEDArray"),
+              Lines{"led2[0] detach"});
+    EXPECT_EQ(s.take_hints(), Lines{});
+}
+
+// A name whose creation failed is recalled by each later line that names it,
+// until an object is created under it.
+TEST_F(RunnerTest, ALineNamingAFailedCreationRecallsIt) {
+    Session s;
+    s.run("sim fail QuorbitLEDArray_create 5\nnew led QuorbitLEDArray\nnew m QuorbitLamp");
+    s.take_hints();
+    const std::pair<const char*, const char*> cases[] = {
+        {"led getDeviceName", "host: line 4: led was not created: its new on line 2 failed"},
+        {"free m", "host: line 5: m was not created: its new on line 3 failed"},
+        {"sim get led Gamma", "host: line 6: led was not created: its new on line 2 failed"},
+    };
+    for (const auto& [line, recalled] : cases) {
+        SCOPED_TRACE(line);
+        s.run_failing(line);
+        EXPECT_EQ(s.take_hints(), Lines{recalled});
+    }
+    s.run("new led QuorbitLEDArray\nfree led");
+    s.run_failing("led getDeviceName");
+    EXPECT_EQ(s.take_hints(), Lines{});
 }
 
 // A plug-in file that is there but is no module, or has no main, is named
@@ -381,6 +414,74 @@ TEST_F(RunnerTest, WaitTakesZeroToAMillionMillionMilliseconds) {
                   EXPECT_TRUE(runner.run_line("wait 0", ++line));
               }),
               expected);
+}
+
+// The text written to a temporary file by write.
+std::string written(const std::function<void(std::FILE*)>& write) {
+    std::FILE* file = std::tmpfile();
+    if (!file)
+        return "no temporary file";
+    write(file);
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        text.append(buffer, n);
+    std::fclose(file);
+    return text;
+}
+
+// At the prompt, "help" lists every command of the language on the hints
+// stream and is no line of the script; in a script it is an unknown name.
+TEST_F(RunnerTest, HelpAtThePromptListsEveryCommand) {
+    std::string output;
+    const std::string hints = written([&](std::FILE* hints_file) {
+        output = written([&](std::FILE* out) {
+            qsim::Options options;
+            options.plugin_dir = QUORBIT_TEST_PLUGIN_DIR;
+            qsim::Runner runner(options, out, hints_file);
+            std::istringstream in("help\n  help  # again\necho after\n");
+            EXPECT_TRUE(runner.run_stream(in, true));
+        });
+    });
+    EXPECT_EQ(output, "> > > after\n> \n");
+    const std::string help = qsim::Runner::command_help();
+    EXPECT_EQ(hints, "quorbit-sim: one command a line; help lists them; the end of input ends the "
+                     "run\n" +
+                         help + help);
+    for (const char* command :
+         {"new NAME CLASS", "free NAME", "NAME SELECTOR", "dict NAME JSON", "wait MS", "echo ATOM",
+          "trace on", "time ", "stats ", "sysmem fail N", "refs NAME", "sim COMMAND",
+          "scheduler NAME", "patch FILE", "click NAME", "fail-always", " respond ",
+          " enums enum rig"})
+        EXPECT_NE(help.find(command), std::string::npos) << command;
+    for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        EXPECT_LE(end - start, 79u) << help.substr(start, end - start);
+
+    Session s;
+    EXPECT_EQ(s.run_failing("help"),
+              Lines{"host: line 1: help is neither a command nor an object name"});
+}
+
+// A class that is not found, with no class close to its name, is hinted with
+// the plug-in folder searched and the classes it holds.
+TEST_F(RunnerTest, AClassNotFoundNamesTheFolderSearched) {
+    Session s(false, QUORBIT_UNLOADABLE_DIR);
+    EXPECT_EQ(s.run("new a QuorbitLamp"), Lines{"host: QuorbitLamp: no such object"});
+    EXPECT_EQ(s.take_hints(),
+              Lines{"host: line 1: no plug-in file QuorbitLamp" +
+                    std::string(QUORBIT_PLUGIN_SUFFIX) +
+                    " in the plug-in folder " QUORBIT_UNLOADABLE_DIR ", which holds none"});
+    Session built;
+    built.run("new a Quorbit");
+    const Lines hints = built.take_hints();
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_NE(hints[0].find(", which holds QuorbitDataAdapter QuorbitLEDArray "
+                            "QuorbitMotorPositionController"),
+              std::string::npos)
+        << hints[0];
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 
 #include "model.h"
 
@@ -33,7 +34,12 @@ int main(int argc, char** argv) {
     for (const docgen::Class& c : docgen::classes()) {
         ok = write(out / "refpages" / (c.name + ".maxref.xml"), docgen::maxref_xml(c, argv[2])) &&
              ok;
-        ok = write(out / "help" / (c.name + ".maxhelp"), docgen::maxhelp_json(c)) && ok;
+        try {
+            ok = write(out / "help" / (c.name + ".maxhelp"), docgen::maxhelp_json(c)) && ok;
+        } catch (const std::exception& e) {
+            std::cerr << "quorbit-docgen: " << e.what() << "\n";
+            ok = false;
+        }
         ok = write(out / "reference" / (c.name + ".md"), docgen::markdown(c)) && ok;
     }
     ok = write(out / "package-info.json", docgen::package_info_json(argv[2])) && ok;

@@ -170,6 +170,11 @@ Class build(const devobj_class_doc& doc) {
         c.outlets.emplace_back(text);
     c.help.assign(doc.help.begin(), doc.help.end());
     c.dictionaries.assign(doc.dictionaries.begin(), doc.dictionaries.end());
+    for (const auto& topics : {devobj_common_help_topics(), doc.topics})
+        c.topics.insert(c.topics.end(), topics.begin(), topics.end());
+    c.examples = c.help;
+    for (const devobj_help_step& e : devobj_common_help_examples())
+        c.examples.push_back(e);
     std::vector<std::string> keys;
     for (const Message& m : c.messages) {
         const std::string key = message_group(m.name);
@@ -219,7 +224,13 @@ std::string message_group(const std::string& message) {
 
 std::string first_sentence(const std::string& text) {
     const std::size_t end = text.find(". ");
-    return end == std::string::npos ? text : text.substr(0, end + 1);
+    std::string sentence = end == std::string::npos ? text : text.substr(0, end + 1);
+    if (sentence.size() > digest_limit) {
+        // Cut at a space, so that no word (and no UTF-8 sequence) is split.
+        const std::size_t space = sentence.rfind(' ', digest_limit - 3);
+        sentence = sentence.substr(0, space == std::string::npos ? 0 : space) + "...";
+    }
+    return sentence;
 }
 
 } // namespace docgen

@@ -54,6 +54,11 @@ struct Class {
     std::vector<std::string> outlets;
     std::vector<devobj_help_step> help;
     std::vector<devobj_help_dict> dictionaries;
+    // The help patch's tabs after the basic one: the common ones, then the class's.
+    std::vector<devobj_help_topic> topics;
+    // Help messages that give a message its arguments: the help steps, then
+    // the frame's examples for common messages.
+    std::vector<devobj_help_step> examples;
     // The messages by group, in registration order: a property's getter and
     // setter (getX, setX) form one group, any other message one of its own.
     std::vector<std::vector<std::string>> groups;
@@ -69,7 +74,9 @@ std::vector<Class> classes();
 // ("getHubPort" and "setHubPort" give "HubPort"), else the message itself.
 std::string message_group(const std::string& message);
 
-// The first sentence of a description, for a one-line digest.
+// The first sentence of a description, for a one-line digest, cut at a word
+// to at most digest_limit bytes, as the host's reference writer cuts them.
+inline constexpr std::size_t digest_limit = 256;
 std::string first_sentence(const std::string& text);
 
 // The reference page states the package version it was written for.

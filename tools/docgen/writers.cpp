@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "model.h"
 #include "xml_text.h"
@@ -62,6 +63,15 @@ std::string full_description(const Class& c, const Message& m) {
     return text;
 }
 
+// Whether the frame's common messages reply the enumeration: its names are
+// the device library's classes and devices, which grow with the library.
+bool common_enumeration(const std::string& type) {
+    for (const devobj_message& m : devobj_common_messages())
+        if (m.form->enumeration && type == m.form->enumeration)
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::string maxref_xml(const Class& c, const std::string& version) {
@@ -104,6 +114,9 @@ std::string maxref_xml(const Class& c, const std::string& version) {
 
     x << "  <attributelist>\n";
     for (const Attribute& a : c.attributes) {
+        // An attribute registered invisible stays out, as the host's own pages leave it.
+        if (!a.visible)
+            continue;
         x << "    <attribute name=\"" << xml_escape(a.name) << "\" get=\"1\" set=\"1\" type=\""
           << a.type << "\" size=\"1\">\n";
         x << "      <digest>" << xml_escape(first_sentence(a.description)) << "</digest>\n";
@@ -117,12 +130,8 @@ std::string maxref_xml(const Class& c, const std::string& version) {
             x << "        <attribute name=\"style\" get=\"1\" set=\"1\" type=\"symbol\" size=\"1\" "
                  "value=\""
               << xml_escape(a.style) << "\" />\n";
-        if (a.visible)
-            x << "        <attribute name=\"category\" get=\"1\" set=\"1\" type=\"symbol\" "
-                 "size=\"1\" value=\"Addressing\" />\n";
-        else
-            x << "        <attribute name=\"invisible\" get=\"1\" set=\"1\" type=\"long\" "
-                 "size=\"1\" value=\"1\" />\n";
+        x << "        <attribute name=\"category\" get=\"1\" set=\"1\" type=\"symbol\" "
+             "size=\"1\" value=\"Addressing\" />\n";
         x << "      </attributelist>\n";
         x << "    </attribute>\n";
     }
@@ -219,157 +228,34 @@ std::string markdown(const Class& c) {
 
     md << "## Enumerations\n\n";
     md << "The names an enumerated message takes or replies, in increasing order of value.\n\n";
-    md << "| enumeration | names |\n|---|---|\n";
+    // The page lists its class's own enumerations; the common ones it names
+    // only, so that a class added to the package leaves the other pages as
+    // they are.
+    std::string common;
+    bool table = false;
     for (const auto& [type, names] : c.enumerations) {
+        if (common_enumeration(type)) {
+            common += (common.empty() ? "" : ", ") + type;
+            continue;
+        }
+        if (!std::exchange(table, true))
+            md << "| enumeration | names |\n|---|---|\n";
         md << "| " << type << " |";
         for (std::size_t i = 0; i < names.size(); i++)
             md << (i ? ", `" : " `") << names[i] << "`";
         md << " |\n";
     }
-    md << "\n";
+    if (table)
+        md << "\n";
+    if (!common.empty())
+        md << "The common getters reply names of " << common
+           << ": the device library has one for each channel class, device class and device it "
+              "knows (`sim enum DeviceID` in quorbit-sim lists those of the simulated "
+              "library).\n\n";
 
     md << "## See also\n\n";
-    for (const std::string& other : c.see_also)
-        md << "- [" << other << "](" << other << ".md)\n";
+    md << "The other classes of the package, in the [README](../../README.md).\n";
     return md.str();
-}
-
-std::string maxhelp_json(const Class& c) {
-    using nlohmann::ordered_json;
-    ordered_json boxes = ordered_json::array();
-    ordered_json lines = ordered_json::array();
-    int next_id = 1;
-    auto add = [&](ordered_json box, double x, double y, double width, double height) {
-        std::string id = "obj-" + std::to_string(next_id++);
-        box["id"] = id;
-        box["patching_rect"] = {x, y, width, height};
-        boxes.push_back({{"box", box}});
-        return id;
-    };
-    auto add_box = [&](const char* maxclass, const std::string& text, double x, double y,
-                       double width, int inlets, int outlets, double height = 22.0) {
-        ordered_json box = {
-            {"maxclass", maxclass}, {"text", text}, {"numinlets", inlets}, {"numoutlets", outlets}};
-        if (outlets > 0)
-            box["outlettype"] = ordered_json(std::vector<std::string>(outlets, ""));
-        return add(box, x, y, width, height);
-    };
-    auto connect = [&](const std::string& from, int outlet, const std::string& to, int inlet) {
-        lines.push_back(
-            {{"patchline", {{"source", {from, outlet}}, {"destination", {to, inlet}}}}});
-    };
-    auto width_of = [](const std::string& text) {
-        return 20.0 + 7.0 * static_cast<double>(text.size());
-    };
-    auto first_word = [](const std::string& text) { return text.substr(0, text.find(' ')); };
-
-    // What the class is, then the object with its attributes and the
-    // dictionaries its messages name on the right, the first steps and every
-    // message group on the left.
-    add_box("comment", c.name + ": " + c.digest, 20, 15, 1060, 1, 0);
-    add_box("comment", c.description, 20, 40, 1060, 1, 0, 80.0);
-    const double right = 760;
-    double side = 140;
-    std::vector<std::string> feeders; // every box wired to the object's inlet
-    add_box("comment", "Addressing attributes (saved with the patch):", right, side, 320, 1, 0);
-    side += 25;
-    for (const Attribute& a : c.attributes) {
-        ordered_json box = {{"maxclass", "attrui"},
-                            {"attr", a.name},
-                            {"numinlets", 1},
-                            {"numoutlets", 1},
-                            {"outlettype", {""}}};
-        feeders.push_back(add(box, right, side, 220, 22));
-        side += 27;
-    }
-    for (const devobj_help_dict& d : c.dictionaries) {
-        side += 10;
-        ordered_json box = {{"maxclass", "newobj"},
-                            {"text", std::string("dict ") + d.name + " @embed 1"},
-                            {"numinlets", 2},
-                            {"numoutlets", 4},
-                            {"outlettype", {"dictionary", "", "", ""}},
-                            {"saved_object_attributes", {{"embed", 1}}},
-                            {"data", ordered_json::parse(d.json)}};
-        add(box, right, side, 160, 22);
-        add_box("comment", std::string("The dictionary ") + d.name + " that a message names.",
-                right + 170, side, 160, 1, 0, 36.0);
-        side += 45;
-    }
-    side += 20;
-    const std::string object = add_box("newobj", c.name, right, side, width_of(c.name), 1, 2);
-    side += 50;
-    const std::string replies = add_box("newobj", "print " + c.name, right, side, 150, 1, 0);
-    const std::string errors =
-        add_box("newobj", "print " + c.name + "-errors", right + 160, side, 160, 1, 0);
-    add_box("comment", "Replies and events on the left, device errors on the right.", right,
-            side + 30, 320, 1, 0, 36.0);
-    connect(object, 0, replies, 0);
-    connect(object, 1, errors, 0);
-
-    double y = 140;
-    add_box("comment", "First steps: click each message in turn.", 20, y, 700, 1, 0);
-    y += 25;
-    for (const devobj_help_step& step : c.help) {
-        feeders.push_back(add_box("message", step.message, 20, y, width_of(step.message), 2, 1));
-        add_box("comment", step.comment, 300, y, 440, 1, 0);
-        y += 30;
-    }
-    // Every group: its messages that take no argument, and the first step
-    // that gives a message of the group its arguments.
-    y += 15;
-    add_box("comment",
-            "Every message, by group (a property's getter and setter together; see the reference "
-            "for each one's arguments):",
-            20, y, 700, 1, 0);
-    y += 25;
-    for (const std::vector<std::string>& group : c.groups) {
-        std::vector<std::string> texts;
-        for (const std::string& name : group) {
-            for (const Message& m : c.messages)
-                if (m.name == name && m.atoms.empty())
-                    texts.push_back(name);
-        }
-        const std::size_t plain = texts.size();
-        for (const devobj_help_step& step : c.help)
-            if (std::find(group.begin(), group.end(), first_word(step.message)) != group.end() &&
-                std::string(step.message) != first_word(step.message)) {
-                texts.push_back(step.message);
-                break;
-            }
-        // Without such a step, a setter of an enumeration shows each of its
-        // names, so that a click sets one.
-        for (const Message& m : c.messages)
-            if (texts.size() == plain && m.name == group.back() && m.name.starts_with("set") &&
-                !m.enumeration.empty())
-                for (const auto& [type, names] : c.enumerations)
-                    if (type == m.enumeration)
-                        for (const std::string& name : names)
-                            texts.push_back(m.name + " " + name);
-        double x = 20;
-        for (const std::string& text : texts) {
-            // A group wider than the left column goes on over more rows.
-            if (x > 20 && x + width_of(text) > right - 20) {
-                x = 20;
-                y += 27;
-            }
-            feeders.push_back(add_box("message", text, x, y, width_of(text), 2, 1));
-            x += width_of(text) + 10;
-        }
-        y += 27;
-    }
-    for (const std::string& f : feeders)
-        connect(f, 0, object, 0);
-
-    ordered_json patcher = {
-        {"fileversion", 1},
-        {"appversion",
-         {{"major", 8}, {"minor", 0}, {"revision", 0}, {"architecture", "x64"}, {"modernui", 1}}},
-        {"classnamespace", "box"},
-        {"rect", {100.0, 100.0, 1100.0, std::max(y, side) + 60}},
-        {"boxes", boxes},
-        {"lines", lines}};
-    return ordered_json{{"patcher", patcher}}.dump(1, '\t') + "\n";
 }
 
 std::string package_info_json(const std::string& version) {
