@@ -277,16 +277,17 @@ TEST_P(PluginTest, EnumeratedSettersPassAnUnknownNameOnAndRefuseANameOfAnotherTy
             now.kind != qlib::Value::Kind::enumeration)
             continue;
         SCOPED_TRACE(m.name);
-        const auto [type, values] = enumeration_of(now.text);
+        const auto found = enumeration_of(now.text);
+        const std::string& type = found.first;
         ASSERT_FALSE(type.empty()) << now.text;
         // A name of another type whose value is one of this type's.
         std::string other;
         for (const std::string& t : qlib::enum_types())
-            for (const auto& [name, value] : qlib::enum_values(t))
+            for (const auto& named : qlib::enum_values(t))
                 if (t != type && other.empty() &&
-                    std::any_of(values.begin(), values.end(),
-                                [&](const auto& v) { return v.second == value; }))
-                    other = name;
+                    std::any_of(found.second.begin(), found.second.end(),
+                                [&](const auto& v) { return v.second == named.second; }))
+                    other = named.first;
         ASSERT_FALSE(other.empty());
         const std::string function = cls() + "_" + m.name;
         EXPECT_EQ(s.run("a " + m.name + " nosuchname"),
