@@ -796,7 +796,7 @@ Runner::LineResult Runner::command_wait(const Line& line) {
     std::optional<double> ms = t.size() == 2 ? read_real(t[1]) : std::nullopt;
     if (!ms || !(*ms >= 0 && *ms <= longest_wait))
         return usage(line);
-    if (patches_->clock_running()) {
+    if (patches_->has_clock()) {
         patches_->wait(*ms, options_.realtime);
     } else if (options_.realtime) {
         // The main thread runs what the plug-ins hand it while it waits.
