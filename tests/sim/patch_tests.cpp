@@ -131,11 +131,18 @@ TEST_F(PatchTest, RunawayMessagesAreCutOff) {
     std::string boxes = R"({"box": {"id": "go", "maxclass": "button"}})";
     std::string lines = R"({"patchline": {"source": ["go", 0], "destination": ["t0", 0]}})";
     for (int i = 0; i < 30; i++) {
-        const std::string t = "t" + std::to_string(i), next = "t" + std::to_string(i + 1);
-        boxes += R"(, {"box": {"id": ")" + t + R"(", "maxclass": "newobj", "text": "t b b"}})";
-        for (int outlet : {0, 1})
-            lines += R"(, {"patchline": {"source": [")" + t + "\", " + std::to_string(outlet) +
-                     R"(], "destination": [")" + next + R"(", 0]}})";
+        const std::string t = std::to_string(i), next = std::to_string(i + 1);
+        boxes.append(R"(, {"box": {"id": "t)")
+            .append(t)
+            .append(R"(", "maxclass": "newobj", "text": "t b b"}})");
+        for (const char* outlet : {"0", "1"})
+            lines.append(R"(, {"patchline": {"source": ["t)")
+                .append(t)
+                .append("\", ")
+                .append(outlet)
+                .append(R"(], "destination": ["t)")
+                .append(next)
+                .append(R"(", 0]}})");
     }
     boxes += R"(, {"box": {"id": "t30", "maxclass": "newobj", "text": "t b"}})";
     const std::string cascade =
