@@ -168,8 +168,13 @@ Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
     patch_host.object_exists = [this](const std::string& name) {
         return objects_.count(name) != 0;
     };
+    // A patch names a class by a plain word, never a path: a patch file
+    // from elsewhere cannot make the host load a module outside the plug-in
+    // folder.
     patch_host.has_class = [this](const std::string& name) {
         std::error_code ec;
+        if (!is_object_word(name))
+            return false;
         return qhost::find_class(name) ||
                std::filesystem::exists(
                    std::filesystem::path(options_.plugin_dir) / (name + QUORBIT_PLUGIN_SUFFIX), ec);
