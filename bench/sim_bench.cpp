@@ -22,8 +22,14 @@ struct Session {
         runner = new qsim::Runner(options, out, nullptr);
         runner->run_line("new m QuorbitMotorPositionController serialnumber=682145 @hubport 0", 1);
         object = runner->object("m");
-        // A message box "ask" wired to the LED array "leds", whose replies go
-        // through a route into a print.
+    }
+    // Loads, on first use, a patch of a message box "ask" wired to the LED
+    // array "leds", whose replies go through a route into a print; the
+    // script benchmarks of G6 run without it.
+    void load_patch() {
+        if (patch_loaded)
+            return;
+        patch_loaded = true;
         runner->patches().load(R"({"patcher": {"boxes": [
             {"box": {"id": "ask", "maxclass": "message", "text": "getMaxLEDCount"}},
             {"box": {"id": "leds", "maxclass": "newobj", "text": "QuorbitLEDArray"}},
@@ -37,6 +43,7 @@ struct Session {
         runner->run_line("wait 0", 2);
     }
     std::FILE* out;
+    bool patch_loaded = false;
     qsim::Runner* runner;
     t_object* object;
 };
@@ -110,11 +117,13 @@ BENCHMARK(BM_DictLine)
 // goes through the route into the print, against the same message to the
 // object as N script lines (its reply taking the same way).
 void BM_PatchClickLines(benchmark::State& state) {
+    session().load_patch();
     run_script(state, script(state.range(0), "click ask\n"));
 }
 BENCHMARK(BM_PatchClickLines)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_PatchScriptLines(benchmark::State& state) {
+    session().load_patch();
     run_script(state, script(state.range(0), "leds getMaxLEDCount\n"));
 }
 BENCHMARK(BM_PatchScriptLines)->Arg(100000)->Unit(benchmark::kMillisecond);
