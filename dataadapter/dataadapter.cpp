@@ -248,102 +248,72 @@ void dataadapter_i2c_complex_transaction(t_devobj* x, t_symbol*, long argc, t_at
 
 // The data adapter's own messages, in registration order, after the common
 // ones.
-// clang-format off
+#define DEVOBJ_PREFIX QuorbitDataAdapter
+
 constexpr devobj_message dataadapter_messages[] = {
-    {"getMaxSendPacketLength",
-     property_get<QuorbitDataAdapter_getMaxSendPacketLength, unsigned_value>,
-     "Replies maxSendPacketLength with the most bytes one packet may send (512 here)."},
-    {"getMaxReceivePacketLength",
-     property_get<QuorbitDataAdapter_getMaxReceivePacketLength, unsigned_value>,
-     "Replies maxReceivePacketLength with the most bytes one read may return (512 here)."},
-    {"getFrequency",
-     property_get<QuorbitDataAdapter_getFrequency, enum_value<"DataAdapterFrequency">>,
-     "Replies frequency with the bus clock, a DataAdapterFrequency name."},
-    {"setFrequency",
-     property_set<QuorbitDataAdapter_setFrequency, enum_arg>,
-     "Sets the bus clock by a DataAdapterFrequency name, from 10 kHz to 8 MHz."},
-    {"getDataBits",
-     property_get<QuorbitDataAdapter_getDataBits, unsigned_value>,
-     "Replies dataBits with the number of bits in one SPI transfer."},
-    {"setDataBits",
-     property_set<QuorbitDataAdapter_setDataBits, unsigned_arg>,
-     "Sets the number of bits in one SPI transfer (4 to 64 here; see getMinDataBits and "
-     "getMaxDataBits)."},
-    {"getMinDataBits",
-     property_get<QuorbitDataAdapter_getMinDataBits, unsigned_value>,
-     "Replies minDataBits with the fewest data bits."},
-    {"getMaxDataBits",
-     property_get<QuorbitDataAdapter_getMaxDataBits, unsigned_value>,
-     "Replies maxDataBits with the most data bits."},
-    {"getSPIMode",
-     property_get<QuorbitDataAdapter_getSPIMode, enum_value<"DataAdapterSPIMode">>,
-     "Replies SPIMode with the SPI clock polarity and phase, a DataAdapterSPIMode name."},
-    {"setSPIMode",
-     property_set<QuorbitDataAdapter_setSPIMode, enum_arg>,
-     "Sets the SPI clock polarity and phase by a DataAdapterSPIMode name, SPI_MODE_0 to "
-     "SPI_MODE_3."},
-    {"getSPIChipSelect",
-     property_get<QuorbitDataAdapter_getSPIChipSelect, enum_value<"DataAdapterSPIChipSelect">>,
-     "Replies SPIChipSelect with how the chip select line behaves, a DataAdapterSPIChipSelect "
-     "name."},
-    {"setSPIChipSelect",
-     property_set<QuorbitDataAdapter_setSPIChipSelect, enum_arg>,
-     "Sets how the chip select line behaves by a DataAdapterSPIChipSelect name: active low or "
-     "high during a packet, or held low or high."},
-    {"getEndianness",
-     property_get<QuorbitDataAdapter_getEndianness, enum_value<"DataAdapterEndianness">>,
-     "Replies endianness with the bit order on the bus, a DataAdapterEndianness name."},
-    {"setEndianness",
-     property_set<QuorbitDataAdapter_setEndianness, enum_arg>,
-     "Sets the bit order on the bus by a DataAdapterEndianness name: most or least significant "
-     "bit first."},
-    {"getDataAdapterVoltage",
-     property_get<QuorbitDataAdapter_getDataAdapterVoltage, enum_value<"DataAdapterVoltage">>,
-     "Replies dataAdapterVoltage with the logic level of the bus, a DataAdapterVoltage name."},
-    {"setDataAdapterVoltage",
-     property_set<QuorbitDataAdapter_setDataAdapterVoltage, enum_arg>,
-     "Sets the logic level of the bus by a DataAdapterVoltage name, from 1.8 V to 5 V, or the "
-     "level of an external supply."},
-    {"i2cComplexTransaction",
-     method_row<dataadapter_i2c_complex_transaction, A_GIMME>,
-     "Runs one I2C transaction with the device at address as the packet string describes it: "
-     "segments sN send the next N of the bytes given and rN read N bytes, each change of "
-     "direction a repeated start. Replies recvData with the bytes read, one long from 0 to 255 "
-     "each.",
-     "address packetString [byte ...]"},
-    {"i2cSendReceive",
-     method_row<dataadapter_i2c_send_receive, A_GIMME>,
-     "Sends the bytes given (0 to 255 each, none for a pure read) to the I2C device at address, "
-     "then reads length bytes. Replies recvData with them, one long from 0 to 255 each; a length "
-     "beyond 32767, the most one reply can carry, is refused before anything is sent.",
-     "address [byte ...] length"},
-    {"sendPacket",
-     method_row<dataadapter_send_packet, A_GIMME>,
-     "Sends the bytes given (at least one, 0 to 255 each, at most 512 here) over SPI and waits "
-     "until the device has sent them.",
-     "byte ..."},
-    {"sendPacketAsync",
-     method_row<dataadapter_send_packet_async, A_GIMME>,
-     "Sends the bytes given as sendPacket does without waiting: the message returns at once and "
-     "only a refusal is posted, when the device reports it.",
-     "byte ..."},
-    {"sendPacketWaitResponse",
-     method_row<dataadapter_send_packet_wait_response, A_GIMME>,
-     "Sends the bytes given (at least one, 0 to 255 each) and waits for the response. Replies "
-     "recvData with the bytes received, one long from 0 to 255 each.",
-     "byte ..."},
+    DEVOBJ_GET(MaxSendPacketLength,
+               "Replies maxSendPacketLength with the most bytes one packet may send."),
+    DEVOBJ_GET(MaxReceivePacketLength,
+               "Replies maxReceivePacketLength with the most bytes one read may return."),
+    DEVOBJ_GET_ENUM(Frequency, DataAdapterFrequency,
+                    "Replies frequency with the bus clock, a DataAdapterFrequency name."),
+    DEVOBJ_SET_ENUM(Frequency, DataAdapterFrequency,
+                    "Sets the bus clock by a DataAdapterFrequency name, from 10 kHz to 8 MHz."),
+    DEVOBJ_GET(DataBits, "Replies dataBits with the number of bits in one SPI transfer."),
+    DEVOBJ_SET(
+        DataBits,
+        "Sets the number of bits in one SPI transfer, from getMinDataBits to getMaxDataBits."),
+    DEVOBJ_GET(MinDataBits, "Replies minDataBits with the fewest data bits."),
+    DEVOBJ_GET(MaxDataBits, "Replies maxDataBits with the most data bits."),
+    DEVOBJ_GET_ENUM(
+        SPIMode, DataAdapterSPIMode,
+        "Replies SPIMode with the SPI clock polarity and phase, a DataAdapterSPIMode name."),
+    DEVOBJ_SET_ENUM(SPIMode, DataAdapterSPIMode,
+                    "Sets the SPI clock polarity and phase by a DataAdapterSPIMode name, "
+                    "SPI_MODE_0 to SPI_MODE_3."),
+    DEVOBJ_GET_ENUM(SPIChipSelect, DataAdapterSPIChipSelect,
+                    "Replies SPIChipSelect with how the chip select line behaves, a "
+                    "DataAdapterSPIChipSelect name."),
+    DEVOBJ_SET_ENUM(SPIChipSelect, DataAdapterSPIChipSelect,
+                    "Sets how the chip select line behaves by a DataAdapterSPIChipSelect name: "
+                    "active low or high during a packet, or held low or high."),
+    DEVOBJ_GET_ENUM(
+        Endianness, DataAdapterEndianness,
+        "Replies endianness with the bit order on the bus, a DataAdapterEndianness name."),
+    DEVOBJ_SET_ENUM(Endianness, DataAdapterEndianness,
+                    "Sets the bit order on the bus by a DataAdapterEndianness name: most or least "
+                    "significant bit first."),
+    DEVOBJ_GET_ENUM(
+        DataAdapterVoltage, DataAdapterVoltage,
+        "Replies dataAdapterVoltage with the logic level of the bus, a DataAdapterVoltage name."),
+    DEVOBJ_SET_ENUM(DataAdapterVoltage, DataAdapterVoltage,
+                    "Sets the logic level of the bus by a DataAdapterVoltage name, from 1.8 V to 5 "
+                    "V, or the level of an external supply."),
+    DEVOBJ_LIST(
+        i2cComplexTransaction, dataadapter_i2c_complex_transaction,
+        "address packetString [byte ...]",
+        "Runs one I2C transaction with the device at address as the packet string describes it: "
+        "segments sN send the next N of the bytes given (0 to 255 each; an atom is taken by its "
+        "low 8 bits, so 999 is sent as 0xe7) and rN read N bytes, each change of direction a "
+        "repeated start. Replies recvData with the bytes read, one long from 0 to 255 each."),
+    DEVOBJ_LIST(i2cSendReceive, dataadapter_i2c_send_receive, "address [byte ...] length",
+                "Sends the bytes given (0 to 255 each, none for a pure read; an atom is taken by "
+                "its low 8 bits, so 999 is sent as 0xe7) to the I2C device at address, then reads "
+                "length bytes. Replies recvData with them, one long from 0 to 255 each; a length "
+                "beyond 32767, the most one reply can carry, is refused before anything is sent."),
+    DEVOBJ_LIST(sendPacket, dataadapter_send_packet, "byte ...",
+                "Sends the bytes given (at least one and at most getMaxSendPacketLength, 0 to 255 "
+                "each; an atom is taken by its low 8 bits, so 999 is sent as 0xe7) over SPI and "
+                "waits until the device has sent them."),
+    DEVOBJ_LIST(sendPacketAsync, dataadapter_send_packet_async, "byte ...",
+                "Sends the bytes given as sendPacket does without waiting: the message returns at "
+                "once and only a refusal is posted, when the device reports it."),
+    DEVOBJ_LIST(sendPacketWaitResponse, dataadapter_send_packet_wait_response, "byte ...",
+                "Sends the bytes given (at least one, 0 to 255 each; an atom is taken by its low 8 "
+                "bits, so 999 is sent as 0xe7) and waits for the response. Replies recvData with "
+                "the bytes received, one long from 0 to 255 each."),
 };
-// clang-format on
-
-static_assert(std::size(dataadapter_messages) == 21);
-static_assert(devobj_getters_named_get(dataadapter_messages));
-
-const devobj_channel_type dataadapter_type = {"QuorbitDataAdapter", QuorbitDataAdapter_create,
-                                              QuorbitDataAdapter_delete, dataadapter_messages,
-                                              nullptr};
 
 } // namespace
 
-const devobj_channel_type& dataadapter_channel_type() {
-    return dataadapter_type;
-}
+DEVOBJ_CHANNEL_TYPE(dataadapter_channel_type, dataadapter_messages, nullptr, nullptr)

@@ -137,6 +137,8 @@ int devobj_main(const devobj_channel_type* type) {
     devobj_add_messages(devobj_class, type->messages);
     class_addmethod(devobj_class, reinterpret_cast<t_method>(devobj_assist), "assist", A_CANT,
                     A_NOTHING);
+    if (type->on_register)
+        type->on_register();
     class_register(gensym("box"), devobj_class);
     return 0;
 }

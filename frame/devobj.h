@@ -83,6 +83,10 @@ struct devobj_channel_type {
     QuorbitReturnCode (*destroy)(QuorbitHandle* handle);
     std::span<const devobj_message> messages; // the plug-in's own, in registration order
     void (*after_open)(t_devobj* x);          // NULL when the plug-in has no such step
+    // Called once by devobj_main after the messages are registered, before
+    // any object exists: looks up what the handlers read for the life of the
+    // plug-in. NULL when the plug-in has nothing to look up.
+    void (*on_register)() = nullptr;
 };
 
 // The plug-in's one class, made by devobj_main.

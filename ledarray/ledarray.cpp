@@ -3,7 +3,6 @@
 // animations "setAnimation" (described in a host dictionary),
 // "stopAnimation" and "synchronizeAnimations".
 #include <array>
-#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -33,17 +32,22 @@ namespace {
 
 // ---- Colour levels ------------------------------------------------------------
 
-std::atomic<t_symbol*> key_r{nullptr};
-std::atomic<t_symbol*> key_g{nullptr};
-std::atomic<t_symbol*> key_b{nullptr};
-std::atomic<t_symbol*> key_w{nullptr};
-std::atomic<t_symbol*> key_pattern{nullptr};
-std::atomic<t_symbol*> key_start_address{nullptr};
-std::atomic<t_symbol*> key_end_address{nullptr};
-std::atomic<t_symbol*> key_time{nullptr};
-std::atomic<t_symbol*> key_animation_type{nullptr};
-std::atomic<t_symbol*> symbol_dictionary{nullptr};
-
+// The keys of the animation dictionaries and the word "dictionary", looked up
+// once when the class is registered (ledarray_look_up_keys), before any
+// object exists; only read afterwards, on whichever thread.
+struct ledarray_symbols {
+    t_symbol* r;
+    t_symbol* g;
+    t_symbol* b;
+    t_symbol* w;
+    t_symbol* pattern;
+    t_symbol* start_address;
+    t_symbol* end_address;
+    t_symbol* time;
+    t_symbol* animation_type;
+    t_symbol* dictionary;
+};
+ledarray_symbols keys;
 // The four levels of a colour in the order every message reads them: the
 // name that the messages' texts and the element dictionaries use, the
 // ordinal of its atom in "setLED", and its field.
@@ -51,15 +55,26 @@ struct ledarray_component {
     const char* name;
     const char* setled_ordinal;
     uint8_t t_ledcolor::*field;
-    std::atomic<t_symbol*>* key;
+    t_symbol* ledarray_symbols::*key;
 };
 
 constexpr ledarray_component ledarray_components[] = {
-    {"r", "Second", &t_ledcolor::r, &key_r},
-    {"g", "Third", &t_ledcolor::g, &key_g},
-    {"b", "Fourth", &t_ledcolor::b, &key_b},
-    {"w", "Fifth", &t_ledcolor::w, &key_w},
+    {"r", "Second", &t_ledcolor::r, &ledarray_symbols::r},
+    {"g", "Third", &t_ledcolor::g, &ledarray_symbols::g},
+    {"b", "Fourth", &t_ledcolor::b, &ledarray_symbols::b},
+    {"w", "Fifth", &t_ledcolor::w, &ledarray_symbols::w},
 };
+
+void ledarray_look_up_keys() {
+    for (const ledarray_component& c : ledarray_components)
+        keys.*c.key = gensym(c.name);
+    keys.pattern = gensym("pattern");
+    keys.start_address = gensym("startAddress");
+    keys.end_address = gensym("endAddress");
+    keys.time = gensym("time");
+    keys.animation_type = gensym("animationType");
+    keys.dictionary = gensym("dictionary");
+}
 
 // A level must lie in 0 to 255: one unsigned comparison of the full-width
 // value, so that negative values fail it too.
@@ -127,7 +142,7 @@ bool ledarray_read_colors(t_devobj* x, const t_atom* values, long k, t_ledcolor*
 // Reads the pattern's element dictionaries into pattern; posts the first
 // fault. A level an element does not give stays 0.
 bool ledarray_read_pattern(t_devobj* x, const t_atom* elements, long count, t_ledcolor* pattern) {
-    t_symbol* dictionary = devobj_symbol(symbol_dictionary, "dictionary");
+    t_symbol* dictionary = keys.dictionary;
     for (long i = 0; i < count; i++) {
         const t_atom* e = &elements[i];
         if (e->a_type != A_OBJ || !e->a_w.w_obj || object_classname(e->a_w.w_obj) != dictionary) {
@@ -138,7 +153,7 @@ bool ledarray_read_pattern(t_devobj* x, const t_atom* elements, long count, t_le
         t_ledcolor color{};
         for (const ledarray_component& c : ledarray_components) {
             t_atom_long value = 0;
-            if (dictionary_getlong(element, devobj_symbol(*c.key, c.name), &value) != 0)
+            if (dictionary_getlong(element, keys.*c.key, &value) != 0)
                 continue;
             if (!ledarray_level(value, &(color.*c.field))) {
                 object_error(&x->ob,
@@ -159,20 +174,19 @@ bool ledarray_read_animation(t_devobj* x, t_dictionary* d, t_ledanimation* recor
     t_atom_long end = 0;
     t_atom_long time = 0;
     t_symbol* type = nullptr;
-    if (dictionary_getlong(d, devobj_symbol(key_start_address, "startAddress"), &start) != 0) {
+    if (dictionary_getlong(d, keys.start_address, &start) != 0) {
         object_error(&x->ob, "setAnimation: Dictionary missing 'startAddress'.");
         return false;
     }
-    if (dictionary_getlong(d, devobj_symbol(key_end_address, "endAddress"), &end) != 0) {
+    if (dictionary_getlong(d, keys.end_address, &end) != 0) {
         object_error(&x->ob, "setAnimation: Dictionary missing 'endAddress'.");
         return false;
     }
-    if (dictionary_getlong(d, devobj_symbol(key_time, "time"), &time) != 0) {
+    if (dictionary_getlong(d, keys.time, &time) != 0) {
         object_error(&x->ob, "setAnimation: Dictionary missing 'time'.");
         return false;
     }
-    if (dictionary_getsym(d, devobj_symbol(key_animation_type, "animationType"), &type) != 0 ||
-        !type) {
+    if (dictionary_getsym(d, keys.animation_type, &type) != 0 || !type) {
         object_error(&x->ob, "setAnimation: Dictionary missing 'animationType' (symbol).");
         return false;
     }
@@ -192,7 +206,7 @@ bool ledarray_read_animation(t_devobj* x, t_dictionary* d, t_ledanimation* recor
 void ledarray_send_animation(t_devobj* x, int32_t animation, t_dictionary* d) {
     long count = 0;
     t_atom* elements = nullptr;
-    if (dictionary_getatoms(d, devobj_symbol(key_pattern, "pattern"), &count, &elements) != 0) {
+    if (dictionary_getatoms(d, keys.pattern, &count, &elements) != 0) {
         object_error(&x->ob,
                      "setAnimation: Dictionary missing 'pattern' key or it is not an array of "
                      "atoms.");
@@ -308,8 +322,7 @@ void ledarray_set_animation(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
         return;
     t_symbol* name = nullptr;
     if (argc == 3) {
-        if (argv[1].a_type != A_SYM ||
-            argv[1].a_w.w_sym != devobj_symbol(symbol_dictionary, "dictionary")) {
+        if (argv[1].a_type != A_SYM || argv[1].a_w.w_sym != keys.dictionary) {
             object_error(&x->ob, "setAnimation: Second argument must be the symbol 'dictionary'.");
             return;
         }
@@ -341,118 +354,62 @@ void ledarray_set_animation(t_devobj* x, t_symbol*, long argc, t_atom* argv) {
 // The LED array's own messages, in registration order, after the common ones.
 // "stopAnimation" hands its one integer to the library like a setter does,
 // so it is a setter row.
-// clang-format off
+#define DEVOBJ_PREFIX QuorbitLEDArray
+
 constexpr devobj_message ledarray_messages[] = {
-    {"getPowerEnabled",
-     property_get<QuorbitLEDArray_getPowerEnabled, signed_value>,
-     "Replies powerEnabled 1 while the LED supply is switched on, 0 otherwise."},
-    {"setPowerEnabled",
-     property_set<QuorbitLEDArray_setPowerEnabled, long_arg>,
-     "1 switches the LED supply on, 0 off."},
-    {"getMaxLEDCount",
-     property_get<QuorbitLEDArray_getMaxLEDCount, unsigned_value>,
-     "Replies maxLEDCount with the most LEDs the array drives."},
-    {"getMinLEDCount",
-     property_get<QuorbitLEDArray_getMinLEDCount, unsigned_value>,
-     "Replies minLEDCount with the fewest LEDs the array drives."},
-    {"getMaxAddress",
-     property_get<QuorbitLEDArray_getMaxAddress, unsigned_value>,
-     "Replies maxAddress with the highest LED address."},
-    {"getMinAddress",
-     property_get<QuorbitLEDArray_getMinAddress, unsigned_value>,
-     "Replies minAddress with the lowest LED address."},
-    {"getMaxAnimationPatternCount",
-     property_get<QuorbitLEDArray_getMaxAnimationPatternCount, unsigned_value>,
-     "Replies maxAnimationPatternCount with the most colours an animation's pattern may have."},
-    {"getMinAnimationPatternCount",
-     property_get<QuorbitLEDArray_getMinAnimationPatternCount, unsigned_value>,
-     "Replies minAnimationPatternCount with the fewest colours an animation's pattern may have."},
-    {"getMaxAnimationID",
-     property_get<QuorbitLEDArray_getMaxAnimationID, signed_value>,
-     "Replies maxAnimationID with the highest animation number."},
-    {"getMinAnimationID",
-     property_get<QuorbitLEDArray_getMinAnimationID, signed_value>,
-     "Replies minAnimationID with the lowest animation number."},
-    {"getMaxFadeTime",
-     property_get<QuorbitLEDArray_getMaxFadeTime, unsigned_value>,
-     "Replies maxFadeTime with the longest fade time, in milliseconds."},
-    {"getMinFadeTime",
-     property_get<QuorbitLEDArray_getMinFadeTime, unsigned_value>,
-     "Replies minFadeTime with the shortest fade time, in milliseconds."},
-    {"getColorOrder",
-     property_get<QuorbitLEDArray_getColorOrder, enum_value<"LEDArrayColorOrder">>,
-     "Replies colorOrder with the order in which the LEDs take their colour levels, a "
-     "LEDArrayColorOrder name."},
-    {"setColorOrder",
-     property_set<QuorbitLEDArray_setColorOrder, enum_arg>,
-     "Sets the order in which the LEDs take their colour levels by a LEDArrayColorOrder name, to "
-     "match the LED strip in use."},
-    {"getGamma",
-     property_get<QuorbitLEDArray_getGamma, float_value>,
-     "Replies gamma with the gamma correction applied to every level."},
-    {"setGamma",
-     property_set<QuorbitLEDArray_setGamma, float_arg>,
-     "Sets the gamma correction applied to every level (1 to 5 here; 1 is none)."},
-    {"getMaxGamma",
-     property_get<QuorbitLEDArray_getMaxGamma, unsigned_value>,
-     "Replies maxGamma with the highest gamma."},
-    {"getMinGamma",
-     property_get<QuorbitLEDArray_getMinGamma, unsigned_value>,
-     "Replies minGamma with the lowest gamma."},
-    {"getBrightness",
-     property_get<QuorbitLEDArray_getBrightness, float_value>,
-     "Replies brightness with the factor applied to every level, 0 to 1."},
-    {"setBrightness",
-     property_set<QuorbitLEDArray_setBrightness, float_arg>,
-     "Sets the factor applied to every level, 0 (dark) to 1 (full)."},
-    {"getMaxBrightness",
-     property_get<QuorbitLEDArray_getMaxBrightness, float_value>,
-     "Replies maxBrightness with the highest brightness."},
-    {"getMinBrightness",
-     property_get<QuorbitLEDArray_getMinBrightness, float_value>,
-     "Replies minBrightness with the lowest brightness."},
-    {"setAnimation",
-     method_row<ledarray_set_animation, A_GIMME>,
-     "Starts animation animationID (0 to 7 here) from the host dictionary registered as dictname: "
-     "pattern, an array of colour dictionaries with r, g, b and w from 0 to 255 (1 to 256 of them "
-     "here; a missing level is 0); startAddress and endAddress, the LEDs it covers; time, the "
-     "milliseconds per step; animationType, a LEDArrayAnimationType name. A running animation of "
-     "that number is replaced.",
-     "animationID [dictionary] dictname"},
-    {"setLED",
-     method_row<ledarray_set_led, A_GIMME>,
-     "Sets the LED at address (0 to 1023 here) to the levels r, g, b and w, each 0 to 255 (w 0 "
-     "when left out). With fadeTime, in milliseconds (0 to 10000 here), the LED fades from what "
-     "it showed; the sixth atom is always the fade time, so give w to give a fade.",
-     "address r g b [w] [fadeTime]"},
-    {"setLEDs",
-     method_row<ledarray_set_leds, A_GIMME>,
-     "Sets the LEDs from startAddress to endAddress to the colours given, four levels r g b w (0 "
-     "to 255) each, repeated over the range; a last atom after whole colours is the fade time, in "
-     "milliseconds.",
-     "startAddress endAddress r g b w ... [fadeTime]"},
-    {"clearLEDs",
-     command_row<QuorbitLEDArray_clearLEDs>,
-     "Turns every LED off at once."},
-    {"stopAnimation",
-     property_set<QuorbitLEDArray_stopAnimation, long_arg>,
-     "Stops animation animationID (0 to 7 here); the LEDs show their written levels again.",
-     "animationID"},
-    {"synchronizeAnimations",
-     command_row<QuorbitLEDArray_synchronizeAnimations>,
-     "Restarts every running animation together, so that animations of the same time step in "
-     "step."},
+    DEVOBJ_GET(PowerEnabled,
+               "Replies powerEnabled 1 while the LED supply is switched on, 0 otherwise."),
+    DEVOBJ_SET(PowerEnabled, "1 switches the LED supply on, 0 off."),
+    DEVOBJ_GET(MaxLEDCount, "Replies maxLEDCount with the most LEDs the array drives."),
+    DEVOBJ_GET(MinLEDCount, "Replies minLEDCount with the fewest LEDs the array drives."),
+    DEVOBJ_GET(MaxAddress, "Replies maxAddress with the highest LED address."),
+    DEVOBJ_GET(MinAddress, "Replies minAddress with the lowest LED address."),
+    DEVOBJ_GET(
+        MaxAnimationPatternCount,
+        "Replies maxAnimationPatternCount with the most colours an animation's pattern may have."),
+    DEVOBJ_GET(MinAnimationPatternCount, "Replies minAnimationPatternCount with the fewest colours "
+                                         "an animation's pattern may have."),
+    DEVOBJ_GET(MaxAnimationID, "Replies maxAnimationID with the highest animation number."),
+    DEVOBJ_GET(MinAnimationID, "Replies minAnimationID with the lowest animation number."),
+    DEVOBJ_GET(MaxFadeTime, "Replies maxFadeTime with the longest fade time, in milliseconds."),
+    DEVOBJ_GET(MinFadeTime, "Replies minFadeTime with the shortest fade time, in milliseconds."),
+    DEVOBJ_GET_ENUM(ColorOrder, LEDArrayColorOrder,
+                    "Replies colorOrder with the order in which the LEDs take their colour levels, "
+                    "a LEDArrayColorOrder name."),
+    DEVOBJ_SET_ENUM(ColorOrder, LEDArrayColorOrder,
+                    "Sets the order in which the LEDs take their colour levels by a "
+                    "LEDArrayColorOrder name, to match the LED strip in use."),
+    DEVOBJ_GET(Gamma, "Replies gamma with the gamma correction applied to every level."),
+    DEVOBJ_SET(Gamma, "Sets the gamma correction applied to every level, from getMinGamma to "
+                      "getMaxGamma; 1 is none."),
+    DEVOBJ_GET(MaxGamma, "Replies maxGamma with the highest gamma."),
+    DEVOBJ_GET(MinGamma, "Replies minGamma with the lowest gamma."),
+    DEVOBJ_GET(Brightness, "Replies brightness with the factor applied to every level, 0 to 1."),
+    DEVOBJ_SET(Brightness, "Sets the factor applied to every level, 0 (dark) to 1 (full)."),
+    DEVOBJ_GET(MaxBrightness, "Replies maxBrightness with the highest brightness."),
+    DEVOBJ_GET(MinBrightness, "Replies minBrightness with the lowest brightness."),
+    DEVOBJ_LIST(
+        setAnimation, ledarray_set_animation, "animationID [dictionary] dictname",
+        "Starts animation animationID from the dictionary dictname: pattern, an array of colours "
+        "with r, g, b and w (0 to 255, 0 if left out); startAddress and endAddress; time, ms a "
+        "step; animationType, a LEDArrayAnimationType name. Replaces one of that number."),
+    DEVOBJ_LIST(setLED, ledarray_set_led, "address r g b [w] [fadeTime]",
+                "Sets the LED at address, from getMinAddress to getMaxAddress, to the levels r, g, "
+                "b and w, each 0 to 255 (w 0 when left out). With fadeTime, in milliseconds up to "
+                "getMaxFadeTime, the LED fades from what it showed; the sixth atom is always the "
+                "fade time, so give w to give a fade."),
+    DEVOBJ_LIST(setLEDs, ledarray_set_leds, "startAddress endAddress r g b w ... [fadeTime]",
+                "Sets the LEDs from startAddress to endAddress to the colours given, four levels r "
+                "g b w (0 to 255) each, repeated over the range; a last atom after whole colours "
+                "is the fade time, in milliseconds."),
+    DEVOBJ_COMMAND(clearLEDs, "Turns every LED off at once."),
+    DEVOBJ_VALUE_COMMAND(stopAnimation, animationID,
+                         "Stops animation animationID, from getMinAnimationID to "
+                         "getMaxAnimationID; the LEDs show their written levels again."),
+    DEVOBJ_COMMAND(synchronizeAnimations, "Restarts every running animation together, so that "
+                                          "animations of the same time step in step."),
 };
-// clang-format on
-
-static_assert(std::size(ledarray_messages) == 28);
-static_assert(devobj_getters_named_get(ledarray_messages));
-
-const devobj_channel_type ledarray_type = {"QuorbitLEDArray", QuorbitLEDArray_create,
-                                           QuorbitLEDArray_delete, ledarray_messages, nullptr};
 
 } // namespace
 
-const devobj_channel_type& ledarray_channel_type() {
-    return ledarray_type;
-}
+DEVOBJ_CHANNEL_TYPE(ledarray_channel_type, ledarray_messages, nullptr, ledarray_look_up_keys)

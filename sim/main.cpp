@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
     qsim::Runner runner(options, stdout);
     bool all_ran = true;
     for (const std::string& s : scripts) {
+        runner.set_script_path(s);
         if (s == "-") {
             all_ran = runner.run_stream(std::cin, qplatform::stdin_is_terminal());
         } else {

@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <utility>
 
 #include "host_control.h"
 #include "host_platform.h"
 #include "json_dict.h"
+#include "patch.h"
 #include "picture.h"
 #include "suggest.h"
 
@@ -83,7 +86,7 @@ bool is_object_word(std::string_view name) {
 
 // Words that begin lines of the host's own output, reserved like the commands.
 bool is_line_word(std::string_view name) {
-    return name == "host" || name == "error" || name == "lib";
+    return name == "host" || name == "error" || name == "lib" || name == "print";
 }
 
 // The longest wait, in milliseconds: its deadline stays far inside the
@@ -158,6 +161,28 @@ void uninstall_crash_flush() {
 
 Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
     : options_(std::move(options)), out_(out), hints_(hints) {
+    PatchHost patch_host;
+    patch_host.realtime = options_.realtime;
+    patch_host.print = [this](const std::string& line, bool error) { print(line, error); };
+    patch_host.name_refusal = [](const std::string& name) { return name_refusal(name); };
+    patch_host.object_exists = [this](const std::string& name) {
+        return objects_.count(name) != 0;
+    };
+    patch_host.has_class = [this](const std::string& name) {
+        std::error_code ec;
+        return qhost::find_class(name) ||
+               std::filesystem::exists(
+                   std::filesystem::path(options_.plugin_dir) / (name + QUORBIT_PLUGIN_SUFFIX), ec);
+    };
+    patch_host.create = [this](const std::string& name, const std::string& class_name,
+                               const std::vector<t_atom>& atoms) {
+        return make_object(name, class_name, atoms);
+    };
+    patch_host.send = [this](t_object* obj, const std::string& name, t_symbol* selector, long argc,
+                             const t_atom* argv) {
+        send_to_object(obj, name, selector, argc, argv);
+    };
+    patches_ = std::make_unique<Patches>(std::move(patch_host));
     qhost::set_outlet_hook(
         [this](t_object* obj, int outlet, t_symbol* selector, short argc, const t_atom* argv) {
             on_outlet(obj, outlet, selector, argc, argv);
@@ -176,8 +201,11 @@ Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
     qlib::set_create_hook([this](QuorbitHandle h) { on_create(h); });
     qlib::set_delete_hook([this](QuorbitHandle h) { on_delete(h); });
     // What the plug-ins hand to the main thread runs as each simulated
-    // instant settles.
-    qlib::set_settle_hook([] { qhost::run_queue(); });
+    // instant settles, then what the patches' defer boxes hold.
+    qlib::set_settle_hook([this] {
+        qhost::run_queue();
+        patches_->instant_settled();
+    });
     qlib::set_realtime(options_.realtime);
     // In real time library threads print while the wall clock runs, so each
     // line goes out at once; otherwise output is flushed at the end, before
@@ -420,6 +448,10 @@ const Runner::Command Runner::commands_[] = {
      "drive the simulated rig (below)"},
     {"scheduler", "scheduler NAME SELECTOR ATOM...", &Runner::command_scheduler, false,
      "send a message from the scheduler thread"},
+    {"patch", "patch FILE", &Runner::command_patch, false,
+     "load a patcher file and name its boxes"},
+    {"click", "click NAME", &Runner::command_click, false,
+     "click a patch's message box, button, toggle"},
 };
 
 // In the order of their "did you mean".
@@ -638,25 +670,36 @@ bool Runner::list_class(const std::string& name) {
     return true;
 }
 
+std::string Runner::name_refusal(const std::string& name) {
+    if (find_command(commands_, name) || is_line_word(name))
+        return "\"" + name + "\" is a reserved word and cannot name an object";
+    if (!is_object_word(name))
+        return format_symbol(name) +
+               " cannot name an object: a name is a word of letters, digits, _, - and "
+               "., beginning with a letter";
+    return "";
+}
+
 Runner::LineResult Runner::command_new(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() < 3 || !is_symbol(t[1]) || !is_symbol(t[2]))
         return usage(line);
     const std::string& name = t[1].text;
-    if (find_command(commands_, name) || is_line_word(name))
-        return refused("\"" + name + "\" is a reserved word and cannot name an object");
-    if (!is_object_word(name))
-        return refused(format_atom(token_atom(t[1])) +
-                       " cannot name an object: a name is a word of letters, digits, _, - and "
-                       "., beginning with a letter");
-    if (objects_.count(name))
+    if (std::string why = name_refusal(name); !why.empty())
+        return refused(why);
+    if (objects_.count(name) || patches_->has_box(name))
         return refused("an object named " + name + " exists already");
-    t_class* c = load_class(t[2].text);
+    make_object(name, t[2].text, token_atoms(t, 3));
+    return {};
+}
+
+t_object* Runner::make_object(const std::string& name, const std::string& class_name,
+                              const std::vector<t_atom>& atoms) {
+    t_class* c = load_class(class_name);
     if (!c) {
         failed_creations_[name] = line_number_;
-        return {};
+        return nullptr;
     }
-    std::vector<t_atom> atoms = token_atoms(t, 3);
     {
         std::lock_guard<std::mutex> lock(names_mutex_);
         constructing_ = name;
@@ -670,14 +713,14 @@ Runner::LineResult Runner::command_new(const Line& line) {
         print("host: new " + name + " failed", true);
         suggest_creation(c, atoms);
         failed_creations_[name] = line_number_;
-        return {};
+        return nullptr;
     }
     suggest_creation(c, atoms);
     failed_creations_.erase(name);
     objects_[name] = obj;
     creation_order_.push_back(name);
     if (picture_)
-        picture_->created(obj, handle(name), name, t[2].text);
+        picture_->created(obj, handle(name), name, class_name);
     // Nothing will attach when no channel of the rig fits the addressing.
     if (QuorbitHandle h = handle(name))
         if (std::optional<qlib::AddressingMatch> m = qlib::addressing_match(h)) {
@@ -688,7 +731,7 @@ Runner::LineResult Runner::command_new(const Line& line) {
             else if (!m->holders.empty())
                 hint("host: " + name + ": " + held_note(m->holders));
         }
-    return {};
+    return obj;
 }
 
 std::string Runner::held_note(const std::vector<QuorbitHandle>& holders) {
@@ -715,6 +758,7 @@ Runner::LineResult Runner::command_free(const Line& line) {
     if (LineResult named = object_named(t[1], &obj); !named.ran)
         return named;
     const std::string name = t[1].text;
+    patches_->object_freed(obj);
     if (picture_)
         picture_->freeing(obj);
     object_free(obj);
@@ -752,7 +796,9 @@ Runner::LineResult Runner::command_wait(const Line& line) {
     std::optional<double> ms = t.size() == 2 ? read_real(t[1]) : std::nullopt;
     if (!ms || !(*ms >= 0 && *ms <= longest_wait))
         return usage(line);
-    if (options_.realtime) {
+    if (patches_->clock_running()) {
+        patches_->wait(*ms, options_.realtime);
+    } else if (options_.realtime) {
         // The main thread runs what the plug-ins hand it while it waits.
         qhost::serve_queue_for(*ms);
         qlib::advance(0);
@@ -1042,6 +1088,38 @@ Runner::LineResult Runner::sim_property_done(const Line& line, const std::string
     return r;
 }
 
+void Runner::set_script_path(const std::string& path) {
+    script_folder_ = path.empty() || path == "-"
+                         ? std::string()
+                         : std::filesystem::path(path).parent_path().string();
+}
+
+Runner::LineResult Runner::command_patch(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    if (t.size() != 2 || !is_symbol(t[1]))
+        return usage(line);
+    const std::filesystem::path file = std::filesystem::path(script_folder_) / t[1].text;
+    std::error_code ec;
+    std::ifstream in(file, std::ios::binary);
+    if (std::filesystem::is_directory(file, ec) || !in)
+        return refused("patch: cannot read " + t[1].text);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return refused("patch: cannot read " + t[1].text);
+    if (std::string why = patches_->load(text, t[1].text); !why.empty())
+        return refused(why);
+    return {};
+}
+
+Runner::LineResult Runner::command_click(const Line& line) {
+    const std::vector<Token>& t = line.tokens;
+    if (t.size() != 2 || !is_symbol(t[1]))
+        return usage(line);
+    if (std::string why = patches_->click(t[1].text); !why.empty())
+        return refused(why);
+    return {};
+}
+
 Runner::LineResult Runner::command_scheduler(const Line& line) {
     if (line.tokens.size() < 2)
         return usage(line);
@@ -1051,6 +1129,29 @@ Runner::LineResult Runner::command_scheduler(const Line& line) {
 
 Runner::LineResult Runner::command_message(const std::vector<Token>& t, bool scheduler) {
     t_object* obj = is_symbol(t[0]) ? object(t[0].text) : nullptr;
+    if (!obj && is_symbol(t[0]) && patches_->has_box(t[0].text)) {
+        // A patch box's left inlet takes the message a message box would
+        // send it: the atoms as that box makes them into a message.
+        if (t.size() < 2)
+            return refused(t[0].text + ": a message needs a selector");
+        const std::vector<t_atom> atoms = token_atoms(t, 1);
+        const t_atom* first = atoms.data();
+        t_symbol* selector = gensym("list");
+        long argc = static_cast<long>(atoms.size());
+        if (atoms[0].a_type == A_SYM) {
+            selector = atoms[0].a_w.w_sym;
+            first++;
+            argc--;
+        } else if (argc == 1) {
+            selector = gensym(atoms[0].a_type == A_LONG ? "int" : "float");
+        }
+        auto send = [&] { patches_->send(t[0].text, selector, argc, first); };
+        if (scheduler)
+            qhost::run_on_scheduler(send);
+        else
+            send();
+        return {};
+    }
     if (!obj) {
         std::vector<std::string> names;
         for (const Command& c : commands_)
@@ -1093,13 +1194,24 @@ Runner::LineResult Runner::command_message(const std::vector<Token>& t, bool sch
         qhost::run_on_scheduler(send);
     else
         send();
+    report_send(obj, t[0].text, selector, sent);
+    if (sent == qhost::SendResult::ok)
+        suggest_enum_names(atoms);
+    return {};
+}
+
+void Runner::send_to_object(t_object* obj, const std::string& name, t_symbol* selector, long argc,
+                            const t_atom* argv) {
+    report_send(obj, name, selector->s_name, qhost::send(obj, selector, argc, argv));
+}
+
+void Runner::report_send(t_object* obj, const std::string& name, std::string_view selector,
+                         qhost::SendResult sent) {
     switch (sent) {
     case qhost::SendResult::ok:
-        suggest_enum_names(atoms);
         break;
     case qhost::SendResult::not_understood: {
-        print("host: " + t[0].text + ": doesn't understand \"" + std::string(selector) + "\"",
-              true);
+        print("host: " + name + ": doesn't understand \"" + std::string(selector) + "\"", true);
         const t_class* c = qhost::find_class(object_classname(obj)->s_name);
         std::vector<std::string> names;
         for (const qhost::MethodInfo& m : qhost::class_methods(c))
@@ -1110,12 +1222,10 @@ Runner::LineResult Runner::command_message(const std::vector<Token>& t, bool sch
         break;
     }
     case qhost::SendResult::bad_arguments:
-        print("host: " + t[0].text + ": bad arguments for message \"" + std::string(selector) +
-                  "\"",
+        print("host: " + name + ": bad arguments for message \"" + std::string(selector) + "\"",
               true);
         break;
     }
-    return {};
 }
 
 void Runner::suggest_enum_names(const std::vector<t_atom>& atoms) {
@@ -1168,6 +1278,7 @@ void Runner::release_all() {
         quiet_ = true;
     }
     settle();
+    patches_->clear();
     for (auto it = creation_order_.rbegin(); it != creation_order_.rend(); ++it)
         object_free(objects_[*it]);
     objects_.clear();
@@ -1188,6 +1299,7 @@ void Runner::on_outlet(t_object* obj, int outlet, t_symbol* selector, short argc
     if (argc > 0)
         line += " " + format_atoms(argv, argc);
     print(line);
+    patches_->object_output(obj, outlet, selector, argc, argv);
 }
 
 void Runner::on_console(t_object* obj, const char* text) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host_api.h"
+#include "host_control.h"
 #include "quorbitsim.h"
 #include "text.h"
 
@@ -34,6 +35,7 @@ struct Options {
 };
 
 class Picture;
+class Patches;
 
 class Runner {
 public:
@@ -56,6 +58,13 @@ public:
     // Runs one line (numbered for error messages): false when it could not be
     // parsed, named an unknown object or asked for something impossible.
     bool run_line(std::string_view line, long number);
+
+    // The script whose lines run next: a patch file it names is found beside
+    // it. Without one, in the working folder.
+    void set_script_path(const std::string& path);
+
+    // The patches loaded by the script's patch lines.
+    Patches& patches() { return *patches_; }
 
     // Loads the plug-in of the class and prints what it registered: one
     // "message SELECTOR TYPE..." line per message in registration order, then
@@ -160,6 +169,8 @@ private:
     LineResult command_sysmem(const Line& line);
     LineResult command_refs(const Line& line);
     LineResult command_sim(const Line& line);
+    LineResult command_patch(const Line& line);
+    LineResult command_click(const Line& line);
 
     // The "sim" commands; a control's explanation of why it could not act
     // refuses the line (sim_done), and the object named by token i gives its
@@ -186,6 +197,18 @@ private:
     LineResult command_message(const std::vector<Token>& t, bool scheduler = false);
 
     t_class* load_class(const std::string& name);
+    // Why NAME cannot name a new object, or "" (a name in use aside).
+    static std::string name_refusal(const std::string& name);
+    // Creates an object as `new` does, printing what it prints; NULL when
+    // none was made.
+    t_object* make_object(const std::string& name, const std::string& class_name,
+                          const std::vector<t_atom>& atoms);
+    // Sends a message to an object as a script line does, printing the
+    // host's note when it is not understood or has bad arguments.
+    void send_to_object(t_object* obj, const std::string& name, t_symbol* selector, long argc,
+                        const t_atom* argv);
+    void report_send(t_object* obj, const std::string& name, std::string_view selector,
+                     qhost::SendResult sent);
     // Why a class that no plug-in file provides was not found, for a person:
     // the folder searched and what it holds, or that it is no folder.
     std::string plugin_folder_note(const std::string& class_name) const;
@@ -243,6 +266,8 @@ private:
 
     std::atomic<bool> tracing_{false}; // trace lines are printed
     std::unique_ptr<Picture> picture_; // what the run does, for --svg
+    std::unique_ptr<Patches> patches_; // the boxes of the patch lines
+    std::string script_folder_;        // where a patch line's file is found
 };
 
 } // namespace qsim

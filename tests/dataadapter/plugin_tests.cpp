@@ -1,5 +1,5 @@
-// The QuorbitDataAdapter plug-in as a host loads it: its registration, its
-// property replies and failure texts, the byte lists and "recvData" replies
+// The QuorbitDataAdapter plug-in as a host loads it: its property replies,
+// the byte lists and "recvData" replies
 // of its transfer messages, every allocation fault, the replies one message
 // cannot carry, and the asynchronous send's completion.
 #include <gtest/gtest.h>
@@ -43,33 +43,6 @@ std::size_t atom_count(const std::string& line) {
     while (words >> word)
         n++;
     return n - 2; // the outlet and the selector
-}
-
-TEST_F(DataAdapterTest, RegistersItsTwentyOneMessagesInOrderAfterTheCommonOnes) {
-    const qtest::RegisteredMessage expected[] = {
-        {"getMaxSendPacketLength", {}},
-        {"getMaxReceivePacketLength", {}},
-        {"getFrequency", {}},
-        {"setFrequency", {A_SYM}},
-        {"getDataBits", {}},
-        {"setDataBits", {A_LONG}},
-        {"getMinDataBits", {}},
-        {"getMaxDataBits", {}},
-        {"getSPIMode", {}},
-        {"setSPIMode", {A_SYM}},
-        {"getSPIChipSelect", {}},
-        {"setSPIChipSelect", {A_SYM}},
-        {"getEndianness", {}},
-        {"setEndianness", {A_SYM}},
-        {"getDataAdapterVoltage", {}},
-        {"setDataAdapterVoltage", {A_SYM}},
-        {"i2cComplexTransaction", {A_GIMME}},
-        {"i2cSendReceive", {A_GIMME}},
-        {"sendPacket", {A_GIMME}},
-        {"sendPacketAsync", {A_GIMME}},
-        {"sendPacketWaitResponse", {A_GIMME}},
-    };
-    qtest::expect_own_messages("QuorbitDataAdapter", expected);
 }
 
 TEST_F(DataAdapterTest, GettersReplyWithTheirSelectorAndKind) {
@@ -122,40 +95,13 @@ TEST_F(DataAdapterTest, SettersHandTheirValueOverAndReplyNothing) {
                      "a[0] endianness ENDIANNESS_LSB_FIRST"}));
 }
 
-TEST_F(DataAdapterTest, EveryPropertyMessagePostsItsFailureWithTheLibraryDetail) {
-    Adapter a;
-    const std::pair<const char*, const char*> rows[] = {
-        {"getMaxSendPacketLength", ""},
-        {"getMaxReceivePacketLength", ""},
-        {"getFrequency", ""},
-        {"setFrequency", " FREQUENCY_1MHZ"},
-        {"getDataBits", ""},
-        {"setDataBits", " 8"},
-        {"getMinDataBits", ""},
-        {"getMaxDataBits", ""},
-        {"getSPIMode", ""},
-        {"setSPIMode", " SPI_MODE_1"},
-        {"getSPIChipSelect", ""},
-        {"setSPIChipSelect", " SPI_CHIP_SELECT_ACTIVE_HIGH"},
-        {"getEndianness", ""},
-        {"setEndianness", " ENDIANNESS_MSB_FIRST"},
-        {"getDataAdapterVoltage", ""},
-        {"setDataAdapterVoltage", " DATA_ADAPTER_VOLTAGE_1_8V"},
-    };
-    for (const auto& [message, argument] : rows) {
-        const std::string m = message;
-        EXPECT_EQ(
-            a.s.run("sim fail QuorbitDataAdapter_" + m + " 5 \"bus reset\"\na " + m + argument),
-            (Lines{"error a: " + m + " failed: bus reset"}));
-    }
-}
-
 TEST_F(DataAdapterTest, ByteListsTakeTheLowEightBitsOfEachAtom) {
     Adapter a(true);
     EXPECT_EQ(a.s.run("a sendPacket 1 255 256 -1 300 foo 2.7 -2.7"),
               (Lines{"lib QuorbitDataAdapter_sendPacket a [01 ff 00 ff 2c 00 02 fe] 8"}));
-    // Longs are read four at a time: a float among them, floats out of range
-    // (saturated) and a list whose length is no multiple of four.
+    // Each atom by itself, as atom_getlong reads it: a float among longs and
+    // floats out of range (saturated to the long's range before the low 8 bits
+    // are taken).
     EXPECT_EQ(a.s.run("a sendPacket 7 8 9 10 11 1e30 -1e30 12 13"),
               (Lines{"lib QuorbitDataAdapter_sendPacket a [07 08 09 0a 0b ff 00 0c 0d] 9"}));
     EXPECT_EQ(a.s.run("a sendPacket 1.9 2 3 4 5"),
@@ -295,12 +241,15 @@ TEST_F(DataAdapterTest, RefusedCallsPostTheirFailureTextAndOutputNothing) {
               (Lines{"error a: i2cSendReceive failed: no acknowledge from I2C address 0x21"}));
 }
 
+// The messages whose reply is what the device responds, with their arguments.
+const char* const responding_messages[] = {"sendPacketWaitResponse 1",
+                                           "i2cComplexTransaction 80 r1"};
+
 TEST_F(DataAdapterTest, RepliesLongerThanOneMessageCanCarryAreRefusedWhole) {
     Adapter a;
     const QuorbitHandle h = handle(a.s, "a");
     a.s.run("sim set a MaxReceivePacketLength 40000");
-    for (const char* message : {"sendPacketWaitResponse 1", "i2cComplexTransaction 80 r1"}) {
-        const std::string m = message;
+    for (const std::string m : responding_messages) {
         ASSERT_EQ(qlib::respond(h, std::vector<uint8_t>(40000, 7)), "");
         EXPECT_EQ(a.s.run("a " + m), (Lines{"error a: " + m.substr(0, m.find(' ')) +
                                             ": response of 40000 bytes is longer than one "
@@ -320,8 +269,7 @@ TEST_F(DataAdapterTest, AReceivedLengthBeyondTheBufferIsClampedAndReported) {
     Adapter a;
     const QuorbitHandle h = handle(a.s, "a");
     a.s.run("sim set a MaxReceivePacketLength 4");
-    for (const char* message : {"sendPacketWaitResponse 1", "i2cComplexTransaction 80 r1"}) {
-        const std::string m = message;
+    for (const std::string m : responding_messages) {
         ASSERT_EQ(qlib::respond(h, {1, 2, 3, 4}), "");
         ASSERT_EQ(qlib::over_report(h, 100), "");
         EXPECT_EQ(a.s.run("a " + m),

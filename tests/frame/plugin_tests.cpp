@@ -1,6 +1,7 @@
-// What the three plug-in modules share, checked on each of them as loaded by
-// a host: registration, the library calls of creation and destruction, the
-// device event outputs and the failure texts of the common messages.
+// What the plug-in modules share, checked on each class of the build as
+// loaded by a host: registration, the library calls of creation and
+// destruction, the device event outputs, the failure texts of the messages
+// that are one library call and the getters' answers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,72 +32,27 @@ protected:
     const std::string& cls() const { return GetParam(); }
 };
 
-// The common messages in registration order, each with its argument type
-// code.
-const std::pair<const char*, short> common_messages[] = {
-    {"getLibraryVersion", A_NOTHING},
-    {"getAttached", A_NOTHING},
-    {"getIsOpen", A_NOTHING},
-    {"getIsChannel", A_NOTHING},
-    {"getIsLocal", A_NOTHING},
-    {"setIsLocal", A_LONG},
-    {"getIsRemote", A_NOTHING},
-    {"setIsRemote", A_LONG},
-    {"getServerName", A_NOTHING},
-    {"setServerName", A_SYM},
-    {"getServerPeerName", A_NOTHING},
-    {"getServerHostname", A_NOTHING},
-    {"getServerUniqueName", A_NOTHING},
-    {"getChannel", A_NOTHING},
-    {"setChannel", A_LONG},
-    {"getChannelClass", A_NOTHING},
-    {"getChannelClassName", A_NOTHING},
-    {"getChannelName", A_NOTHING},
-    {"getChannelSubclass", A_NOTHING},
-    {"getDeviceClass", A_NOTHING},
-    {"getDeviceClassName", A_NOTHING},
-    {"getDeviceID", A_NOTHING},
-    {"getDeviceLabel", A_NOTHING},
-    {"setDeviceLabel", A_SYM},
-    {"getDeviceName", A_NOTHING},
-    {"getDeviceSerialNumber", A_NOTHING},
-    {"setDeviceSerialNumber", A_LONG},
-    {"getDeviceSKU", A_NOTHING},
-    {"getDeviceVersion", A_NOTHING},
-    {"getIsHubPortDevice", A_NOTHING},
-    {"setIsHubPortDevice", A_LONG},
-    {"getHubPort", A_NOTHING},
-    {"setHubPort", A_LONG},
-    {"getHubPortCount", A_NOTHING},
-    {"getHubPortSpeed", A_NOTHING},
-    {"setHubPortSpeed", A_LONG},
-    {"getHubPortSupportsSetSpeed", A_NOTHING},
-    {"getHubPortSupportsAutoSetSpeed", A_NOTHING},
-    {"getMaxHubPortSpeed", A_NOTHING},
-    {"getWEFTDeviceSupportsSetSpeed", A_NOTHING},
-    {"getWEFTDeviceSupportsAutoSetSpeed", A_NOTHING},
-    {"getMaxWEFTDeviceSpeed", A_NOTHING},
-    {"getChannelPersistence", A_NOTHING},
-    {"setChannelPersistence", A_LONG},
-};
+// The argument type codes a row's form registers its message with.
+std::vector<short> types_of(const devobj_message& row) {
+    std::vector<short> types;
+    for (const short* t = row.form->types; *t != A_NOTHING; t++)
+        types.push_back(*t);
+    return types;
+}
 
 TEST_P(PluginTest, RegistersCommonMessagesThenStartAndStopThenAttributes) {
     t_class* c = qhost::find_class(cls());
     ASSERT_NE(c, nullptr);
     std::vector<qhost::MethodInfo> methods = qhost::class_methods(c);
-    const std::size_t common = std::size(common_messages);
-    ASSERT_GE(methods.size(), common + 2);
-    for (std::size_t i = 0; i < common; i++) {
-        EXPECT_EQ(methods[i].name, common_messages[i].first) << "position " << i + 1;
-        std::vector<short> types;
-        if (common_messages[i].second != A_NOTHING)
-            types.push_back(common_messages[i].second);
-        EXPECT_EQ(methods[i].types, types) << methods[i].name;
+    std::vector<devobj_message> rows(devobj_common_messages().begin(),
+                                     devobj_common_messages().end());
+    rows.insert(rows.end(), devobj_run_messages().begin(), devobj_run_messages().end());
+    ASSERT_GE(methods.size(), rows.size());
+    for (std::size_t i = 0; i < rows.size(); i++) {
+        EXPECT_EQ(methods[i].name, rows[i].name) << "position " << i + 1;
+        EXPECT_EQ(methods[i].types, types_of(rows[i])) << methods[i].name;
     }
-    EXPECT_EQ(methods[common].name, "start");
-    EXPECT_TRUE(methods[common].types.empty());
-    EXPECT_EQ(methods[common + 1].name, "stop");
-    EXPECT_TRUE(methods[common + 1].types.empty());
+    EXPECT_EQ(rows.back().name, std::string("stop"));
 
     std::vector<std::string> attrs;
     for (const qhost::AttrInfo& a : qhost::class_attrs(c))
@@ -126,13 +82,21 @@ TEST_P(PluginTest, AssistDescribesTheInletAndOutletsAndIsNoMessage) {
 TEST_P(PluginTest, CreationAndDestructionCallTheLibraryInOrder) {
     Session s(true);
     const std::string n = cls();
-    Lines expected = qtest::creation_trace(n);
-    // The motor installs its three event handlers after the open.
-    if (n == "QuorbitMotorPositionController")
-        for (const char* event : {"PositionChange", "ExpectedPositionChange", "DutyCycleUpdate"})
-            expected.push_back("lib " + n + "_setOn" + event + "Handler a");
-    expected.push_back("a[0] attach");
-    EXPECT_EQ(s.run("new a " + n), expected);
+    const Lines expected = qtest::creation_trace(n);
+    // After the open the object installs a handler for each value event the
+    // library has for its channel type.
+    Lines handlers;
+    for (const std::string& f : qlib::library_functions())
+        if (f.starts_with(n + "_setOn") && f.ends_with("Handler"))
+            handlers.push_back("lib " + f + " a");
+    const Lines got = s.run("new a " + n);
+    ASSERT_EQ(got.size(), expected.size() + handlers.size() + 1) << ::testing::PrintToString(got);
+    EXPECT_EQ(Lines(got.begin(), got.begin() + expected.size()), expected);
+    Lines installed(got.begin() + expected.size(), got.end() - 1);
+    std::sort(installed.begin(), installed.end());
+    std::sort(handlers.begin(), handlers.end());
+    EXPECT_EQ(installed, handlers);
+    EXPECT_EQ(got.back(), "a[0] attach");
     // Destruction deletes the handle without closing it first.
     EXPECT_EQ(s.run("free a"), (Lines{"lib " + n + "_delete a"}));
 }
@@ -146,15 +110,35 @@ TEST_P(PluginTest, DeviceEventsAreOutputWhetherStartedOrNot) {
               (Lines{"a[1] errorevent -3 overheat", "a[0] detach", "a[0] attach"}));
 }
 
-TEST_P(PluginTest, EveryCommonMessagePostsItsFailureWithTheLibraryDetail) {
+// Every message that is one library call of the function of its own name, of
+// the class or common to all (the getters, the setters, the commands), posts
+// a refusal as its name and "failed" with the library's detail.
+TEST_P(PluginTest, EveryOneCallMessagePostsItsFailureWithTheLibraryDetail) {
     Session s;
     s.run("new a " + cls());
-    for (const auto& [message, type] : common_messages) {
-        const std::string m = message;
-        const std::string argument = type == A_LONG ? " 1" : type == A_SYM ? " x" : "";
-        EXPECT_EQ(
-            s.run("sim fail Quorbit_" + m + " 0x05 \"bus reset in progress\"\na " + m + argument),
-            (Lines{"error a: " + m + " failed: bus reset in progress"}));
+    const std::vector<std::string> functions = qlib::library_functions();
+    const auto library_function = [&](const std::string& message) -> std::string {
+        for (const std::string& f : {cls() + "_" + message, "Quorbit_" + message})
+            if (std::find(functions.begin(), functions.end(), f) != functions.end())
+                return f;
+        return "";
+    };
+    for (const qhost::MethodInfo& m : qhost::class_methods(qhost::find_class(cls()))) {
+        const std::string function = library_function(m.name);
+        SCOPED_TRACE(m.name);
+        if (m.name.starts_with("get")) {
+            ASSERT_NE(function, "") << "a getter without its library function";
+        }
+        if (function.empty() || m.types.size() > 1 ||
+            (m.types.size() == 1 && m.types[0] == A_GIMME))
+            continue;
+        const std::string argument = m.types.empty()         ? ""
+                                     : m.types[0] == A_LONG  ? " 1"
+                                     : m.types[0] == A_FLOAT ? " 1."
+                                                             : " x";
+        EXPECT_EQ(s.run("sim fail " + function + " 0x05 \"bus reset in progress\"\na " + m.name +
+                        argument),
+                  (Lines{"error a: " + m.name + " failed: bus reset in progress"}));
     }
     // Without a detail of the library's own the code is shown.
     EXPECT_EQ(s.run("sim fail Quorbit_getDeviceVersion 21\na getDeviceVersion"),
@@ -205,8 +189,8 @@ TEST_P(PluginTest, EveryGetterAnswersWhatSimSetGaveItsProperty) {
     s.run("new a " + cls());
     const QuorbitHandle h = s.handle("a");
     ASSERT_NE(h, nullptr);
-    const std::vector<std::string> known = qlib::property_names(h, false);
-    int walked = 0;
+    std::vector<std::string> known = qlib::property_names(h, false);
+    std::vector<std::string> walked;
     for (const qhost::MethodInfo& m : qhost::class_methods(qhost::find_class(cls()))) {
         if (m.name.rfind("get", 0) != 0 || m.name == "getLibraryVersion")
             continue;
@@ -232,9 +216,12 @@ TEST_P(PluginTest, EveryGetterAnswersWhatSimSetGaveItsProperty) {
         EXPECT_EQ(reply[0].rfind("a[0] ", 0), 0u) << reply[0];
         EXPECT_EQ(reply[0].substr(reply[0].rfind(' ') + 1), value) << reply[0];
         EXPECT_EQ(s.run("sim get a " + property), Lines{"sim: a " + property + " " + value});
-        walked++;
+        walked.push_back(property);
     }
-    EXPECT_GT(walked, 40); // the common getters at least
+    // Every property of the channel has its getter message.
+    std::sort(known.begin(), known.end());
+    std::sort(walked.begin(), walked.end());
+    EXPECT_EQ(walked, known);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClasses, PluginTest,

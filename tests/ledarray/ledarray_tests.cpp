@@ -1,6 +1,6 @@
-// The LED array plug-in as a host loads it: the registration of its messages,
-// the replies and failures of its property rows, and what the list-taking
-// commands allocate, call and give back, with injected allocation failures.
+// The LED array plug-in as a host loads it: the replies of its property
+// rows, and what the list-taking commands allocate, call and give back, with
+// injected allocation failures.
 // Golden scripts (tests/scripts/ledarray_*.qs) hold the validation texts and
 // the simulated LEDs over time.
 #include <gtest/gtest.h>
@@ -18,48 +18,10 @@ namespace {
 
 class LEDArrayTest : public qtest::PluginFixture {};
 
-// The 28 messages after the 44 common ones, "start", "stop", with their
-// argument type codes.
-const qtest::RegisteredMessage own_messages[] = {
-    {"getPowerEnabled", {}},
-    {"setPowerEnabled", {A_LONG}},
-    {"getMaxLEDCount", {}},
-    {"getMinLEDCount", {}},
-    {"getMaxAddress", {}},
-    {"getMinAddress", {}},
-    {"getMaxAnimationPatternCount", {}},
-    {"getMinAnimationPatternCount", {}},
-    {"getMaxAnimationID", {}},
-    {"getMinAnimationID", {}},
-    {"getMaxFadeTime", {}},
-    {"getMinFadeTime", {}},
-    {"getColorOrder", {}},
-    {"setColorOrder", {A_SYM}},
-    {"getGamma", {}},
-    {"setGamma", {A_FLOAT}},
-    {"getMaxGamma", {}},
-    {"getMinGamma", {}},
-    {"getBrightness", {}},
-    {"setBrightness", {A_FLOAT}},
-    {"getMaxBrightness", {}},
-    {"getMinBrightness", {}},
-    {"setAnimation", {A_GIMME}},
-    {"setLED", {A_GIMME}},
-    {"setLEDs", {A_GIMME}},
-    {"clearLEDs", {}},
-    {"stopAnimation", {A_LONG}},
-    {"synchronizeAnimations", {}},
-};
-
-TEST_F(LEDArrayTest, RegistersItsMessagesInTableOrderAfterTheCommonOnes) {
-    qtest::expect_own_messages("QuorbitLEDArray", own_messages);
-}
-
 // Each getter row: a value set in the simulation comes back under the row's
 // selector as the row's kind of atom (unsigned values never negative, signed
-// ones with their sign, floats as floats, the colour order by name), and a
-// failed call posts the row's failure text and replies nothing.
-TEST_F(LEDArrayTest, GettersReplyTheirValueAsTheirKindAndPostTheirFailure) {
+// ones with their sign, floats as floats, the colour order by name).
+TEST_F(LEDArrayTest, GettersReplyTheirValueAsTheirKind) {
     struct Row {
         const char* property;
         const char* value; // as sim set takes it
@@ -92,9 +54,6 @@ TEST_F(LEDArrayTest, GettersReplyTheirValueAsTheirKindAndPostTheirFailure) {
         SCOPED_TRACE(message);
         EXPECT_EQ(s.run(std::string("sim set l ") + r.property + " " + r.value + "\nl " + message),
                   (Lines{std::string("l[0] ") + r.reply}));
-        EXPECT_EQ(
-            s.run("sim fail QuorbitLEDArray_" + message + " 0x05 \"LED bus fault\"\nl " + message),
-            (Lines{"error l: " + message + " failed: LED bus fault"}));
     }
 }
 

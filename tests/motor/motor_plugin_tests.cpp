@@ -1,5 +1,5 @@
-// The motor plug-in as a host loads it: the messages it registers, the failure
-// text of each, the handlers it installs after the first open, its events
+// The motor plug-in as a host loads it: the failure text of its asynchronous
+// target, the handlers it installs after the first open, its events
 // under start and stop racing the library thread, and records freed while
 // events stream and completions are outstanding.
 #include <gtest/gtest.h>
@@ -28,118 +28,14 @@ constexpr const char* motor_class = "QuorbitMotorPositionController";
 
 class MotorPluginTest : public qtest::PluginFixture {};
 
-// The motor's own messages in registration order, each with its argument
-// type code.
-const std::pair<const char*, short> motor_messages[] = {
-    {"getDataInterval", A_NOTHING},
-    {"setDataInterval", A_LONG},
-    {"getMinDataInterval", A_NOTHING},
-    {"getMaxDataInterval", A_NOTHING},
-    {"getDataRate", A_NOTHING},
-    {"setDataRate", A_FLOAT},
-    {"getMinDataRate", A_NOTHING},
-    {"getMaxDataRate", A_NOTHING},
-    {"getCurrentLimit", A_NOTHING},
-    {"setCurrentLimit", A_FLOAT},
-    {"getMaxCurrentLimit", A_NOTHING},
-    {"getMinCurrentLimit", A_NOTHING},
-    {"getSurgeCurrentLimit", A_NOTHING},
-    {"setSurgeCurrentLimit", A_FLOAT},
-    {"getMaxSurgeCurrentLimit", A_NOTHING},
-    {"getMinSurgeCurrentLimit", A_NOTHING},
-    {"getCurrentRegulatorGain", A_NOTHING},
-    {"setCurrentRegulatorGain", A_FLOAT},
-    {"getActiveCurrentLimit", A_NOTHING},
-    {"getDutyCycle", A_NOTHING},
-    {"getEngaged", A_NOTHING},
-    {"setEngaged", A_LONG},
-    {"getMaxCurrentRegulatorGain", A_NOTHING},
-    {"getMinCurrentRegulatorGain", A_NOTHING},
-    {"getVelocityLimit", A_NOTHING},
-    {"setVelocityLimit", A_FLOAT},
-    {"getMinVelocityLimit", A_NOTHING},
-    {"getMaxVelocityLimit", A_NOTHING},
-    {"getMaxAcceleration", A_NOTHING},
-    {"getMinAcceleration", A_NOTHING},
-    {"getAcceleration", A_NOTHING},
-    {"setAcceleration", A_FLOAT},
-    {"getTargetPosition", A_NOTHING},
-    {"setTargetPosition", A_FLOAT},
-    {"setTargetPositionAsync", A_FLOAT},
-    {"getPosition", A_NOTHING},
-    {"getMaxPosition", A_NOTHING},
-    {"getMinPosition", A_NOTHING},
-    {"getEnableExpectedPosition", A_NOTHING},
-    {"setEnableExpectedPosition", A_LONG},
-    {"getExpectedPosition", A_NOTHING},
-    {"getRescaleFactor", A_NOTHING},
-    {"setRescaleFactor", A_FLOAT},
-    {"getFanMode", A_NOTHING},
-    {"setFanMode", A_SYM},
-    {"getDeadBand", A_NOTHING},
-    {"setDeadBand", A_FLOAT},
-    {"getKp", A_NOTHING},
-    {"setKp", A_FLOAT},
-    {"getKd", A_NOTHING},
-    {"setKd", A_FLOAT},
-    {"getKi", A_NOTHING},
-    {"setKi", A_FLOAT},
-    {"getIOMode", A_NOTHING},
-    {"setIOMode", A_SYM},
-    {"getStallVelocity", A_NOTHING},
-    {"setStallVelocity", A_FLOAT},
-    {"getMinStallVelocity", A_NOTHING},
-    {"getMaxStallVelocity", A_NOTHING},
-    {"getMaxFailsafeTime", A_NOTHING},
-    {"getMinFailsafeTime", A_NOTHING},
-    {"getInductance", A_NOTHING},
-    {"setInductance", A_FLOAT},
-    {"getMaxInductance", A_NOTHING},
-    {"getMinInductance", A_NOTHING},
-    {"getPositionType", A_NOTHING},
-    {"setPositionType", A_SYM},
-    {"getFailsafeCurrentLimit", A_NOTHING},
-    {"setFailsafeCurrentLimit", A_FLOAT},
-    {"getFailsafeBrakingEnabled", A_NOTHING},
-    {"setFailsafeBrakingEnabled", A_LONG},
-    {"getNormalizePID", A_NOTHING},
-    {"setNormalizePID", A_LONG},
-};
-
-// An argument the message takes: for an enumeration, a name of its own type.
-std::string argument_for(const std::string& message, short type) {
-    if (type == A_SYM)
-        return message == "setIOMode"         ? " ENCODER_IO_MODE_PUSH_PULL"
-               : message == "setPositionType" ? " POSITION_TYPE_ENCODER"
-                                              : " FAN_MODE_ON";
-    return type == A_LONG ? " 1" : type == A_FLOAT ? " 1.5" : "";
-}
-
-// The library function behind a message.
-std::string function_for(const std::string& message) {
-    if (message == "setTargetPositionAsync")
-        return std::string(motor_class) + "_setTargetPosition_async";
-    return std::string(motor_class) + "_" + message;
-}
-
-TEST_F(MotorPluginTest, RegistersItsMessagesInTableOrderAfterTheCommonOnes) {
-    ASSERT_EQ(std::size(motor_messages), 73u);
-    std::vector<qtest::RegisteredMessage> expected;
-    for (const auto& [name, type] : motor_messages)
-        expected.emplace_back(name,
-                              type == A_NOTHING ? std::vector<short>{} : std::vector<short>{type});
-    qtest::expect_own_messages(motor_class, expected);
-}
-
-TEST_F(MotorPluginTest, EveryMessagePostsItsFailureTextWithTheLibraryDetail) {
+// The asynchronous target, which no all-class test sends, posts its refusal
+// as the other rows do, once its completion reports it.
+TEST_F(MotorPluginTest, TheAsyncTargetPostsItsFailureTextWithTheLibraryDetail) {
     Session s;
     s.run(std::string("new a ") + motor_class);
-    for (const auto& [message, type] : motor_messages) {
-        const std::string m = message;
-        EXPECT_EQ(s.run("sim fail " + function_for(m) + " 0x05 \"bus reset in progress\"\na " + m +
-                        argument_for(m, type)),
-                  (Lines{"error a: " + m + " failed: bus reset in progress"}));
-    }
+    EXPECT_EQ(s.run("sim fail QuorbitMotorPositionController_setTargetPosition_async 0x05 "
+                    "\"bus reset in progress\"\na setTargetPositionAsync 1.5"),
+              (Lines{"error a: setTargetPositionAsync failed: bus reset in progress"}));
     // Without a detail of the library's own the code is shown.
     EXPECT_EQ(
         s.run("sim fail QuorbitMotorPositionController_getKp 0x36\na getKp\n"

@@ -453,7 +453,8 @@ TEST_F(RunnerTest, HelpAtThePromptListsEveryCommand) {
     for (const char* command :
          {"new NAME CLASS", "free NAME", "NAME SELECTOR", "dict NAME JSON", "wait MS", "echo ATOM",
           "trace on", "time ", "stats ", "sysmem fail N", "refs NAME", "sim COMMAND",
-          "scheduler NAME", "fail-always", " respond ", " enums enum rig"})
+          "scheduler NAME", "patch FILE", "click NAME", "fail-always", " respond ",
+          " enums enum rig"})
         EXPECT_NE(help.find(command), std::string::npos) << command;
     for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
          start = end + 1)

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "model.h"
 #include "xml_text.h"
@@ -56,6 +57,15 @@ std::string full_description(const Class& c, const Message& m) {
         text += ".";
     }
     return text;
+}
+
+// Whether the frame's common messages reply the enumeration: its names are
+// the device library's classes and devices, which grow with the library.
+bool common_enumeration(const std::string& type) {
+    for (const devobj_message& m : devobj_common_messages())
+        if (m.form->enumeration && type == m.form->enumeration)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -214,18 +224,33 @@ std::string markdown(const Class& c) {
 
     md << "## Enumerations\n\n";
     md << "The names an enumerated message takes or replies, in increasing order of value.\n\n";
-    md << "| enumeration | names |\n|---|---|\n";
+    // The page lists its class's own enumerations; the common ones it names
+    // only, so that a class added to the package leaves the other pages as
+    // they are.
+    std::string common;
+    bool table = false;
     for (const auto& [type, names] : c.enumerations) {
+        if (common_enumeration(type)) {
+            common += (common.empty() ? "" : ", ") + type;
+            continue;
+        }
+        if (!std::exchange(table, true))
+            md << "| enumeration | names |\n|---|---|\n";
         md << "| " << type << " |";
         for (std::size_t i = 0; i < names.size(); i++)
             md << (i ? ", `" : " `") << names[i] << "`";
         md << " |\n";
     }
-    md << "\n";
+    if (table)
+        md << "\n";
+    if (!common.empty())
+        md << "The common getters reply names of " << common
+           << ": the device library has one for each channel class, device class and device it "
+              "knows (`sim enum DeviceID` in quorbit-sim lists those of the simulated "
+              "library).\n\n";
 
     md << "## See also\n\n";
-    for (const std::string& other : c.see_also)
-        md << "- [" << other << "](" << other << ".md)\n";
+    md << "The other classes of the package, in the [README](../../README.md).\n";
     return md.str();
 }
 

@@ -1,0 +1,1 @@
+{"patcher": {"fileversion": 1}}

@@ -1,0 +1,6 @@
+# quorbit-sim: --strict
+# expect-exit: 1
+# A box of a kind this host does not simulate, and a message box holding ";",
+# are left out with a note that --strict counts; their lines lead nowhere.
+patch not_simulated.maxpat
+click go

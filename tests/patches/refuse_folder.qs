@@ -1,0 +1,3 @@
+# expect-exit: 2
+# A folder is no patch file.
+patch .
