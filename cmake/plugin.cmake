@@ -2,10 +2,11 @@
 # class, with the host's plug-in suffix, that exports `main` and nothing else.
 set(QUORBIT_PLUGIN_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/plugin_exports.map)
 
-# On Windows each plug-in carries a version resource, and the debug sections
-# that the static C++ runtime brings are moved out of the shipped module into
-# CLASS.mxe64.debug beside it in the build tree, which the module names
-# (--add-gnu-debuglink) so that a debugger finds it for a crash report.
+# On Windows each plug-in carries a version resource, and its debug sections
+# and symbol table (the static C++ runtime's among them: two fifths of the
+# module) are moved out of the shipped module into CLASS.mxe64.debug beside
+# it in the build tree, which the module names (--add-gnu-debuglink) so that
+# a debugger finds it for a crash report. The export table stays.
 if(WIN32)
   enable_language(RC)
   string(REPLACE "." "," QUORBIT_VERSION_COMMAS "${PROJECT_VERSION}")
@@ -27,7 +28,7 @@ function(quorbit_add_plugin class)
     target_sources(${class} PRIVATE ${rc})
     add_custom_command(TARGET ${class} POST_BUILD
       COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${class}> $<TARGET_FILE:${class}>.debug
-      COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=$<TARGET_FILE:${class}>.debug
+      COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE:${class}>.debug
               $<TARGET_FILE:${class}>
       VERBATIM)
   endif()
