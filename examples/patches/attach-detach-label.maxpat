@@ -84,6 +84,7 @@
 					"outlettype": [
 						""
 					],
+					"varname": "label",
 					"id": "obj-3",
 					"patching_rect": [
 						15.0,

@@ -63,7 +63,7 @@
 			{
 				"box": {
 					"maxclass": "comment",
-					"text": "The right outlet sends errorevent CODE DESCRIPTION for each: the code and the description are shown, and posted to the console. A refused message is posted to the console only: try the out-of-range one below.",
+					"text": "The right outlet sends errorevent CODE DESCRIPTION for each: the last one is shown below, its code in the number box, and each is posted to the console. A refused message is posted to the console with the library's explanation.",
 					"numinlets": 1,
 					"numoutlets": 0,
 					"id": "obj-2",
@@ -72,39 +72,6 @@
 						40.0,
 						600.0,
 						50.0
-					]
-				}
-			},
-			{
-				"box": {
-					"maxclass": "message",
-					"text": "setCurrentLimit 100",
-					"numinlets": 2,
-					"numoutlets": 1,
-					"outlettype": [
-						""
-					],
-					"id": "obj-3",
-					"patching_rect": [
-						15.0,
-						100.0,
-						153.0,
-						22.0
-					]
-				}
-			},
-			{
-				"box": {
-					"maxclass": "comment",
-					"text": "Outside 0.5 to 25 A: refused, with the library's explanation.",
-					"numinlets": 1,
-					"numoutlets": 0,
-					"id": "obj-4",
-					"patching_rect": [
-						170.0,
-						100.0,
-						400.0,
-						22.0
 					]
 				}
 			},
@@ -119,10 +86,10 @@
 						""
 					],
 					"varname": "motor",
-					"id": "obj-5",
+					"id": "obj-3",
 					"patching_rect": [
 						15.0,
-						140.0,
+						110.0,
 						230.0,
 						22.0
 					]
@@ -138,10 +105,10 @@
 						"",
 						""
 					],
-					"id": "obj-6",
+					"id": "obj-4",
 					"patching_rect": [
 						15.0,
-						180.0,
+						150.0,
 						132.0,
 						22.0
 					]
@@ -156,10 +123,10 @@
 					"outlettype": [
 						""
 					],
-					"id": "obj-7",
+					"id": "obj-5",
 					"patching_rect": [
 						15.0,
-						215.0,
+						185.0,
 						70.0,
 						22.0
 					]
@@ -175,10 +142,10 @@
 						"bang"
 					],
 					"parameter_enable": 0,
-					"id": "obj-8",
+					"id": "obj-6",
 					"patching_rect": [
 						15.0,
-						250.0,
+						220.0,
 						80.0,
 						22.0
 					]
@@ -190,10 +157,10 @@
 					"text": "The last error's code.",
 					"numinlets": 1,
 					"numoutlets": 0,
-					"id": "obj-9",
+					"id": "obj-7",
 					"patching_rect": [
 						105.0,
-						250.0,
+						220.0,
 						200.0,
 						22.0
 					]
@@ -208,10 +175,10 @@
 					"outlettype": [
 						""
 					],
-					"id": "obj-10",
+					"id": "obj-8",
 					"patching_rect": [
 						15.0,
-						285.0,
+						255.0,
 						400.0,
 						22.0
 					]
@@ -223,11 +190,44 @@
 					"text": "The last error: its code and description.",
 					"numinlets": 1,
 					"numoutlets": 0,
-					"id": "obj-11",
+					"id": "obj-9",
 					"patching_rect": [
 						15.0,
-						310.0,
+						280.0,
 						400.0,
+						22.0
+					]
+				}
+			},
+			{
+				"box": {
+					"maxclass": "message",
+					"text": "set",
+					"numinlets": 2,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"id": "obj-10",
+					"patching_rect": [
+						430.0,
+						255.0,
+						40.0,
+						22.0
+					]
+				}
+			},
+			{
+				"box": {
+					"maxclass": "comment",
+					"text": "Clear it.",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"id": "obj-11",
+					"patching_rect": [
+						480.0,
+						255.0,
+						100.0,
 						22.0
 					]
 				}
@@ -241,7 +241,7 @@
 					"id": "obj-12",
 					"patching_rect": [
 						250.0,
-						180.0,
+						150.0,
 						146.0,
 						22.0
 					]
@@ -253,22 +253,10 @@
 				"patchline": {
 					"source": [
 						"obj-3",
-						0
-					],
-					"destination": [
-						"obj-5",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-5",
 						1
 					],
 					"destination": [
-						"obj-6",
+						"obj-4",
 						0
 					]
 				}
@@ -276,7 +264,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-5",
+						"obj-3",
 						1
 					],
 					"destination": [
@@ -288,11 +276,11 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-6",
+						"obj-4",
 						0
 					],
 					"destination": [
-						"obj-7",
+						"obj-5",
 						0
 					]
 				}
@@ -300,24 +288,36 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-7",
+						"obj-5",
+						0
+					],
+					"destination": [
+						"obj-6",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-4",
+						0
+					],
+					"destination": [
+						"obj-8",
+						1
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-10",
 						0
 					],
 					"destination": [
 						"obj-8",
 						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-6",
-						0
-					],
-					"destination": [
-						"obj-10",
-						1
 					]
 				}
 			}

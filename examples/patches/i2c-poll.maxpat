@@ -63,7 +63,7 @@
 			{
 				"box": {
 					"maxclass": "comment",
-					"text": "The patch writes 42 to the register when it opens. Turn the toggle on to poll it; each read comes back as recvData.",
+					"text": "When the adapter attaches, the patch writes 42 to the register. Turn the toggle on to poll it; each read comes back as recvData.",
 					"numinlets": 1,
 					"numoutlets": 0,
 					"id": "obj-2",
@@ -77,24 +77,6 @@
 			},
 			{
 				"box": {
-					"maxclass": "newobj",
-					"text": "loadbang",
-					"numinlets": 1,
-					"numoutlets": 1,
-					"outlettype": [
-						""
-					],
-					"id": "obj-3",
-					"patching_rect": [
-						15.0,
-						90.0,
-						76.0,
-						22.0
-					]
-				}
-			},
-			{
-				"box": {
 					"maxclass": "message",
 					"text": "i2cSendReceive 80 16 42 0",
 					"numinlets": 2,
@@ -102,10 +84,10 @@
 					"outlettype": [
 						""
 					],
-					"id": "obj-4",
+					"id": "obj-3",
 					"patching_rect": [
 						15.0,
-						120.0,
+						100.0,
 						195.0,
 						22.0
 					]
@@ -117,10 +99,10 @@
 					"text": "Write 42 from register 16, read nothing.",
 					"numinlets": 1,
 					"numoutlets": 0,
-					"id": "obj-5",
+					"id": "obj-4",
 					"patching_rect": [
 						230.0,
-						120.0,
+						100.0,
 						300.0,
 						22.0
 					]
@@ -135,10 +117,10 @@
 					"outlettype": [
 						""
 					],
-					"id": "obj-6",
+					"id": "obj-5",
 					"patching_rect": [
 						15.0,
-						160.0,
+						140.0,
 						40.0,
 						22.0
 					]
@@ -153,10 +135,10 @@
 					"outlettype": [
 						""
 					],
-					"id": "obj-7",
+					"id": "obj-6",
 					"patching_rect": [
 						60.0,
-						160.0,
+						140.0,
 						40.0,
 						22.0
 					]
@@ -171,10 +153,11 @@
 						"int"
 					],
 					"parameter_enable": 0,
-					"id": "obj-8",
+					"varname": "poll",
+					"id": "obj-7",
 					"patching_rect": [
 						15.0,
-						190.0,
+						170.0,
 						24.0,
 						24.0
 					]
@@ -189,10 +172,10 @@
 					"outlettype": [
 						""
 					],
-					"id": "obj-9",
+					"id": "obj-8",
 					"patching_rect": [
 						15.0,
-						225.0,
+						205.0,
 						83.0,
 						22.0
 					]
@@ -207,10 +190,10 @@
 					"outlettype": [
 						""
 					],
-					"id": "obj-10",
+					"id": "obj-9",
 					"patching_rect": [
 						15.0,
-						255.0,
+						235.0,
 						174.0,
 						22.0
 					]
@@ -222,10 +205,10 @@
 					"text": "Read one byte from register 16.",
 					"numinlets": 1,
 					"numoutlets": 0,
-					"id": "obj-11",
+					"id": "obj-10",
 					"patching_rect": [
 						230.0,
-						255.0,
+						235.0,
 						300.0,
 						22.0
 					]
@@ -242,10 +225,10 @@
 						""
 					],
 					"varname": "adapter",
-					"id": "obj-12",
+					"id": "obj-11",
 					"patching_rect": [
 						15.0,
-						295.0,
+						275.0,
 						146.0,
 						22.0
 					]
@@ -254,18 +237,19 @@
 			{
 				"box": {
 					"maxclass": "newobj",
-					"text": "route recvData",
+					"text": "route attach recvData",
 					"numinlets": 1,
-					"numoutlets": 2,
+					"numoutlets": 3,
 					"outlettype": [
+						"",
 						"",
 						""
 					],
-					"id": "obj-13",
+					"id": "obj-12",
 					"patching_rect": [
 						15.0,
-						335.0,
-						118.0,
+						315.0,
+						180.0,
 						22.0
 					]
 				}
@@ -280,10 +264,10 @@
 						"bang"
 					],
 					"parameter_enable": 0,
-					"id": "obj-14",
+					"id": "obj-13",
 					"patching_rect": [
-						15.0,
-						365.0,
+						110.0,
+						345.0,
 						80.0,
 						22.0
 					]
@@ -295,10 +279,10 @@
 					"text": "The register's value.",
 					"numinlets": 1,
 					"numoutlets": 0,
-					"id": "obj-15",
+					"id": "obj-14",
 					"patching_rect": [
-						105.0,
-						365.0,
+						200.0,
+						345.0,
 						200.0,
 						22.0
 					]
@@ -310,10 +294,10 @@
 					"text": "print adapter-errors",
 					"numinlets": 1,
 					"numoutlets": 0,
-					"id": "obj-16",
+					"id": "obj-15",
 					"patching_rect": [
 						200.0,
-						335.0,
+						275.0,
 						160.0,
 						22.0
 					]
@@ -328,7 +312,7 @@
 						0
 					],
 					"destination": [
-						"obj-4",
+						"obj-11",
 						0
 					]
 				}
@@ -336,11 +320,11 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-4",
+						"obj-5",
 						0
 					],
 					"destination": [
-						"obj-12",
+						"obj-7",
 						0
 					]
 				}
@@ -352,7 +336,7 @@
 						0
 					],
 					"destination": [
-						"obj-8",
+						"obj-7",
 						0
 					]
 				}
@@ -388,7 +372,7 @@
 						0
 					],
 					"destination": [
-						"obj-10",
+						"obj-11",
 						0
 					]
 				}
@@ -396,7 +380,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-10",
+						"obj-11",
 						0
 					],
 					"destination": [
@@ -412,19 +396,7 @@
 						0
 					],
 					"destination": [
-						"obj-13",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-13",
-						0
-					],
-					"destination": [
-						"obj-14",
+						"obj-3",
 						0
 					]
 				}
@@ -436,7 +408,19 @@
 						1
 					],
 					"destination": [
-						"obj-16",
+						"obj-13",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-11",
+						1
+					],
+					"destination": [
+						"obj-15",
 						0
 					]
 				}

@@ -104,6 +104,7 @@
 					"outlettype": [
 						""
 					],
+					"varname": "red",
 					"id": "obj-4",
 					"patching_rect": [
 						15.0,
@@ -253,6 +254,7 @@
 					"outlettype": [
 						""
 					],
+					"varname": "start",
 					"id": "obj-11",
 					"patching_rect": [
 						300.0,
@@ -271,6 +273,7 @@
 					"outlettype": [
 						""
 					],
+					"varname": "stop",
 					"id": "obj-12",
 					"patching_rect": [
 						460.0,

@@ -63,7 +63,7 @@
 			{
 				"box": {
 					"maxclass": "comment",
-					"text": "The patch engages the controller and starts the position stream when it opens; drag the slider to give a target from 0 to 10000.",
+					"text": "When the controller attaches, the patch engages it and starts the position stream; drag the slider to give a target from 0 to 10000.",
 					"numinlets": 1,
 					"numoutlets": 0,
 					"id": "obj-2",
@@ -77,24 +77,6 @@
 			},
 			{
 				"box": {
-					"maxclass": "newobj",
-					"text": "loadbang",
-					"numinlets": 1,
-					"numoutlets": 1,
-					"outlettype": [
-						""
-					],
-					"id": "obj-3",
-					"patching_rect": [
-						15.0,
-						90.0,
-						76.0,
-						22.0
-					]
-				}
-			},
-			{
-				"box": {
 					"maxclass": "message",
 					"text": "setEngaged 1, start",
 					"numinlets": 2,
@@ -102,10 +84,10 @@
 					"outlettype": [
 						""
 					],
-					"id": "obj-4",
+					"id": "obj-3",
 					"patching_rect": [
 						15.0,
-						120.0,
+						100.0,
 						153.0,
 						22.0
 					]
@@ -120,10 +102,10 @@
 					"outlettype": [
 						""
 					],
-					"id": "obj-5",
+					"id": "obj-4",
 					"patching_rect": [
 						170.0,
-						120.0,
+						100.0,
 						146.0,
 						22.0
 					]
@@ -135,10 +117,10 @@
 					"text": "Engage and stream; disengage and stop.",
 					"numinlets": 1,
 					"numoutlets": 0,
-					"id": "obj-6",
+					"id": "obj-5",
 					"patching_rect": [
 						320.0,
-						120.0,
+						100.0,
 						260.0,
 						22.0
 					]
@@ -156,10 +138,11 @@
 					"size": 101.0,
 					"mult": 100.0,
 					"orientation": 1,
-					"id": "obj-7",
+					"varname": "target",
+					"id": "obj-6",
 					"patching_rect": [
 						15.0,
-						160.0,
+						140.0,
 						220.0,
 						22.0
 					]
@@ -171,10 +154,10 @@
 					"text": "The target, 0 to 10000 in steps of 100.",
 					"numinlets": 1,
 					"numoutlets": 0,
-					"id": "obj-8",
+					"id": "obj-7",
 					"patching_rect": [
 						250.0,
-						160.0,
+						140.0,
 						260.0,
 						22.0
 					]
@@ -190,10 +173,10 @@
 						"bang"
 					],
 					"parameter_enable": 0,
-					"id": "obj-9",
+					"id": "obj-8",
 					"patching_rect": [
 						15.0,
-						190.0,
+						170.0,
 						80.0,
 						22.0
 					]
@@ -208,10 +191,10 @@
 					"outlettype": [
 						""
 					],
-					"id": "obj-10",
+					"id": "obj-9",
 					"patching_rect": [
 						15.0,
-						220.0,
+						200.0,
 						195.0,
 						22.0
 					]
@@ -228,10 +211,10 @@
 						""
 					],
 					"varname": "motor",
-					"id": "obj-11",
+					"id": "obj-10",
 					"patching_rect": [
 						15.0,
-						260.0,
+						240.0,
 						230.0,
 						22.0
 					]
@@ -240,18 +223,19 @@
 			{
 				"box": {
 					"maxclass": "newobj",
-					"text": "route positionChange",
+					"text": "route attach positionChange",
 					"numinlets": 1,
-					"numoutlets": 2,
+					"numoutlets": 3,
 					"outlettype": [
+						"",
 						"",
 						""
 					],
-					"id": "obj-12",
+					"id": "obj-11",
 					"patching_rect": [
 						15.0,
-						300.0,
-						160.0,
+						280.0,
+						200.0,
 						22.0
 					]
 				}
@@ -266,10 +250,10 @@
 						"bang"
 					],
 					"parameter_enable": 0,
-					"id": "obj-13",
+					"id": "obj-12",
 					"patching_rect": [
-						15.0,
-						330.0,
+						110.0,
+						310.0,
 						120.0,
 						22.0
 					]
@@ -281,10 +265,10 @@
 					"text": "The motor's position, every data interval in which it moves.",
 					"numinlets": 1,
 					"numoutlets": 0,
-					"id": "obj-14",
+					"id": "obj-13",
 					"patching_rect": [
-						150.0,
-						330.0,
+						240.0,
+						310.0,
 						360.0,
 						22.0
 					]
@@ -296,10 +280,10 @@
 					"text": "print motor-errors",
 					"numinlets": 1,
 					"numoutlets": 0,
-					"id": "obj-15",
+					"id": "obj-14",
 					"patching_rect": [
 						250.0,
-						300.0,
+						240.0,
 						146.0,
 						22.0
 					]
@@ -314,7 +298,7 @@
 						0
 					],
 					"destination": [
-						"obj-4",
+						"obj-10",
 						0
 					]
 				}
@@ -326,7 +310,7 @@
 						0
 					],
 					"destination": [
-						"obj-11",
+						"obj-10",
 						0
 					]
 				}
@@ -334,11 +318,11 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-5",
+						"obj-6",
 						0
 					],
 					"destination": [
-						"obj-11",
+						"obj-8",
 						0
 					]
 				}
@@ -346,7 +330,7 @@
 			{
 				"patchline": {
 					"source": [
-						"obj-7",
+						"obj-8",
 						0
 					],
 					"destination": [
@@ -370,35 +354,23 @@
 			{
 				"patchline": {
 					"source": [
+						"obj-11",
+						0
+					],
+					"destination": [
+						"obj-3",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
 						"obj-10",
 						0
 					],
 					"destination": [
 						"obj-11",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-11",
-						0
-					],
-					"destination": [
-						"obj-12",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"source": [
-						"obj-12",
-						0
-					],
-					"destination": [
-						"obj-13",
 						0
 					]
 				}
@@ -410,7 +382,19 @@
 						1
 					],
 					"destination": [
-						"obj-15",
+						"obj-12",
+						0
+					]
+				}
+			},
+			{
+				"patchline": {
+					"source": [
+						"obj-10",
+						1
+					],
+					"destination": [
+						"obj-14",
 						0
 					]
 				}
