@@ -91,7 +91,7 @@ if(WINDOWS)
   get_filename_component(sim_name ${SIM} NAME)
   foreach(class ${CLASSES})
     run_check("the package's help patch of ${class}" -DSIM=${rig}/${sim_name}
-      -DEMULATOR=${EMULATOR} -DHELP=${package}/help/${class}.maxhelp -DCLASS=${class}
+      -DEMULATOR=${EMULATOR} -DHELP=${package}/help/${class}.maxhelp -DNAME=${class}
       -DPLUGINS=${package}/externals -DWORK=${rig} -P ${SOURCE}/tests/help/replay_help.cmake)
   endforeach()
 else()
