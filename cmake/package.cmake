@@ -16,13 +16,11 @@
 # build tree lays it out: bin/quorbit-sim, and plugins/ with the three
 # plug-ins beside the two libraries they link.
 if(WIN32)
-  # Each package's row: the plug-in classes it holds (the rest of
-  # QUORBIT_CLASSES go to Quorbit), its examples and its support files.
-  set(QUORBIT_PACKAGE_QuorbitSimulator_CLASSES "")
-  set(QUORBIT_PACKAGE_Quorbit_CLASSES ${QUORBIT_CLASSES})
-  if(QUORBIT_PACKAGE_QuorbitSimulator_CLASSES)
-    list(REMOVE_ITEM QUORBIT_PACKAGE_Quorbit_CLASSES ${QUORBIT_PACKAGE_QuorbitSimulator_CLASSES})
-  endif()
+  # Each package's row: the plug-ins it holds in externals/ (with the help
+  # patch and reference page of each that has them: the device classes),
+  # its examples and its support files. Quorbit holds the device classes.
+  set(QUORBIT_PACKAGE_Quorbit_PLUGINS ${QUORBIT_CLASSES})
+  set(QUORBIT_PACKAGE_QuorbitSimulator_PLUGINS "")
   file(GLOB QUORBIT_PACKAGE_Quorbit_EXAMPLES CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/examples/patches/*.maxpat)
   file(GLOB QUORBIT_PACKAGE_QuorbitSimulator_EXAMPLES CONFIGURE_DEPENDS
@@ -54,12 +52,14 @@ if(WIN32)
     install(FILES ${QUORBIT_DOCS_DIR}/packages/${package}/package-info.json
                   ${PROJECT_SOURCE_DIR}/docs/package/${package}/README.md
                   ${QUORBIT_LICENSE} ${QUORBIT_ICON} DESTINATION ${package})
-    foreach(class ${QUORBIT_PACKAGE_${package}_CLASSES})
+    foreach(class ${QUORBIT_PACKAGE_${package}_PLUGINS})
       install(TARGETS ${class} LIBRARY DESTINATION ${package}/externals
                                RUNTIME DESTINATION ${package}/externals)
-      install(FILES ${QUORBIT_DOCS_DIR}/help/${class}.maxhelp DESTINATION ${package}/help)
-      install(FILES ${QUORBIT_DOCS_DIR}/refpages/${class}.maxref.xml
-              DESTINATION ${package}/docs/refpages)
+      if(class IN_LIST QUORBIT_CLASSES)
+        install(FILES ${QUORBIT_DOCS_DIR}/help/${class}.maxhelp DESTINATION ${package}/help)
+        install(FILES ${QUORBIT_DOCS_DIR}/refpages/${class}.maxref.xml
+                DESTINATION ${package}/docs/refpages)
+      endif()
     endforeach()
     if(QUORBIT_PACKAGE_${package}_EXAMPLES)
       install(FILES ${QUORBIT_PACKAGE_${package}_EXAMPLES} DESTINATION ${package}/examples)

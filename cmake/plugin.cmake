@@ -1,8 +1,9 @@
-# quorbit_add_plugin(CLASS SOURCES...): a plug-in module named after its host
+# quorbit_add_module(CLASS SOURCES...): a plug-in module named after its host
 # class, with the host's plug-in suffix, that exports `main` and nothing else.
+# Every module of the build is in QUORBIT_PLUGINS.
 set(QUORBIT_PLUGIN_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/plugin_exports.map)
 
-# On Windows each plug-in carries a version resource, and its debug sections
+# On Windows each module carries a version resource, and its debug sections
 # and symbol table (the static C++ runtime's among them: two fifths of the
 # module) are moved out of the shipped module into CLASS.mxe64.debug beside
 # it in the build tree, which the module names (--add-gnu-debuglink) so that
@@ -12,10 +13,9 @@ if(WIN32)
   string(REPLACE "." "," QUORBIT_VERSION_COMMAS "${PROJECT_VERSION}")
 endif()
 
-function(quorbit_add_plugin class)
-  set_property(GLOBAL APPEND PROPERTY QUORBIT_CLASSES ${class})
+function(quorbit_add_module class)
+  set_property(GLOBAL APPEND PROPERTY QUORBIT_PLUGINS ${class})
   add_library(${class} MODULE ${ARGN})
-  target_link_libraries(${class} PRIVATE devobj_frame MaxAPI quorbitlib)
   set_target_properties(${class} PROPERTIES
     PREFIX ""
     SUFFIX ${QUORBIT_PLUGIN_SUFFIX}
@@ -40,11 +40,22 @@ function(quorbit_add_plugin class)
   endif()
 endfunction()
 
+# quorbit_add_plugin(CLASS SOURCES...): the module of a device class, which
+# opens a channel through the frame. The device classes are QUORBIT_CLASSES.
+function(quorbit_add_plugin class)
+  set_property(GLOBAL APPEND PROPERTY QUORBIT_CLASSES ${class})
+  quorbit_add_module(${class} ${ARGN})
+  target_link_libraries(${class} PRIVATE devobj_frame MaxAPI quorbitlib)
+endfunction()
+
 # quorbit_add_class_library(NAME SOURCES...): a plug-in's class code (its
 # handlers, its message table and the description of the class), as a static
 # library that both the plug-in module and the document generator link. Built
 # with hidden visibility like the frame, so the module still exports only main.
+# The folders of the device classes are QUORBIT_CLASS_FOLDERS.
 function(quorbit_add_class_library name)
+  string(REGEX REPLACE "_class$" "" folder ${name})
+  set_property(GLOBAL APPEND PROPERTY QUORBIT_CLASS_FOLDERS ${folder})
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC devobj_frame)

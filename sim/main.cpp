@@ -12,6 +12,7 @@
 #include "host_control.h"
 #include "host_platform.h"
 #include "picture.h"
+#include "quorbitsim.h"
 #include "runner.h"
 
 namespace {
@@ -70,6 +71,26 @@ std::string default_plugin_dir() {
         .string();
 }
 
+// The simulated rig of the run: the rig file given, else the default rig, or
+// the rig file the simulated library finds beside itself when it is the
+// simulator package's, as in a host. False, with the reason printed, when
+// the file given cannot be used.
+bool use_rig(const std::string& file) {
+    if (file.empty()) {
+        qlib::reset();
+        if (const std::string beside = qlib::rig_file_beside_library(); !beside.empty())
+            qlib::use_rig_file(beside);
+        return true;
+    }
+    const qlib::RigFileResult r = qlib::use_rig_file(file);
+    if (r.outcome == qlib::RigFileResult::Outcome::unreadable)
+        std::fprintf(stderr, "quorbit-sim: cannot read %s\n", file.c_str());
+    else if (r.outcome == qlib::RigFileResult::Outcome::bad)
+        std::fprintf(stderr, "quorbit-sim: bad rig %s: %s\n", file.c_str(),
+                     qtext::escape_controls(r.reason).c_str());
+    return r.outcome == qlib::RigFileResult::Outcome::used;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -85,12 +106,26 @@ int main(int argc, char** argv) {
     bool list_classes = false; // --list alone: which classes there are
     bool strict = false;
     std::string svg; // --svg PATH: where the picture of the run goes
+    std::string rig; // --rig FILE, else QUORBIT_SIM_RIG: the rig file
+    if (const char* env = std::getenv("QUORBIT_SIM_RIG"); env && *env)
+        rig = env;
+    bool plugins_given = false;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
         if (arg == "--plugins") {
             if (i + 1 >= argc)
                 return bad_command_line("--plugins needs a folder");
-            options.plugin_dir = argv[++i];
+            // Given again, it adds a folder searched after the first, as a
+            // host searches every package's externals.
+            if (plugins_given)
+                options.more_plugin_dirs.push_back(argv[++i]);
+            else
+                options.plugin_dir = argv[++i];
+            plugins_given = true;
+        } else if (arg == "--rig") {
+            if (i + 1 >= argc)
+                return bad_command_line("--rig needs a file");
+            rig = argv[++i];
         } else if (arg == "--trace") {
             options.trace = true;
         } else if (arg == "--realtime") {
@@ -128,6 +163,8 @@ int main(int argc, char** argv) {
             scripts.push_back(arg);
         }
     }
+    if (!use_rig(list.empty() ? rig : std::string()))
+        return 2;
     if (list_classes) {
         std::fputs("quorbit-sim: --list needs a class name\n", stderr);
         qsim::Runner runner(options, stdout);
@@ -137,7 +174,7 @@ int main(int argc, char** argv) {
     if (!list.empty()) {
         if (!scripts.empty())
             return bad_command_line("--list takes no script");
-        if (!svg.empty())
+        if (options.picture)
             return bad_command_line("--list draws no picture");
         qsim::Runner runner(options, stdout);
         return runner.list_class(list) ? 0 : 2;
@@ -151,6 +188,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quorbit-sim: cannot read %s\n", s.c_str());
             return 2;
         }
+    }
+
+    // The picture's file is tried as well, so that a long run does not end
+    // without its picture, and a script named there by mistake is kept.
+    if (options.picture && !qsim::picture_file_usable(svg)) {
+        std::fprintf(stderr, "quorbit-sim: cannot write %s\n", svg.c_str());
+        return 2;
     }
 
     qsim::Runner runner(options, stdout);
@@ -167,7 +211,7 @@ int main(int argc, char** argv) {
             break;
     }
     // The picture shows the run as far as it went, also when a line ended it.
-    if (!svg.empty() && !qsim::write_picture_file(svg, runner.picture_svg())) {
+    if (options.picture && !qsim::write_picture_file(svg, runner.picture_svg())) {
         runner.flush();
         std::fprintf(stderr, "quorbit-sim: cannot write %s\n", svg.c_str());
         return 2;

@@ -589,9 +589,13 @@ t_class* Runner::load_class(const std::string& name) {
     auto tried = load_errors_.find(name);
     if (tried == load_errors_.end()) {
         tried = load_errors_.emplace(name, std::string()).first;
-        std::filesystem::path file =
-            std::filesystem::path(options_.plugin_dir) / (name + QUORBIT_PLUGIN_SUFFIX);
+        std::filesystem::path file;
         std::error_code ec;
+        for (const std::string& dir : plugin_dirs()) {
+            file = std::filesystem::path(dir) / (name + QUORBIT_PLUGIN_SUFFIX);
+            if (std::filesystem::exists(file, ec))
+                break;
+        }
         if (std::filesystem::exists(file, ec)) {
             qplatform::LoadedModule m = qplatform::load_plugin_module(file.string());
             if (m.main)
@@ -607,13 +611,22 @@ t_class* Runner::load_class(const std::string& name) {
           true);
     if (tried->second.empty()) {
         // A close name points at a slip; none, at the folder.
-        const std::vector<std::string> classes = plugin_classes(options_.plugin_dir);
+        std::vector<std::string> classes;
+        for (const std::string& dir : plugin_dirs())
+            for (std::string& found : plugin_classes(dir))
+                classes.push_back(std::move(found));
         if (did_you_mean(name, classes))
             suggest(name, classes);
         else
             hint("host: " + where() + plugin_folder_note(name));
     }
     return nullptr;
+}
+
+std::vector<std::string> Runner::plugin_dirs() const {
+    std::vector<std::string> dirs{options_.plugin_dir};
+    dirs.insert(dirs.end(), options_.more_plugin_dirs.begin(), options_.more_plugin_dirs.end());
+    return dirs;
 }
 
 std::string Runner::plugin_folder_problem() const {
@@ -1183,8 +1196,12 @@ Runner::LineResult Runner::command_message(const std::vector<Token>& t, bool sch
     const long argc = static_cast<long>(atoms.size());
     qhost::SendResult sent;
     auto send = [&] {
+        if (picture_)
+            picture_->message(obj, selector);
         sent = selector_symbol_ ? qhost::send(obj, selector_symbol_, argc, atoms.data())
                                 : qhost::send(obj, selector, argc, atoms.data());
+        if (picture_)
+            picture_->message_done(obj);
     };
     {
         std::lock_guard<std::mutex> lock(print_mutex_);
@@ -1202,7 +1219,12 @@ Runner::LineResult Runner::command_message(const std::vector<Token>& t, bool sch
 
 void Runner::send_to_object(t_object* obj, const std::string& name, t_symbol* selector, long argc,
                             const t_atom* argv) {
-    report_send(obj, name, selector->s_name, qhost::send(obj, selector, argc, argv));
+    if (picture_)
+        picture_->message(obj, selector->s_name);
+    const qhost::SendResult sent = qhost::send(obj, selector, argc, argv);
+    if (picture_)
+        picture_->message_done(obj);
+    report_send(obj, name, selector->s_name, sent);
 }
 
 void Runner::report_send(t_object* obj, const std::string& name, std::string_view selector,

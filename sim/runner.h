@@ -29,6 +29,7 @@ void uninstall_crash_flush();
 
 struct Options {
     std::string plugin_dir;
+    std::vector<std::string> more_plugin_dirs; // searched after plugin_dir, in order
     bool trace = false;
     bool realtime = false;
     bool picture = false; // record what the run does for its picture (--svg)
@@ -71,6 +72,9 @@ public:
     // one "attribute NAME TYPE" line per attribute. false, with the host's
     // note printed, when no plug-in provides the class.
     bool list_class(const std::string& name);
+
+    // The folders plug-ins are loaded from, in the order they are searched.
+    std::vector<std::string> plugin_dirs() const;
 
     // The classes of the plug-in folder, for a person: one line each on the
     // hints stream, or a note that the folder holds none or is no folder.

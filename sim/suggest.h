@@ -9,11 +9,9 @@
 
 namespace qsim {
 
-// The name among names nearest to word by edits (a character inserted,
-// removed, replaced, or two neighbours swapped; case ignored), when it is near
-// enough to be a likely slip: at most one edit for every three characters of
-// word, and at least one. The first of equally near names; none when nothing
-// is near or word is itself a name.
+// The name among names nearest to word, when it is near enough to be a
+// likely slip: the simulated library's closest_name (quorbitsim.h), which
+// the rig object's refusals use too.
 std::optional<std::string> closest_name(std::string_view word,
                                         const std::vector<std::string>& names);
 

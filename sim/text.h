@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "atom_text.h"
 #include "host_api.h"
 
 namespace qsim {
@@ -29,10 +30,10 @@ struct LexResult {
     std::string error;                            // empty when the line lexed
 };
 
-// The white space that separates atoms.
-inline bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
+using qtext::escape_controls;
+using qtext::format_float;
+using qtext::format_symbol;
+using qtext::is_space;
 
 LexResult lex_line(std::string_view line);
 // The same into r, whose storage is reused from line to line.
@@ -41,13 +42,6 @@ void lex_line(std::string_view line, LexResult& r);
 // How a bare token reads: a long, a float, or neither (a symbol).
 std::optional<Token> read_number(std::string_view token);
 
-std::string format_float(double v);
-// A symbol as it reads back: bare, or double-quoted when it would not (its
-// control characters then written as \n, \r, \t or \xHH).
-std::string format_symbol(std::string_view text);
-// The text with every control character (below 0x20, and 0x7f) written as
-// \n, \r, \t or \xHH, so that it stays on one output line.
-std::string escape_controls(std::string_view text);
 std::string format_atom(const t_atom& a);
 // Atoms separated by single spaces.
 std::string format_atoms(const t_atom* argv, long argc);

@@ -200,6 +200,22 @@ QUORBIT_API std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, 
                                 int64_t last, std::vector<std::array<uint8_t, 4>>* levels,
                                 double* steady_until = nullptr);
 
+// What the handle's channel reports, for a host that draws the run: its value
+// events in the order a report fires them, each with the property whose value
+// it reports and that value's unit (empty for a plain number), and how many
+// LEDs it shows (0 for a channel without LEDs, or while its device is not
+// known). Nothing for a handle the library does not know.
+struct ValueEvent {
+    std::string event;    // "PositionChange"
+    std::string property; // "Position"
+    std::string unit;     // "position units"
+};
+struct ChannelReports {
+    std::vector<ValueEvent> events;
+    size_t leds = 0;
+};
+QUORBIT_API ChannelReports channel_reports(QuorbitHandle h);
+
 // ---- Enumerations and rig -------------------------------------------------
 
 QUORBIT_API std::vector<std::string> enum_types();
@@ -226,5 +242,74 @@ QUORBIT_API std::vector<PropertyInfo> channel_properties(std::string_view prefix
 // One line per channel of the rig: its class, serial number, hub port,
 // channel index and whether the device is attached.
 QUORBIT_API std::vector<std::string> rig_lines();
+
+// A channel of the rig in use.
+struct RigChannelInfo {
+    std::string class_name; // "QuorbitLEDArray"
+    int32_t serial_number;
+    int32_t hub_port;
+    int32_t channel;
+    bool attached; // its device is present
+};
+// The channels of the rig in its order; a channel's index is its place here.
+QUORBIT_API std::vector<RigChannelInfo> rig_channels();
+
+// ---- The rig file ---------------------------------------------------------
+
+// What became of a rig file: used, or not read at all, or read and refused
+// with the reason, which names the entry at fault and what is wrong with it
+// ("channels[1].class: no such class \"QuorbitLed\"").
+struct RigFileResult {
+    enum class Outcome { used, unreadable, bad } outcome = Outcome::used;
+    std::string reason;
+};
+
+// Back to a fresh process's state as reset() makes it, with the rig the file
+// at path describes in place of the default rig and its scheduled events due
+// at their times from now (the clock at 0). A file that cannot be used leaves
+// the default rig, and the reason for rig_status(). Every handle must have
+// been deleted before.
+QUORBIT_API RigFileResult use_rig_file(const std::string& path);
+// Whether text is a rig file that follows every rule: the reason when it is
+// not, else empty. Changes nothing.
+QUORBIT_API std::string check_rig_text(std::string_view text);
+// quorbit-rig.json in the folder of the library's own file, when there is
+// such a file; empty otherwise.
+QUORBIT_API std::string rig_file_beside_library();
+
+// The rig in use: path empty for the default rig when no rig file was named;
+// the file's path when it was read from one; the path and the reason it
+// could not be used when one was named and the default rig is in use.
+struct RigStatus {
+    std::string path;
+    std::string reason;
+};
+QUORBIT_API RigStatus rig_status();
+
+// ---- The rig's channels by index ----------------------------------------
+
+// What the controls above do to a handle's channel, done to the channel at
+// index in the rig's order (a rig object's messages, a rig file's events):
+// through the handle that holds the channel when an object holds it open,
+// else to the device alone (an error or event then reaches no one). Each
+// returns an explanation when refused, else empty.
+QUORBIT_API std::string attach_channel(size_t index);
+QUORBIT_API std::string detach_channel(size_t index);
+QUORBIT_API std::string raise_channel_error(size_t index, int32_t code, std::string description);
+QUORBIT_API std::string fire_channel_event(size_t index, std::string_view event, double value);
+QUORBIT_API std::string set_channel_property(size_t index, std::string_view property,
+                                             const Input& v);
+QUORBIT_API std::string get_channel_property(size_t index, std::string_view property, Value* out);
+QUORBIT_API std::string respond_channel(size_t index, std::vector<uint8_t> bytes);
+// The property names of the channel at index, as property_names gives them.
+QUORBIT_API std::vector<std::string> channel_property_names(size_t index, bool settable_only);
+
+// The name among names nearest to word by edits (a character inserted,
+// removed, replaced, or two neighbours swapped; case ignored), when it is
+// near enough to be a likely slip: at most one edit for every three
+// characters of word, and at least one. The first of equally near names;
+// none when nothing is near or word is itself a name.
+QUORBIT_API std::optional<std::string> closest_name(std::string_view word,
+                                                    const std::vector<std::string>& names);
 
 } // namespace qlib

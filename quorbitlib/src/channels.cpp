@@ -9,13 +9,15 @@
 namespace qlib {
 namespace {
 
-// The attach of a matched handle, due now; a close or detach before it runs
-// cancels it.
+// The handle holds the device channel from now on; its attach is due now
+// when the device is present (a close or detach before it runs cancels it),
+// else when the device comes.
 void take_device(QuorbitChannel& h, Device& d) {
     d.taken_by = &h;
     h.device = &d;
     h.last_device = &d;
-    schedule_attach(h);
+    if (d.present)
+        schedule_attach(h);
 }
 
 // Drops the handle's claim on its device: a delivered attach turns into a
@@ -165,7 +167,7 @@ void match_waiting() {
     });
     for (QuorbitChannel* h : waiting)
         for (Device& d : rig().devices)
-            if (d.present && !d.taken_by && addressing_matches(*h, d)) {
+            if (!d.taken_by && addressing_matches(*h, d)) {
                 take_device(*h, d);
                 break;
             }
@@ -193,8 +195,14 @@ void detach_device(Device& d) {
     d.present = false;
     if (QuorbitChannel* h = d.taken_by) {
         leave_device(*h);
-        release_device(*h);
+        stop_motion(*h);
     }
+}
+
+void attach_device(Device& d) {
+    d.present = true;
+    if (QuorbitChannel* h = d.taken_by; h && !h->attached && !h->attach_pending)
+        schedule_attach(*h);
 }
 
 void schedule_attach(QuorbitChannel& h) {

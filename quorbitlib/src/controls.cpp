@@ -2,6 +2,7 @@
 // on the rig as a whole (quorbitsim.h). Each answers with an explanation
 // instead of a code, for quorbit-sim to print.
 #include <algorithm>
+#include <any>
 #include <cmath>
 
 #include "dataadapter_table.h"
@@ -13,9 +14,9 @@ namespace {
 constexpr const char* not_a_handle = "no such channel handle";
 constexpr const char* no_device = "the handle's addressing matches no device channel";
 
-std::string only_for(const QuorbitChannel& h, ChannelType type, std::string_view control) {
+std::string only_for(ChannelType actual, ChannelType type, std::string_view control) {
     return std::string(control) + " is for " + channel_type_info(type).name + " channels, not " +
-           channel_type_info(h.type).name;
+           channel_type_info(actual).name;
 }
 
 // A control that only one channel type has: the type and the control's name.
@@ -43,7 +44,7 @@ ControlTarget control_target(QuorbitHandle h, Needs needs,
         return t;
     }
     if (only && t.handle->type != only->type) {
-        t.error = only_for(*t.handle, only->type, only->control);
+        t.error = only_for(t.handle->type, only->type, only->control);
         return t;
     }
     if (needs == Needs::device) {
@@ -54,16 +55,108 @@ ControlTarget control_target(QuorbitHandle h, Needs needs,
     return t;
 }
 
-// The property of the target's device that a control names; NULL, with the
-// error explaining, when the device has none. Unlike a library call, a
-// control leaves the last error alone.
-Property* control_property(ControlTarget& t, std::string_view name) {
-    const PropertyRow* row = find_row(t.device->type, name);
-    if (!row) {
-        t.error = no_such_property(t.device->type, name);
-        return nullptr;
+// The refusal of a state the library keeps itself.
+std::string kept_state(std::string_view property) {
+    return std::string(property) + " is a state the library keeps itself and cannot be set";
+}
+
+// sim set of the handle's channel, library_mutex held: a state of the handle
+// is refused, a setting of the handle's own is set there, anything else on
+// its device.
+std::string set_on_handle(QuorbitChannel& h, std::string_view property, const Input& v) {
+    if (handle_state(h, property))
+        return kept_state(property);
+    if (int32_t* setting = handle_setting(h, property)) {
+        if (is_addressing(property))
+            return std::string(property) +
+                   " answers the handle's own addressing while its channel is not attached: "
+                   "set it through the object, or sim set it once the channel is attached";
+        Property value = int32_property(*setting);
+        std::string why = assign_input(value, property, v);
+        if (why.empty())
+            *setting = static_cast<int32_t>(value.value.i);
+        return why;
     }
-    return &t.device->properties[row->slot];
+    Device* d = control_device(h);
+    if (!d)
+        return no_device;
+    return set_device_property(*d, property, v);
+}
+
+// What the getter answers, library_mutex held: a state or a setting of the
+// handle, else the device's value.
+std::string get_on_handle(QuorbitChannel& h, std::string_view property, Value* out) {
+    std::optional<int32_t> kept = handle_state(h, property);
+    if (const int32_t* setting = kept ? nullptr : handle_setting(h, property))
+        kept = *setting;
+    if (kept) {
+        *out = integer_value(*kept);
+        return {};
+    }
+    const Device* d = control_device(h);
+    if (!d)
+        return no_device;
+    const PropertyRow* row = find_row(d->type, property);
+    if (!row)
+        return no_such_property(d->type, property);
+    *out = d->properties[row->slot].value;
+    return {};
+}
+
+// The properties of a channel's device (none without one), the handle's
+// persistence and, unless settable_only, the states, in alphabetical order.
+std::vector<std::string> names_of(const Device* d, bool settable_only) {
+    std::vector<std::string> names;
+    if (d)
+        for (const PropertyRow* row : layout(d->type))
+            names.emplace_back(row->name);
+    names.push_back("ChannelPersistence");
+    if (!settable_only)
+        for (const char* state : {"Attached", "IsOpen", "IsChannel"})
+            names.push_back(state);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The channel type's event fired for the handle (none: nothing receives it);
+// the explanation when the type has no such event.
+std::string fire_on(const ChannelTypeInfo& type, QuorbitChannel* h, std::string_view event,
+                    double value) {
+    if (!find_event(type, event)) {
+        std::string error = std::string(type.name) + " channels have no event " +
+                            std::string(event) + " (their events:";
+        for (const EventRow& known : type.events) {
+            error += ' ';
+            error += known.event;
+        }
+        return error + (type.events.empty() ? " none)" : ")");
+    }
+    if (h)
+        schedule_value_event(*h, std::string(event), value);
+    return {};
+}
+
+// The device of the channel at index, and the handle that holds it open, if
+// any; error explains a missing one.
+struct ChannelTarget {
+    std::unique_lock<std::mutex> lock;
+    Device* device = nullptr;
+    QuorbitChannel* holder = nullptr;
+    std::string error;
+};
+
+ChannelTarget channel_target(size_t index) {
+    ChannelTarget t;
+    t.lock = std::unique_lock(library_mutex());
+    std::vector<Device>& devices = rig().devices;
+    if (index >= devices.size()) {
+        t.error = "the rig has no channel " + std::to_string(index) + " (its channels: 0 to " +
+                  std::to_string(devices.size() - 1) + ")";
+        return t;
+    }
+    t.device = &devices[index];
+    t.holder = t.device->taken_by;
+    return t;
 }
 
 } // namespace
@@ -71,11 +164,23 @@ Property* control_property(ControlTarget& t, std::string_view name) {
 
 namespace qlib {
 
+std::string set_device_property(Device& d, std::string_view property, const Input& v) {
+    if (property == "Attached" || property == "IsOpen" || property == "IsChannel")
+        return kept_state(property);
+    const PropertyRow* row = find_row(d.type, property);
+    if (!row)
+        return no_such_property(d.type, property);
+    return assign_input(d.properties[row->slot], property, v);
+}
+
 using qlib::Needs;
 
 void reset() {
     {
         std::lock_guard lock(qlib::library_mutex());
+        // The rig the library was loaded with is built, and its events
+        // scheduled, before both give way.
+        qlib::rig();
         qlib::reset_dispatcher();
         qlib::reset_rig();
     }
@@ -91,65 +196,21 @@ std::string set_property(QuorbitHandle h, std::string_view property, const Input
     qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
     if (!t.error.empty())
         return t.error;
-    if (qlib::handle_state(*t.handle, property))
-        return std::string(property) + " is a state the library keeps itself and cannot be set";
-    if (int32_t* setting = qlib::handle_setting(*t.handle, property)) {
-        if (qlib::is_addressing(property))
-            return std::string(property) +
-                   " answers the handle's own addressing while its channel is not attached: "
-                   "set it through the object, or sim set it once the channel is attached";
-        qlib::Property value = qlib::int32_property(*setting);
-        std::string why = qlib::assign_input(value, property, v);
-        if (why.empty())
-            *setting = static_cast<int32_t>(value.value.i);
-        return why;
-    }
-    t.device = qlib::control_device(*t.handle);
-    if (!t.device)
-        return qlib::no_device;
-    qlib::Property* p = qlib::control_property(t, property);
-    if (!p)
-        return t.error;
-    return qlib::assign_input(*p, property, v);
+    return qlib::set_on_handle(*t.handle, property, v);
 }
 
 std::string get_property(QuorbitHandle h, std::string_view property, Value* out) {
     qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
     if (!t.error.empty())
         return t.error;
-    // What the getter answers: a state or a setting of the handle, else the
-    // device's value.
-    std::optional<int32_t> kept = qlib::handle_state(*t.handle, property);
-    if (const int32_t* setting = kept ? nullptr : qlib::handle_setting(*t.handle, property))
-        kept = *setting;
-    if (kept) {
-        *out = qlib::integer_value(*kept);
-        return {};
-    }
-    t.device = qlib::control_device(*t.handle);
-    if (!t.device)
-        return qlib::no_device;
-    const qlib::Property* p = qlib::control_property(t, property);
-    if (!p)
-        return t.error;
-    *out = p->value;
-    return {};
+    return qlib::get_on_handle(*t.handle, property, out);
 }
 
 std::vector<std::string> property_names(QuorbitHandle h, bool settable_only) {
     qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
-    std::vector<std::string> names;
     if (!t.handle)
-        return names;
-    if (const qlib::Device* d = qlib::control_device(*t.handle))
-        for (const qlib::PropertyRow* row : qlib::layout(d->type))
-            names.emplace_back(row->name);
-    names.push_back("ChannelPersistence");
-    if (!settable_only)
-        for (const char* state : {"Attached", "IsOpen", "IsChannel"})
-            names.push_back(state);
-    std::sort(names.begin(), names.end());
-    return names;
+        return {};
+    return qlib::names_of(qlib::control_device(*t.handle), settable_only);
 }
 
 std::optional<AddressingMatch> addressing_match(QuorbitHandle h) {
@@ -177,10 +238,8 @@ std::string attach(QuorbitHandle h) {
     qlib::ControlTarget t = qlib::control_target(h, Needs::device);
     if (!t.error.empty())
         return t.error;
-    if (!t.device->present) {
-        t.device->present = true;
-        qlib::match_waiting();
-    }
+    if (!t.device->present)
+        qlib::attach_device(*t.device);
     return {};
 }
 
@@ -205,18 +264,7 @@ std::string fire_event(QuorbitHandle h, std::string_view event, double value) {
     qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
     if (!t.error.empty())
         return t.error;
-    const qlib::ChannelTypeInfo& type = qlib::channel_type_info(t.handle->type);
-    if (!qlib::find_event(type, event)) {
-        std::string error = std::string(type.name) + " channels have no event " +
-                            std::string(event) + " (their events:";
-        for (const qlib::EventRow& known : type.events) {
-            error += ' ';
-            error += known.event;
-        }
-        return error + (type.events.empty() ? " none)" : ")");
-    }
-    qlib::schedule_value_event(*t.handle, std::string(event), value);
-    return {};
+    return qlib::fire_on(qlib::channel_type_info(t.handle->type), t.handle, event, value);
 }
 
 std::string respond(QuorbitHandle h, std::vector<uint8_t> bytes) {
@@ -271,19 +319,113 @@ std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, int64_t firs
     return {};
 }
 
+ChannelReports channel_reports(QuorbitHandle h) {
+    qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
+    ChannelReports reports;
+    if (!t.error.empty())
+        return reports;
+    for (const qlib::EventRow& e : qlib::channel_type_info(t.handle->type).events)
+        reports.events.push_back(
+            {std::string(e.event), std::string(e.property_name), std::string(e.unit)});
+    if (const qlib::Device* d = qlib::control_device(*t.handle))
+        if (const auto* leds = std::any_cast<qlib::LEDArrayState>(&d->state))
+            reports.leds = leds->leds.size();
+    return reports;
+}
+
 std::vector<std::string> rig_lines() {
-    std::lock_guard lock(qlib::library_mutex());
     std::vector<std::string> lines;
+    for (const RigChannelInfo& c : rig_channels())
+        lines.push_back(c.class_name + " serial " + std::to_string(c.serial_number) + " hubport " +
+                        std::to_string(c.hub_port) + " channel " + std::to_string(c.channel) +
+                        (c.attached ? " attached" : " detached"));
+    return lines;
+}
+
+std::vector<RigChannelInfo> rig_channels() {
+    std::lock_guard lock(qlib::library_mutex());
+    std::vector<RigChannelInfo> channels;
     for (const qlib::Device& d : qlib::rig().devices) {
         using enum qlib::QuorbitProperty;
         auto integer = [&](qlib::QuorbitProperty property) {
-            return std::to_string(d.value(property).i);
+            return static_cast<int32_t>(d.value(property).i);
         };
-        lines.push_back(std::string(qlib::channel_type_info(d.type).name) + " serial " +
-                        integer(DeviceSerialNumber) + " hubport " + integer(HubPort) + " channel " +
-                        integer(Channel) + (d.present ? " attached" : " detached"));
+        channels.push_back({qlib::channel_type_info(d.type).name, integer(DeviceSerialNumber),
+                            integer(HubPort), integer(Channel), d.present});
     }
-    return lines;
+    return channels;
+}
+
+std::string attach_channel(size_t index) {
+    qlib::ChannelTarget t = qlib::channel_target(index);
+    if (t.device && !t.device->present)
+        qlib::attach_device(*t.device);
+    return t.error;
+}
+
+std::string detach_channel(size_t index) {
+    qlib::ChannelTarget t = qlib::channel_target(index);
+    if (t.device && t.device->present)
+        qlib::detach_device(*t.device);
+    return t.error;
+}
+
+std::string raise_channel_error(size_t index, int32_t code, std::string description) {
+    qlib::ChannelTarget t = qlib::channel_target(index);
+    if (t.holder)
+        qlib::schedule_error(*t.holder, code, std::move(description));
+    return t.error;
+}
+
+std::string fire_channel_event(size_t index, std::string_view event, double value) {
+    qlib::ChannelTarget t = qlib::channel_target(index);
+    if (!t.device)
+        return t.error;
+    return qlib::fire_on(qlib::channel_type_info(t.device->type), t.holder, event, value);
+}
+
+std::string set_channel_property(size_t index, std::string_view property, const Input& v) {
+    qlib::ChannelTarget t = qlib::channel_target(index);
+    if (!t.device)
+        return t.error;
+    return t.holder ? qlib::set_on_handle(*t.holder, property, v)
+                    : qlib::set_device_property(*t.device, property, v);
+}
+
+std::string get_channel_property(size_t index, std::string_view property, Value* out) {
+    qlib::ChannelTarget t = qlib::channel_target(index);
+    if (!t.device)
+        return t.error;
+    if (t.holder)
+        return qlib::get_on_handle(*t.holder, property, out);
+    // No object holds it: not attached, not open, a channel.
+    if (property == "Attached" || property == "IsOpen" || property == "IsChannel") {
+        *out = qlib::integer_value(property == "IsChannel" ? 1 : 0);
+        return {};
+    }
+    const qlib::PropertyRow* row = qlib::find_row(t.device->type, property);
+    if (!row)
+        return qlib::no_such_property(t.device->type, property);
+    *out = t.device->properties[row->slot].value;
+    return {};
+}
+
+std::string respond_channel(size_t index, std::vector<uint8_t> bytes) {
+    qlib::ChannelTarget t = qlib::channel_target(index);
+    if (!t.device)
+        return t.error;
+    const qlib::ChannelType adapter = qlib::channel_type_named("QuorbitDataAdapter");
+    if (t.device->type != adapter)
+        return qlib::only_for(t.device->type, adapter, "respond");
+    qlib::state_of<qlib::DataAdapterState>(*t.device).response = std::move(bytes);
+    return {};
+}
+
+std::vector<std::string> channel_property_names(size_t index, bool settable_only) {
+    qlib::ChannelTarget t = qlib::channel_target(index);
+    if (!t.device)
+        return {};
+    return qlib::names_of(t.device, settable_only);
 }
 
 } // namespace qlib

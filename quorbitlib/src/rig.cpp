@@ -1,9 +1,10 @@
-// The simulated rig: one six-port hub holding one device channel of each
-// channel type, their default properties, and the kinds of value each
+// The simulated rig: by default one six-port hub holding one device channel
+// of each channel type; the device channels a rig file lists in its place
+// (rig_file.cpp); their default properties, and the kinds of value each
 // property takes.
 #include <limits>
 
-#include "sim_core.h"
+#include "common_table.h"
 
 namespace qlib {
 namespace {
@@ -28,12 +29,21 @@ std::vector<Property> default_properties(const DeviceRow& row, ChannelType type)
     return properties;
 }
 
-void restore_defaults(Device& d, const DeviceRow& row) {
-    d.type = channel_type_named(row.type);
-    d.properties = default_properties(row, d.type);
-    d.present = true;
-    d.taken_by = nullptr;
-    d.state = d.type->initial_state();
+const DeviceRow& default_row(ChannelType type) {
+    for (const DeviceRow& row : device_rows)
+        if (channel_type_named(row.type) == type)
+            return row;
+    return device_rows[0];
+}
+
+// The default rig: each row's channel, at serial number 682145 and channel 0
+// (the common properties' defaults) and attached.
+std::vector<Device> default_devices() {
+    std::vector<Device> devices;
+    for (const DeviceRow& row : device_rows)
+        devices.push_back(
+            make_device({channel_type_named(row.type), 682145, row.hub_port, 0, true}));
+    return devices;
 }
 
 Property integer_property(int64_t value, int64_t min, int64_t max) {
@@ -92,21 +102,32 @@ std::mutex& library_mutex() {
     return *mutex;
 }
 
+Device make_device(const RigChannel& channel) {
+    DeviceRow row = default_row(channel.type);
+    row.hub_port = channel.hub_port;
+    Device d{channel.type, default_properties(row, channel.type), channel.present, nullptr,
+             channel.type->initial_state()};
+    using enum QuorbitProperty;
+    d.value(DeviceSerialNumber).i = channel.serial_number;
+    d.value(Channel).i = channel.channel;
+    return d;
+}
+
 Rig& rig() {
     static Rig* built = [] {
         auto* r = new Rig; // never destroyed, like the lock
-        r->devices.resize(std::size(device_rows));
-        for (size_t i = 0; i < std::size(device_rows); ++i)
-            restore_defaults(r->devices[i], device_rows[i]);
+        r->devices = default_devices();
         return r;
     }();
+    static const bool found_at_load_used = [] {
+        use_rig_found_at_load(*built);
+        return true;
+    }();
+    (void)found_at_load_used;
     return *built;
 }
 
-void reset_rig() {
-    Rig& r = rig();
-    for (size_t i = 0; i < std::size(device_rows); ++i)
-        restore_defaults(r.devices[i], device_rows[i]);
+void replace_rig(Rig& r, std::vector<Device> devices) {
     for (QuorbitChannel* h : r.handles) {
         h->open = false;
         h->attached = false;
@@ -114,6 +135,13 @@ void reset_rig() {
         h->device = nullptr;
         h->last_device = nullptr;
     }
+    r.devices = std::move(devices);
+}
+
+void reset_rig() {
+    Rig& r = rig();
+    replace_rig(r, default_devices());
+    clear_rig_status();
     r.ranges = true;
 }
 

@@ -39,10 +39,13 @@ using Slot = uint16_t;
 
 struct PropertyRow;
 
-// A value event of a channel type and the property whose value it reports.
+// A value event of a channel type, the property whose value it reports and
+// that value's unit.
 struct EventRow {
-    std::string_view event; // "PositionChange"
-    Slot property;          // its slot
+    std::string_view event;         // "PositionChange"
+    Slot property;                  // its slot
+    std::string_view property_name; // "Position"
+    std::string_view unit;          // "position units"; empty for a plain number
 };
 
 // A value of one of the library's enumerations and its name.
@@ -291,11 +294,38 @@ struct Rig {
 // The one lock of the library's state, the dispatcher's included. It is never
 // held while a callback, completion or hook runs.
 std::mutex& library_mutex();
-// The rig, built on first use; library_mutex held.
+// The rig, built on first use: the rig file the library found when it was
+// loaded (rig_file.cpp), else the default rig; library_mutex held.
 Rig& rig();
-// Restores every device channel to its defaults; live handles become closed
-// and unmatched. library_mutex held.
+// Restores the default rig, every device channel at its defaults; live
+// handles become closed and unmatched. library_mutex held.
 void reset_rig();
+
+// A device channel of a rig as a rig file gives it: its type, addressing and
+// presence; every other value is its type's default.
+struct RigChannel {
+    ChannelType type;
+    int32_t serial_number;
+    int32_t hub_port;
+    int32_t channel;
+    bool present;
+};
+// A device channel with its type's defaults and the channel's addressing and
+// presence.
+Device make_device(const RigChannel& channel);
+// The devices take the place of the rig's, in their order; live handles
+// become closed and unmatched. library_mutex held.
+void replace_rig(Rig& r, std::vector<Device> devices);
+// The rig file found at load made the rig in use, its events scheduled, or
+// left the default rig with the reason; called once, when the rig is first
+// built (library_mutex held).
+void use_rig_found_at_load(Rig& r);
+// The rig in use is no rig file's any more; library_mutex held.
+void clear_rig_status();
+// Sets the device's property as a host's control sets it: an explanation
+// when refused (no such property, a state of the handle's, a value of the
+// wrong kind), else empty.
+std::string set_device_property(Device& d, std::string_view property, const qlib::Input& v);
 
 // The handle when it is live; library_mutex held.
 QuorbitChannel* live_handle(QuorbitHandle ch);
@@ -315,8 +345,9 @@ bool is_addressing(std::string_view name);
 
 // Class and addressing agree, whatever the device's presence and taker.
 bool addressing_matches(const QuorbitChannel& h, const Device& d);
-// Gives every open handle without a device the first free present device it
-// matches, in the order the handles were opened, and schedules its attach.
+// Gives every open handle without a device the first free device it matches
+// (free: no other handle holds it, whether present or not), in the order the
+// handles were opened, and schedules its attach when the device is present.
 void match_waiting();
 // The handle gives up its device (no detach) and waiting handles match again.
 void release_device(QuorbitChannel& h);
@@ -327,9 +358,11 @@ void stop_motion(QuorbitChannel& h);
 // The device the controls act on for the handle: the one it is attached to or
 // was last matched with, else the first its class and addressing match.
 Device* control_device(QuorbitChannel& h);
-// The device goes absent: its handle loses it (detach or cancelled attach)
-// and waits for a device again.
+// The device goes absent: its handle, which keeps holding it, gets a detach
+// (or its pending attach is cancelled) and its motion stops.
 void detach_device(Device& d);
+// The device is present again: the handle holding it gets its attach.
+void attach_device(Device& d);
 
 // ---- Last error and call gate ---------------------------------------------------
 
