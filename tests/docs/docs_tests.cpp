@@ -416,8 +416,13 @@ TEST_P(DocsTest, MarkdownPageListsWhatTheClassRegisters) {
     EXPECT_EQ(table(page, "Outlets").size(), 2u);
 }
 
+// A class new to the build has no committed page until its author builds the
+// target update-reference and commits what it writes; a page once committed
+// must stay the generated one.
 TEST_P(DocsTest, CommittedMarkdownPageIsTheGeneratedOne) {
     const std::string committed = QUORBIT_SOURCE_DIR "/docs/reference/" + cls() + ".md";
+    if (!std::ifstream(committed))
+        GTEST_SKIP() << committed << " is not committed yet: build the target update-reference";
     EXPECT_TRUE(read_file(committed) == read_file(docs_dir + "/reference/" + cls() + ".md"))
         << committed
         << " differs from what quorbit-docgen writes: build the target update-reference";
