@@ -1146,10 +1146,12 @@ bool picture_file_usable(const std::string& path) {
             return false;
         return std::ofstream(path, std::ios::binary | std::ios::app).is_open();
     }
-    // None there: one can be made, and is taken away again.
+    // None there: one can be made, and is taken away again (the file made,
+    // where the path is a link to a file still to be made).
     if (!std::ofstream(path, std::ios::binary).is_open())
         return false;
-    fs::remove(path, ec);
+    const fs::path made = fs::canonical(path, ec);
+    fs::remove(ec ? fs::path(path) : made, ec);
     return true;
 }
 
