@@ -46,7 +46,9 @@ if(WINDOWS)
   file(GLOB examples RELATIVE ${SOURCE} ${SOURCE}/examples/*.qs)
   list(APPEND expected ${examples})
   expect_files(${package} ${expected})
-  expect_files(${PREFIX}/QuorbitSimulator README.md support/quorbitlib.dll)
+  expect_files(${PREFIX}/QuorbitSimulator README.md support/quorbitlib.dll
+    externals/QuorbitRig${MODULE_SUFFIX} help/QuorbitRig.maxhelp docs/refpages/QuorbitRig.maxref.xml
+    examples/rehearse-an-unplug.maxpat)
 
   # Neither the host's API library nor a device library is in the host
   # package, whatever its case.
@@ -57,9 +59,12 @@ if(WINDOWS)
       message(FATAL_ERROR "Quorbit/ holds ${file}")
     endif()
   endforeach()
+  set(modules ${PREFIX}/QuorbitSimulator/externals/QuorbitRig${MODULE_SUFFIX})
   foreach(class ${CLASSES})
-    run_check("${class}${MODULE_SUFFIX}" -DOBJDUMP=${OBJDUMP}
-      -DMODULE=${package}/externals/${class}${MODULE_SUFFIX}
+    list(APPEND modules ${package}/externals/${class}${MODULE_SUFFIX})
+  endforeach()
+  foreach(module ${modules})
+    run_check("${module}" -DOBJDUMP=${OBJDUMP} -DMODULE=${module}
       -P ${SOURCE}/tests/scripts/check_pe_exports.cmake)
   endforeach()
 
@@ -77,7 +82,7 @@ if(WINDOWS)
   endforeach()
 else()
   set(expected bin/quorbit-sim plugins/MaxAPI${LIBRARY_SUFFIX} plugins/quorbitlib${LIBRARY_SUFFIX})
-  foreach(class ${CLASSES})
+  foreach(class ${CLASSES} QuorbitRig)
     list(APPEND expected plugins/${class}${MODULE_SUFFIX})
   endforeach()
   expect_files(${PREFIX} ${expected})
