@@ -3,6 +3,16 @@
 # Every module of the build is in QUORBIT_PLUGINS.
 set(QUORBIT_PLUGIN_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/plugin_exports.map)
 
+# On Windows each module carries a version resource, and its debug sections
+# and symbol table (the static C++ runtime's among them: two fifths of the
+# module) are moved out of the shipped module into CLASS.mxe64.debug beside
+# it in the build tree, which the module names (--add-gnu-debuglink) so that
+# a debugger finds it for a crash report. The export table stays.
+if(WIN32)
+  enable_language(RC)
+  string(REPLACE "." "," QUORBIT_VERSION_COMMAS "${PROJECT_VERSION}")
+endif()
+
 function(quorbit_add_module class)
   set_property(GLOBAL APPEND PROPERTY QUORBIT_PLUGINS ${class})
   add_library(${class} MODULE ${ARGN})
@@ -11,6 +21,17 @@ function(quorbit_add_module class)
     SUFFIX ${QUORBIT_PLUGIN_SUFFIX}
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  if(WIN32)
+    set(QUORBIT_RC_CLASS ${class})
+    set(rc ${CMAKE_BINARY_DIR}/generated/version/${class}.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+    target_sources(${class} PRIVATE ${rc})
+    add_custom_command(TARGET ${class} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${class}> $<TARGET_FILE:${class}>.debug
+      COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=$<TARGET_FILE:${class}>.debug
+              $<TARGET_FILE:${class}>
+      VERBATIM)
+  endif()
   if(NOT WIN32 AND NOT APPLE)
     target_link_options(${class} PRIVATE
       "LINKER:--version-script=${QUORBIT_PLUGIN_EXPORTS}"

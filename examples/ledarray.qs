@@ -22,12 +22,14 @@ sim leds leds 2 5
 
 # An animation is a host dictionary: its pattern of colours, its range, the
 # ms between steps and its type (the names "sim enum LEDArrayAnimationType"
-# lists). It shows over the written levels until it is stopped.
+# lists). It shows over the written levels, a step every 100 ms here, until
+# it is stopped.
 dict chase {"pattern": [{"r": 255}, {"g": 255}, {"b": 255}], "startAddress": 10, "endAddress": 13, "time": 100, "animationType": "LED_ANIMATION_TYPE_FORWARD_SCROLL"}
 leds setAnimation 1 chase
 sim leds leds 10 13
 wait 100
 sim leds leds 10 13
+wait 100
 leds stopAnimation 1
 sim leds leds 10 13
 

@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     if (!list.empty()) {
         if (!scripts.empty())
             return bad_command_line("--list takes no script");
-        if (!svg.empty())
+        if (options.picture)
             return bad_command_line("--list draws no picture");
         qsim::Runner runner(options, stdout);
         return runner.list_class(list) ? 0 : 2;
@@ -188,6 +188,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quorbit-sim: cannot read %s\n", s.c_str());
             return 2;
         }
+    }
+
+    // The picture's file is tried as well, so that a long run does not end
+    // without its picture, and a script named there by mistake is kept.
+    if (options.picture && !qsim::picture_file_usable(svg)) {
+        std::fprintf(stderr, "quorbit-sim: cannot write %s\n", svg.c_str());
+        return 2;
     }
 
     qsim::Runner runner(options, stdout);
@@ -204,7 +211,7 @@ int main(int argc, char** argv) {
             break;
     }
     // The picture shows the run as far as it went, also when a line ended it.
-    if (!svg.empty() && !qsim::write_picture_file(svg, runner.picture_svg())) {
+    if (options.picture && !qsim::write_picture_file(svg, runner.picture_svg())) {
         runner.flush();
         std::fprintf(stderr, "quorbit-sim: cannot write %s\n", svg.c_str());
         return 2;

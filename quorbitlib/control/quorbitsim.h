@@ -200,6 +200,22 @@ QUORBIT_API std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, 
                                 int64_t last, std::vector<std::array<uint8_t, 4>>* levels,
                                 double* steady_until = nullptr);
 
+// What the handle's channel reports, for a host that draws the run: its value
+// events in the order a report fires them, each with the property whose value
+// it reports and that value's unit (empty for a plain number), and how many
+// LEDs it shows (0 for a channel without LEDs, or while its device is not
+// known). Nothing for a handle the library does not know.
+struct ValueEvent {
+    std::string event;    // "PositionChange"
+    std::string property; // "Position"
+    std::string unit;     // "position units"
+};
+struct ChannelReports {
+    std::vector<ValueEvent> events;
+    size_t leds = 0;
+};
+QUORBIT_API ChannelReports channel_reports(QuorbitHandle h);
+
 // ---- Enumerations and rig -------------------------------------------------
 
 QUORBIT_API std::vector<std::string> enum_types();

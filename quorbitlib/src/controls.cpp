@@ -2,6 +2,7 @@
 // on the rig as a whole (quorbitsim.h). Each answers with an explanation
 // instead of a code, for quorbit-sim to print.
 #include <algorithm>
+#include <any>
 #include <cmath>
 
 #include "dataadapter_table.h"
@@ -316,6 +317,20 @@ std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, int64_t firs
             *steady_until = std::min(*steady_until, qlib::led_steady_until(*d, i, at));
     }
     return {};
+}
+
+ChannelReports channel_reports(QuorbitHandle h) {
+    qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
+    ChannelReports reports;
+    if (!t.error.empty())
+        return reports;
+    for (const qlib::EventRow& e : qlib::channel_type_info(t.handle->type).events)
+        reports.events.push_back(
+            {std::string(e.event), std::string(e.property_name), std::string(e.unit)});
+    if (const qlib::Device* d = qlib::control_device(*t.handle))
+        if (const auto* leds = std::any_cast<qlib::LEDArrayState>(&d->state))
+            reports.leds = leds->leds.size();
+    return reports;
 }
 
 std::vector<std::string> rig_lines() {

@@ -92,12 +92,12 @@ void motor_target_set(ChannelAccess& a);        // an engaged motor moves
     row(P, PositionType, PositionType, POSITION_TYPE_ENCODER, get_set, none, none)                 \
     row(P, NormalizePID, yes_no, 0, get_set, none, none)
 
-// The three events, in the order a report fires them, and the property each
-// reports.
+// The three events, in the order a report fires them, the property each
+// reports and its unit (the duty cycle is a plain number from -1 to 1).
 #define QLIB_MOTOR_EVENTS(event, P)                                                                \
-    event(P, PositionChange, Position)                                                             \
-    event(P, ExpectedPositionChange, ExpectedPosition)                                             \
-    event(P, DutyCycleUpdate, DutyCycle)
+    event(P, PositionChange, Position, "position units")                                           \
+    event(P, ExpectedPositionChange, ExpectedPosition, "position units")                           \
+    event(P, DutyCycleUpdate, DutyCycle, "")
 // clang-format on
 
 QLIB_PROPERTY_SLOTS(QuorbitMotorPositionController, QLIB_MOTOR_ROWS, common_property_count)

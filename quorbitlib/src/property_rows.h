@@ -266,14 +266,15 @@ QuorbitReturnCode set_addressing(const Call& call, QuorbitHandle ch, int32_t v,
     [[maybe_unused]] constexpr qlib::Call name##_call = qlib::call_named(#name);                   \
     QUORBIT_API QuorbitReturnCode name
 
-// Value events: one row each, `event(P, Event, Name)`: the event P's handles
-// take a handler for with P_setOnEventHandler, which reports the value of the
-// property Name. QLIB_EVENT_TABLE(P, EVENTS) writes the rows P##_events and
-// the handler setters with their registry entries.
-#define QLIB_EVENT_ONE(P, Event, Name)         +1
-#define QLIB_EVENT_DESCRIPTION(P, Event, Name) EventRow{#Event, slot(P##Property::Name)},
+// Value events: one row each, `event(P, Event, Name, Unit)`: the event P's
+// handles take a handler for with P_setOnEventHandler, which reports the value
+// of the property Name in Unit (a text; empty for a plain number). QLIB_EVENT_TABLE(P, EVENTS)
+// writes the rows P##_events and the handler setters with their registry entries.
+#define QLIB_EVENT_ONE(P, Event, Name, Unit) +1
+#define QLIB_EVENT_DESCRIPTION(P, Event, Name, Unit)                                               \
+    EventRow{#Event, slot(P##Property::Name), #Name, Unit},
 
-#define QLIB_EVENT_FUNCTION(P, Event, Name)                                                        \
+#define QLIB_EVENT_FUNCTION(P, Event, Name, Unit)                                                  \
     const qlib::LibraryFunction P##_setOn##Event##Handler_entry{#P "_setOn" #Event "Handler"};     \
     QUORBIT_API QuorbitReturnCode P##_setOn##Event##Handler(                                       \
         QuorbitHandle ch, Quorbit_OnValueCallback fn, void* ctx) {                                 \

@@ -39,10 +39,13 @@ using Slot = uint16_t;
 
 struct PropertyRow;
 
-// A value event of a channel type and the property whose value it reports.
+// A value event of a channel type, the property whose value it reports and
+// that value's unit.
 struct EventRow {
-    std::string_view event; // "PositionChange"
-    Slot property;          // its slot
+    std::string_view event;         // "PositionChange"
+    Slot property;                  // its slot
+    std::string_view property_name; // "Position"
+    std::string_view unit;          // "position units"; empty for a plain number
 };
 
 // A value of one of the library's enumerations and its name.

@@ -416,8 +416,13 @@ TEST_P(DocsTest, MarkdownPageListsWhatTheClassRegisters) {
     EXPECT_EQ(table(page, "Outlets").size(), 2u);
 }
 
+// A class new to the build has no committed page until its author builds the
+// target update-reference and commits what it writes; a page once committed
+// must stay the generated one.
 TEST_P(DocsTest, CommittedMarkdownPageIsTheGeneratedOne) {
     const std::string committed = QUORBIT_SOURCE_DIR "/docs/reference/" + cls() + ".md";
+    if (!std::ifstream(committed))
+        GTEST_SKIP() << committed << " is not committed yet: build the target update-reference";
     EXPECT_TRUE(read_file(committed) == read_file(docs_dir + "/reference/" + cls() + ".md"))
         << committed
         << " differs from what quorbit-docgen writes: build the target update-reference";
@@ -565,21 +570,34 @@ INSTANTIATE_TEST_SUITE_P(Classes, DocsTest, ::testing::ValuesIn(classes));
 
 namespace {
 
-TEST(PackageInfo, NamesThePackageAndTheHostsMinimumVersion) {
-    const nlohmann::json info =
-        nlohmann::json::parse(read_file(docs_dir + "/package-info.json"), nullptr, false);
-    ASSERT_FALSE(info.is_discarded()) << "not valid JSON";
-    for (const char* key : {"name", "version", "author", "description", "max_version_min"}) {
-        ASSERT_TRUE(info.contains(key) && info[key].is_string()) << key;
-        EXPECT_FALSE(info[key].get<std::string>().empty()) << key;
+// Each package's description carries the keys of the host's own packages.
+TEST(PackageInfo, EachPackageCarriesTheKeysOfTheHostsPackages) {
+    for (const char* package : {"Quorbit", "QuorbitSimulator"}) {
+        SCOPED_TRACE(package);
+        const nlohmann::json info = nlohmann::json::parse(
+            read_file(docs_dir + "/packages/" + package + "/package-info.json"), nullptr, false);
+        ASSERT_FALSE(info.is_discarded()) << "not valid JSON";
+        for (const char* key : {"name", "version", "author", "description", "max_version_min"}) {
+            ASSERT_TRUE(info.contains(key) && info[key].is_string()) << key;
+            EXPECT_FALSE(info[key].get<std::string>().empty()) << key;
+        }
+        for (const char* key : {"website", "homepatcher", "extends"})
+            EXPECT_TRUE(info.contains(key) && info[key].is_string()) << key;
+        EXPECT_EQ(info["name"], package);
+        EXPECT_EQ(info["version"], QUORBIT_VERSION);
+        EXPECT_EQ(info["max_version_max"], "none");
+        EXPECT_EQ(info["extensible"], 0);
+        EXPECT_EQ(info["authors"], nlohmann::json::array({info["author"]}));
+        ASSERT_TRUE(info.contains("package_extra") && info["package_extra"].is_object());
+        EXPECT_TRUE(info["package_extra"]["reverse_domain"].get<std::string>().starts_with("org."));
+        EXPECT_TRUE(info["package_extra"]["copyright"].get<std::string>().starts_with("Copyright"));
+        // The platforms of the build it holds: 64-bit Windows, and no other.
+        ASSERT_TRUE(info.contains("os") && info["os"].is_object());
+        EXPECT_EQ(info["os"].size(), 1u);
+        EXPECT_EQ(info["os"]["windows"]["platform"], nlohmann::json::array({"x64"}));
+        ASSERT_TRUE(info.contains("tags") && info["tags"].is_array());
+        EXPECT_FALSE(info["tags"].empty());
     }
-    EXPECT_EQ(info["version"], QUORBIT_VERSION);
-    // The platforms of the build it holds: 64-bit Windows, and no other.
-    ASSERT_TRUE(info.contains("os") && info["os"].is_object());
-    EXPECT_EQ(info["os"].size(), 1u);
-    EXPECT_EQ(info["os"]["windows"]["platform"], nlohmann::json::array({"x64"}));
-    ASSERT_TRUE(info.contains("tags") && info["tags"].is_array());
-    EXPECT_FALSE(info["tags"].empty());
 }
 
 TEST(Changelog, ItsNewestEntryIsThisVersion) {

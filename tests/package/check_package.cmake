@@ -38,17 +38,34 @@ if(WINDOWS)
     message(FATAL_ERROR "the install writes ${top}, expected the folders Quorbit and QuorbitSimulator")
   endif()
   set(package ${PREFIX}/Quorbit)
-  set(expected README.md package-info.json)
+  set(common README.md LICENSE.md package-info.json icon.png)
+  set(expected ${common})
   foreach(class ${CLASSES})
     list(APPEND expected externals/${class}${MODULE_SUFFIX} help/${class}.maxhelp
                          docs/refpages/${class}.maxref.xml)
   endforeach()
-  file(GLOB examples RELATIVE ${SOURCE} ${SOURCE}/examples/*.qs)
+  file(GLOB examples RELATIVE ${SOURCE}/examples/patches ${SOURCE}/examples/patches/*.maxpat)
+  list(TRANSFORM examples PREPEND examples/)
   list(APPEND expected ${examples})
   expect_files(${package} ${expected})
-  expect_files(${PREFIX}/QuorbitSimulator README.md support/quorbitlib.dll
+  # The quorbit-sim tutorials go with the simulated rig, and so does the rig
+  # object, with its help patch, reference page and example patch.
+  file(GLOB tutorials RELATIVE ${SOURCE} ${SOURCE}/examples/*.qs)
+  expect_files(${PREFIX}/QuorbitSimulator ${common} support/quorbitlib.dll ${tutorials}
     externals/QuorbitRig${MODULE_SUFFIX} help/QuorbitRig.maxhelp docs/refpages/QuorbitRig.maxref.xml
     examples/rehearse-an-unplug.maxpat)
+  if(NOT examples OR NOT tutorials)
+    message(FATAL_ERROR "no example patch or no tutorial in ${SOURCE}/examples")
+  endif()
+
+  # The icon: a PNG of 500 x 500 RGBA pixels (its signature, then the IHDR
+  # chunk's width, height, bit depth 8 and colour type 6).
+  foreach(p Quorbit QuorbitSimulator)
+    file(READ ${PREFIX}/${p}/icon.png head LIMIT 26 HEX)
+    if(NOT head STREQUAL "89504e470d0a1a0a0000000d49484452000001f4000001f40806")
+      message(FATAL_ERROR "${p}/icon.png is no 500 x 500 RGBA PNG: ${head}")
+    endif()
+  endforeach()
 
   # Neither the host's API library nor a device library is in the host
   # package, whatever its case.
@@ -66,6 +83,9 @@ if(WINDOWS)
   foreach(module ${modules})
     run_check("${module}" -DOBJDUMP=${OBJDUMP} -DMODULE=${module}
       -P ${SOURCE}/tests/scripts/check_pe_exports.cmake)
+    run_check("${module}" -DOBJDUMP=${OBJDUMP} -DWINDRES=${WINDRES}
+      -DMODULE=${module} -DVERSION=${VERSION} -DAUTHOR=${AUTHOR} -DCOPYRIGHT=${COPYRIGHT}
+      -P ${SOURCE}/tests/package/check_module.cmake)
   endforeach()
 
   # The help patches of the package, replayed by a quorbit-sim whose device
@@ -77,7 +97,7 @@ if(WINDOWS)
   get_filename_component(sim_name ${SIM} NAME)
   foreach(class ${CLASSES})
     run_check("the package's help patch of ${class}" -DSIM=${rig}/${sim_name}
-      -DEMULATOR=${EMULATOR} -DHELP=${package}/help/${class}.maxhelp -DCLASS=${class}
+      -DEMULATOR=${EMULATOR} -DHELP=${package}/help/${class}.maxhelp -DNAME=${class}
       -DPLUGINS=${package}/externals -DWORK=${rig} -P ${SOURCE}/tests/help/replay_help.cmake)
   endforeach()
 else()

@@ -1,10 +1,13 @@
-// The pictures of the tutorials as a browser shows them: each file is XML
-// and keeps to SVG 1.1's structure (the elements and attributes the picture
-// uses, checked against a schema with libxml2), and headless Chromium draws
-// what the run did: a LED set red at 200 ms is red in its band after 200 ms
-// and dark before, the motor's position line rises between its start and its
-// target, and the detach mark stands where the detach happened. When Chromium
-// cannot start, the test fails.
+// The pictures of runs as a browser shows them: each file is XML and keeps
+// to SVG 1.1's structure (the elements and attributes the picture uses,
+// checked against a schema with libxml2); the small runs beside their golden
+// listings (tests/sim/pictures) read back as they should; and headless
+// Chromium draws what the runs did: a LED set red at 200 ms is red in its
+// band after 200 ms and dark before, a LED at full white shows on its lane,
+// the motor's position line rises between its start and its target, start
+// and stop stand on the motor's lane, marks of one instant each show in
+// their colour, labels end inside the page, and the README's picture shows
+// its animation's step. When Chromium cannot start, the test fails.
 #include <gtest/gtest.h>
 
 #include <libxml/parser.h>
@@ -52,13 +55,23 @@ fs::path draw(const fs::path& script) {
     return svg;
 }
 
+fs::path example(const std::string& name) {
+    return fs::path(QUORBIT_SOURCE_DIR) / "examples" / (name + ".qs");
+}
+fs::path small_run(const std::string& name) {
+    return fs::path(QUORBIT_SOURCE_DIR) / "tests/sim/pictures" / (name + ".qs");
+}
+
+// The small runs with golden listings, each showing a few of what a picture
+// draws.
+const char* const small_runs[] = {"motor", "ledarray", "dataadapter", "instant"};
+
 std::vector<fs::path> scripts() {
     std::vector<fs::path> all;
-    for (const char* name : {"motor", "ledarray", "dataadapter"}) {
-        all.push_back(fs::path(QUORBIT_SOURCE_DIR) / "examples" / (std::string(name) + ".qs"));
-        all.push_back(fs::path(QUORBIT_SOURCE_DIR) / "tests/sim/pictures" /
-                      (std::string(name) + ".qs"));
-    }
+    for (const char* name : {"motor", "ledarray", "dataadapter", "demo"})
+        all.push_back(example(name));
+    for (const char* name : small_runs)
+        all.push_back(small_run(name));
     return all;
 }
 
@@ -109,6 +122,21 @@ TEST(PictureFile, IsXmlInSvg11sStructure) {
     }
 }
 
+// Each small run's picture reads back as its golden listing says.
+TEST(PictureFile, ShowsWhatTheRunDid) {
+    for (const char* name : small_runs) {
+        SCOPED_TRACE(name);
+        const std::string data = qtest::picture_data(file_text(draw(small_run(name))));
+        const fs::path listing = small_run(name).replace_extension(".data");
+        if (data != file_text(listing)) {
+            // Beside the build, to compare or take as the new listing.
+            std::ofstream(work_dir() / (std::string(name) + ".data.actual"), std::ios::binary)
+                << data;
+        }
+        EXPECT_EQ(data, file_text(listing));
+    }
+}
+
 // ---- Chromium -----------------------------------------------------------------
 
 // Chromium as the setting names it, else the first on the search path.
@@ -124,33 +152,10 @@ std::string chromium() {
     return "";
 }
 
-struct Image {
-    unsigned width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-    const unsigned char* at(double x, double y) const {
-        const auto px = static_cast<unsigned>(x), py = static_cast<unsigned>(y);
-        return &rgb[(static_cast<std::size_t>(py) * width + px) * 3];
-    }
-};
+using Image = qtest::Pixels;
 
-Image read_png(const fs::path& file) {
-    Image image;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, file.string().c_str()))
-        return image;
-    png.format = PNG_FORMAT_RGB;
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr)) {
-        image.rgb.clear();
-        return image;
-    }
-    image.width = png.width;
-    image.height = png.height;
-    return image;
-}
-
-// The picture as headless Chromium draws it, one pixel per unit.
+// The picture as headless Chromium draws it, one pixel per unit (a window
+// taller than the page: a short window shows less than its height).
 Image render(const fs::path& svg, double width, double height) {
     const std::string browser = chromium();
     EXPECT_NE(browser, "") << "no chromium on the search path (or QUORBIT_CHROMIUM)";
@@ -168,11 +173,11 @@ Image render(const fs::path& svg, double width, double height) {
         command += " --no-sandbox";
     command += " --user-data-dir=\"" + profile.string() + "\" --screenshot=\"" + png.string() +
                "\" --window-size=" + std::to_string(static_cast<int>(width)) + "," +
-               std::to_string(static_cast<int>(height)) + " \"file://" +
+               std::to_string(static_cast<int>(height) + 300) + " \"file://" +
                fs::absolute(svg).string() + "\" > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     fs::remove_all(profile);
-    Image image = read_png(png);
+    Image image = qtest::picture_png(file_text(png));
     EXPECT_FALSE(image.rgb.empty()) << "Chromium wrote no picture: " << command;
     return image;
 }
@@ -188,14 +193,12 @@ Drawn drawn(const fs::path& svg) {
     std::istringstream in(file_text(svg));
     for (std::string line; std::getline(in, line);)
         d.lines.push_back(line);
-    for (std::size_t i = 0; i < d.lines.size(); i++) {
-        if (d.lines[i].starts_with("<svg ")) {
-            d.width = qtest::picture_double(d.lines[i], "width");
-            d.height = qtest::picture_double(d.lines[i], "height");
+    for (const std::string& line : d.lines)
+        if (line.starts_with("<svg ")) {
+            d.width = qtest::picture_double(line, "width");
+            d.height = qtest::picture_double(line, "height");
         }
-        if (d.lines[i].starts_with("<g class=\"axis time\""))
-            d.time = qtest::picture_axis(d.lines, i + 1, "x1").value();
-    }
+    d.time = qtest::picture_time_axis(d.lines).value();
     return d;
 }
 
@@ -213,14 +216,44 @@ std::size_t find_line(const Drawn& d, const std::string& begins, std::size_t fro
     return 0;
 }
 
-// A tutorial's picture, and as Chromium draws it.
+// The time a mark stands for: at its foot when it was moved aside from
+// others of its instant.
+double mark_time(const Drawn& d, const std::string& mark) {
+    const std::size_t foot = mark.find("<line class=\"foot\"");
+    return d.time(foot == std::string::npos ? qtest::picture_double(mark, "x1")
+                                            : qtest::picture_double(mark, "x2", foot));
+}
+
+// The marks on the lane of the object named so.
+std::vector<std::string> marks_of(const Drawn& d, const std::string& name) {
+    std::vector<std::string> marks;
+    const std::size_t label = find_line(d, "<text class=\"lane-name\"");
+    for (std::size_t i = label; i < d.lines.size(); i++) {
+        if (!d.lines[i].starts_with("<text class=\"lane-name\"") ||
+            qtest::picture_text(d.lines[i]) != name)
+            continue;
+        for (std::size_t k = i + 1; k < d.lines.size(); k++) {
+            if (d.lines[k] == "<g class=\"lane\">" ||
+                d.lines[k].starts_with("<g class=\"axis time"))
+                break;
+            if (d.lines[k].starts_with("<g class=\"mark "))
+                marks.push_back(d.lines[k]);
+        }
+    }
+    return marks;
+}
+
+// A picture, and as Chromium draws it.
 class PictureInChromium : public testing::Test {
 protected:
-    void show(const std::string& tutorial) {
-        const fs::path svg = draw(fs::path(QUORBIT_SOURCE_DIR) / "examples" / (tutorial + ".qs"));
+    void show_file(const fs::path& svg) {
         d = drawn(svg);
         image = render(svg, d.width, d.height);
         ASSERT_FALSE(image.rgb.empty());
+    }
+    void show(const std::string& tutorial) { show_file(draw(example(tutorial))); }
+    const unsigned char* at(double x, double y) const {
+        return image.at(static_cast<unsigned>(x), static_cast<unsigned>(y));
     }
     Drawn d;
     Image image;
@@ -232,21 +265,53 @@ bool is_red(const unsigned char* p) {
 bool is_dark(const unsigned char* p) {
     return p[0] < 40 && p[1] < 40 && p[2] < 40;
 }
+bool is_white(const unsigned char* p) {
+    return p[0] > 245 && p[1] > 245 && p[2] > 245;
+}
 // The position line's blue, as drawn and anti-aliased over the lane.
 bool is_position_blue(const unsigned char* p) {
     return p[2] > 140 && p[0] < 110 && p[1] > 90 && p[1] < 160;
 }
+// Near the colour #rrggbb (an edge of a 2-pixel line blends a little).
+bool is_colour(const unsigned char* p, const std::string& hex) {
+    for (int c = 0; c < 3; c++)
+        if (std::abs(p[c] - std::stoi(hex.substr(1 + 2 * c, 2), nullptr, 16)) > 40)
+            return false;
+    return true;
+}
+
+// The middle row of the band of the LED.
+double band_middle(const Drawn& d, int led) {
+    for (const std::string& line : d.lines)
+        if (line.starts_with("<rect class=\"band\"") &&
+            line.find("<title>LED " + std::to_string(led) + "</title>") != std::string::npos)
+            return qtest::picture_double(line, "y") + qtest::picture_double(line, "height") / 2;
+    ADD_FAILURE() << "no band of LED " << led;
+    return 0;
+}
 
 TEST_F(PictureInChromium, LedSetRedAt200MsIsRedAfterAndDarkBefore) {
     ASSERT_NO_FATAL_FAILURE(show("ledarray"));
-    const std::size_t band =
-        find_line(d, "<g class=\"led\" shape-rendering=\"crispEdges\"><title>LED 0</title>");
-    const std::string& span = d.lines[find_line(d, "<rect x=", band)];
-    const double y = qtest::picture_double(span, "y") + qtest::picture_double(span, "height") / 2;
+    const double y = band_middle(d, 0);
     for (double t : {20.0, 100.0, 190.0})
-        EXPECT_TRUE(is_dark(image.at(x_of(d, t), y))) << t << " ms";
+        EXPECT_TRUE(is_dark(at(x_of(d, t), y))) << t << " ms";
     for (double t : {210.0, 500.0, 1000.0})
-        EXPECT_TRUE(is_red(image.at(x_of(d, t), y))) << t << " ms";
+        EXPECT_TRUE(is_red(at(x_of(d, t), y))) << t << " ms";
+}
+
+// LED 1 fades to full white by 1000 ms: white in its band, and its band
+// parted from the next by a row of the lane's own colour, which is no white.
+TEST_F(PictureInChromium, WhiteShowsOnTheLane) {
+    ASSERT_NO_FATAL_FAILURE(show("ledarray"));
+    const std::string& band = d.lines[find_line(d, "<rect class=\"band\"")];
+    const double bottom = qtest::picture_double(band, "y") + qtest::picture_double(band, "height");
+    const double x = x_of(d, 1050);
+    EXPECT_TRUE(is_white(at(x, band_middle(d, 1))));
+    EXPECT_TRUE(is_dark(at(x_of(d, 20), band_middle(d, 1))));
+    const unsigned char* parting = at(x, bottom + 0.5);
+    EXPECT_FALSE(is_white(parting));
+    EXPECT_FALSE(is_dark(parting));
+    EXPECT_LT(parting[0] + parting[1] + parting[2], 3 * 225);
 }
 
 TEST_F(PictureInChromium, MotorPositionRisesBetweenStartAndTarget) {
@@ -258,7 +323,7 @@ TEST_F(PictureInChromium, MotorPositionRisesBetweenStartAndTarget) {
     auto line_y = [&](double t) {
         const double x = x_of(d, t);
         for (double y = top; y < bottom; y++)
-            if (is_position_blue(image.at(x, y)))
+            if (is_position_blue(at(x, y)))
                 return y;
         return -1.0;
     };
@@ -276,6 +341,21 @@ TEST_F(PictureInChromium, MotorPositionRisesBetweenStartAndTarget) {
     EXPECT_NEAR(line_y(995), qtest::picture_double(target, "cy"), 3);
 }
 
+// The motor tutorial starts the stream at 0 ms and stops it at 1000 ms: each
+// a line of its own colour on the motor's lane, the stop where it happened.
+TEST_F(PictureInChromium, StartAndStopStandOnTheMotorsLane) {
+    ASSERT_NO_FATAL_FAILURE(show("motor"));
+    for (const auto& [kind, time] : {std::pair{"start", 0.0}, std::pair{"stop", 1000.0}}) {
+        SCOPED_TRACE(kind);
+        const std::string& mark = d.lines[find_line(d, std::string("<g class=\"mark ") + kind)];
+        const double x = qtest::picture_double(mark, "x1");
+        const double y =
+            (qtest::picture_double(mark, "y1") + qtest::picture_double(mark, "y2")) / 2;
+        EXPECT_TRUE(is_colour(at(x, y), qtest::picture_attribute(mark, "stroke").value()));
+        EXPECT_NEAR(mark_time(d, mark), time, 0.01);
+    }
+}
+
 TEST_F(PictureInChromium, DetachMarkStandsWhereTheDetachHappened) {
     ASSERT_NO_FATAL_FAILURE(show("dataadapter"));
     const std::string& mark = d.lines[find_line(d, "<g class=\"mark detach\"")];
@@ -283,9 +363,63 @@ TEST_F(PictureInChromium, DetachMarkStandsWhereTheDetachHappened) {
     const double x = qtest::picture_double(mark, "x1");
     EXPECT_NEAR(x, x_of(d, 101), 0.01);
     const double y = (qtest::picture_double(mark, "y1") + qtest::picture_double(mark, "y2")) / 2;
-    EXPECT_TRUE(is_red(image.at(x, y)));
-    EXPECT_FALSE(is_red(image.at(x - 8, y)));
-    EXPECT_FALSE(is_red(image.at(x + 8, y)));
+    EXPECT_TRUE(is_red(at(x, y)));
+    EXPECT_FALSE(is_red(at(x - 8, y)));
+    EXPECT_FALSE(is_red(at(x + 8, y)));
+}
+
+// The tour's LED lane has five marks at 0 ms (attach, detach, attach,
+// errorevent, post): each is drawn apart from the others in its own colour,
+// with its foot at 0 ms and its title.
+TEST_F(PictureInChromium, MarksOfOneInstantEachShow) {
+    ASSERT_NO_FATAL_FAILURE(show("demo"));
+    std::vector<double> xs;
+    for (const std::string& mark : marks_of(d, "leds")) {
+        if (mark_time(d, mark) > 0.01)
+            continue;
+        EXPECT_NE(qtest::picture_text(mark), "");
+        const double x = qtest::picture_double(mark, "x1");
+        const double y =
+            (qtest::picture_double(mark, "y1") + qtest::picture_double(mark, "y2")) / 2;
+        EXPECT_TRUE(is_colour(at(x, y), qtest::picture_attribute(mark, "stroke").value())) << mark;
+        xs.push_back(x);
+    }
+    ASSERT_EQ(xs.size(), 5u);
+    for (std::size_t i = 1; i < xs.size(); i++)
+        EXPECT_GE(xs[i] - xs[i - 1], 6);
+}
+
+// Nothing of any picture is drawn past the page's right edge: the last
+// columns hold the page's white alone, and every label that was cut has its
+// whole text as a title.
+TEST_F(PictureInChromium, LabelsEndInsideThePage) {
+    for (const char* tutorial : {"demo", "dataadapter", "motor"}) {
+        SCOPED_TRACE(tutorial);
+        ASSERT_NO_FATAL_FAILURE(show(tutorial));
+        for (unsigned y = 0; y < static_cast<unsigned>(d.height); y++)
+            for (unsigned x = static_cast<unsigned>(d.width) - 2; x < d.width; x++)
+                ASSERT_TRUE(is_white(image.at(x, y))) << x << "," << y;
+        for (const std::string& line : d.lines) {
+            if (line.find("\xe2\x80\xa6<") != std::string::npos) {
+                EXPECT_NE(line.find("<title>"), std::string::npos) << line;
+            }
+        }
+    }
+}
+
+// The README's picture runs past its animation's step at 1100 ms: LED 10
+// shows the pattern's first colour, red, before the step and another after.
+TEST_F(PictureInChromium, TheReadmePictureShowsTheAnimationsStep) {
+    // A copy, so that the screenshot lands beside the build.
+    const fs::path svg = work_dir() / "readme-ledarray.svg";
+    fs::copy_file(fs::path(QUORBIT_SOURCE_DIR) / "docs/ledarray.svg", svg,
+                  fs::copy_options::overwrite_existing);
+    ASSERT_NO_FATAL_FAILURE(show_file(svg));
+    const double y = band_middle(d, 10);
+    EXPECT_TRUE(is_red(at(x_of(d, 1050), y)));
+    const unsigned char* after = at(x_of(d, 1150), y);
+    EXPECT_FALSE(is_red(after));
+    EXPECT_FALSE(is_dark(after));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // quorbit-docgen OUTDIR VERSION: writes the reference pages, help patches and
-// Markdown pages of the three classes and the package's description, from the
+// Markdown pages of the three classes and the packages' descriptions, from the
 // tables the plug-ins register from.
 #include <filesystem>
 #include <fstream>
@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
         }
         ok = write(out / "reference" / (c.name + ".md"), docgen::markdown(c)) && ok;
     }
-    ok = write(out / "package-info.json", docgen::package_info_json(argv[2])) && ok;
+    for (const std::string& package : docgen::package_names())
+        ok = write(out / "packages" / package / "package-info.json",
+                   docgen::package_info_json(package, argv[2])) &&
+             ok;
     return ok ? 0 : 1;
 }

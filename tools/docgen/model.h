@@ -83,6 +83,8 @@ std::string first_sentence(const std::string& text);
 std::string maxref_xml(const Class& c, const std::string& version);
 std::string markdown(const Class& c);
 std::string maxhelp_json(const Class& c);
-std::string package_info_json(const std::string& version);
+// The packages the build installs, and each one's package-info.json.
+std::vector<std::string> package_names();
+std::string package_info_json(const std::string& package, const std::string& version);
 
 } // namespace docgen

@@ -15,13 +15,9 @@ namespace docgen {
 namespace {
 
 // The package everything is installed in: the host's module name of the
-// reference pages and the package's name.
-constexpr const char* package_name = "Quorbit";
-constexpr const char* package_author = "The Quorbit plug-ins developers";
-constexpr const char* package_description =
-    "Three objects that give a patch one channel each of a Quorbit device: a motor position "
-    "controller, an addressable RGBW LED array and an SPI and I2C data adapter.";
-constexpr const char* host_version_min = "8.0";
+// reference pages; and the author they name (both from CMakeLists.txt).
+constexpr const char* package_name = QUORBIT_PACKAGE_NAME;
+constexpr const char* package_author = QUORBIT_AUTHOR;
 // Where the host's object browser files the three objects.
 constexpr const char* object_category = "Quorbit Devices";
 
@@ -256,20 +252,6 @@ std::string markdown(const Class& c) {
     md << "## See also\n\n";
     md << "The other classes of the package, in the [README](../../README.md).\n";
     return md.str();
-}
-
-std::string package_info_json(const std::string& version) {
-    nlohmann::ordered_json info = {
-        {"name", package_name},
-        {"displayname", package_name},
-        {"version", version},
-        {"author", package_author},
-        {"description", package_description},
-        {"tags", {"Quorbit", "hardware", "motor", "LED", "SPI", "I2C"}},
-        {"max_version_min", host_version_min},
-        // The package holds the 64-bit Windows build alone.
-        {"os", {{"windows", {{"platform", {"x64"}}, {"min_version", "none"}}}}}};
-    return info.dump(1, '\t') + "\n";
 }
 
 } // namespace docgen
