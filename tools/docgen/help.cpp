@@ -618,7 +618,7 @@ std::string maxhelp_json(const Class& c) {
         const double top_y = 15 + row + 10 + row;
         for (const Tab& tab : topic_tabs(name, comment, in, top_y)) {
             Patcher p(next_id);
-            p.comment(tab.comment + " Every reply shows beside its message.", 15, 15, 900);
+            p.comment(tab.comment + " Every reply shows beside its message.", 15, 15, 600, 36);
             double cx = 15;
             for (const std::vector<const Group*>& column : tab.columns) {
                 const auto [messages, replies] = column_widths(column);
