@@ -372,7 +372,7 @@ std::string route_replies(Patcher& p, const std::string& upstream, int upstream_
         text += " " + r.selector;
     const RouteSpacing spacing = route_spacing(replies);
     const int outlets = static_cast<int>(replies.size()) + 1;
-    const std::string route = p.object(text, x, y, 1, outlets, spacing.width);
+    const std::string route = p.object(text, x, y, 2, outlets, spacing.width);
     p.connect(upstream, upstream_outlet, route, 0);
     for (std::size_t i = 0; i < replies.size(); i++) {
         const double dx = x + spacing.slot * static_cast<double>(i);
