@@ -1,13 +1,16 @@
 // quorbit-sim's script path beside its baseline: a script of N getter lines,
 // trace off, run by the script runner, against the same messages sent from
 // C++ through the host with the same output printed (the runner's own outlet
-// hook), 1,000 to 100,000 lines for the growth; and a dict line of 1,000 to
-// 100,000 keys. Output goes to the null device.
+// hook), 1,000 to 100,000 lines for the growth; a dict line of 1,000 to
+// 100,000 keys; and a patch's click on a message box whose message goes into
+// an object, its reply through route into a print, against the same message
+// to that object as a script line. Output goes to the null device.
 #include <cstdio>
 #include <sstream>
 #include <string>
 
 #include "bench_object.h"
+#include "patch.h"
 #include "runner.h"
 
 namespace {
@@ -20,7 +23,27 @@ struct Session {
         runner->run_line("new m QuorbitMotorPositionController serialnumber=682145 @hubport 0", 1);
         object = runner->object("m");
     }
+    // Loads, on first use, a patch of a message box "ask" wired to the LED
+    // array "leds", whose replies go through a route into a print; the
+    // script benchmarks of G6 run without it.
+    void load_patch() {
+        if (patch_loaded)
+            return;
+        patch_loaded = true;
+        runner->patches().load(R"({"patcher": {"boxes": [
+            {"box": {"id": "ask", "maxclass": "message", "text": "getMaxLEDCount"}},
+            {"box": {"id": "leds", "maxclass": "newobj", "text": "QuorbitLEDArray"}},
+            {"box": {"id": "replies", "maxclass": "newobj", "text": "route maxLEDCount"}},
+            {"box": {"id": "count", "maxclass": "newobj", "text": "print count"}}],
+          "lines": [
+            {"patchline": {"source": ["ask", 0], "destination": ["leds", 0]}},
+            {"patchline": {"source": ["leds", 0], "destination": ["replies", 0]}},
+            {"patchline": {"source": ["replies", 0], "destination": ["count", 0]}}]}})",
+                               "bench.maxpat");
+        runner->run_line("wait 0", 2);
+    }
     std::FILE* out;
+    bool patch_loaded = false;
     qsim::Runner* runner;
     t_object* object;
 };
@@ -31,16 +54,15 @@ Session& session() {
     return s;
 }
 
-std::string script(long lines) {
+std::string script(long lines, const char* line = "m getPosition\n") {
     std::string text;
     for (long i = 0; i < lines; i++)
-        text += "m getPosition\n";
+        text += line;
     return text;
 }
 
-void BM_ScriptLines(benchmark::State& state) {
+void run_script(benchmark::State& state, const std::string& text) {
     Session& s = session();
-    const std::string text = script(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         std::istringstream in(text);
@@ -48,6 +70,10 @@ void BM_ScriptLines(benchmark::State& state) {
         s.runner->run_stream(in, false);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ScriptLines(benchmark::State& state) {
+    run_script(state, script(state.range(0)));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ScriptLines)
@@ -86,6 +112,21 @@ BENCHMARK(BM_DictLine)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// N clicks on the message box, each a message into the object whose reply
+// goes through the route into the print, against the same message to the
+// object as N script lines (its reply taking the same way).
+void BM_PatchClickLines(benchmark::State& state) {
+    session().load_patch();
+    run_script(state, script(state.range(0), "click ask\n"));
+}
+BENCHMARK(BM_PatchClickLines)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_PatchScriptLines(benchmark::State& state) {
+    session().load_patch();
+    run_script(state, script(state.range(0), "leds getMaxLEDCount\n"));
+}
+BENCHMARK(BM_PatchScriptLines)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

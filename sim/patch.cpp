@@ -612,52 +612,51 @@ void Patches::object_freed(t_object* obj) {
     g.holder.erase(it);
 }
 
-bool Patches::clock_running() const {
-    for (const MetroBox* m : graph_->metros)
-        if (m->running)
-            return true;
-    return false;
+bool Patches::has_clock() const {
+    return !graph_->metros.empty();
 }
 
 void Patches::wait(double ms, bool realtime) {
     PatchGraph& g = *graph_;
     const double end = qlib::now_ms() + ms;
+    // Time moves to the next bang of a running metro, but never by more
+    // than the shortest interval of any metro at once: a metro that starts
+    // on the way (a device's report sets it off) then bangs on time too.
+    double quantum = end - qlib::now_ms();
+    for (const MetroBox* m : g.metros)
+        quantum = std::min(quantum, m->interval);
     for (;;) {
-        MetroBox* next = nullptr;
-        for (MetroBox* m : g.metros)
-            if (m->running && m->due <= end && (!next || m->due < next->due))
-                next = m;
-        if (!next)
-            break;
-        const double instant = next->due;
-        const double step = instant - qlib::now_ms();
+        const double now = qlib::now_ms();
+        double next = std::min(end, now + quantum);
+        for (const MetroBox* m : g.metros)
+            if (m->running && m->due < next)
+                next = std::max(m->due, now);
         if (realtime) {
-            if (step > 0)
-                qhost::serve_queue_for(step);
+            if (next > now)
+                qhost::serve_queue_for(next - now);
         } else {
-            qlib::advance(step > 0 ? step : 0);
+            qlib::advance(next - now);
         }
-        // Every metro due at this instant, in the order they were made.
-        const double now = std::max(instant, qlib::now_ms());
+        // Every metro due by this instant, in the order they were made.
+        const double instant = std::max(next, qlib::now_ms());
+        bool banged = false;
         for (MetroBox* m : g.metros) {
-            if (!m->running || m->due > now)
+            if (!m->running || m->due > instant)
                 continue;
             m->due += m->interval;
             // In real time a late bang does not bring a burst of others.
-            if (m->due <= now)
-                m->due = now + m->interval;
+            if (m->due <= instant)
+                m->due = instant + m->interval;
             g.metro_bang(*m);
+            banged = true;
         }
-        qlib::settle();
+        if (banged)
+            qlib::settle();
+        if (next >= end)
+            break;
     }
-    const double rest = end - qlib::now_ms();
-    if (realtime) {
-        if (rest > 0)
-            qhost::serve_queue_for(rest);
+    if (realtime)
         qlib::advance(0);
-    } else {
-        qlib::advance(rest > 0 ? rest : 0);
-    }
 }
 
 void Patches::instant_settled() {

@@ -76,8 +76,8 @@ public:
     // its name is no longer a patch box's.
     void object_freed(t_object* obj);
 
-    // Whether a metro runs, so that time moving matters to the patches.
-    bool clock_running() const;
+    // Whether a patch holds a metro, so that time moving matters to it.
+    bool has_clock() const;
     // Moves the simulated clock by ms (virtual), or lets ms of wall-clock
     // time pass (real time), sending each metro's bangs when they fall due
     // among the library's work, then settles.

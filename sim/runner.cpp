@@ -168,8 +168,13 @@ Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
     patch_host.object_exists = [this](const std::string& name) {
         return objects_.count(name) != 0;
     };
+    // A patch names a class by a plain word, never a path: a patch file
+    // from elsewhere cannot make the host load a module outside the plug-in
+    // folder.
     patch_host.has_class = [this](const std::string& name) {
         std::error_code ec;
+        if (!is_object_word(name))
+            return false;
         return qhost::find_class(name) ||
                std::filesystem::exists(
                    std::filesystem::path(options_.plugin_dir) / (name + QUORBIT_PLUGIN_SUFFIX), ec);
@@ -809,7 +814,7 @@ Runner::LineResult Runner::command_wait(const Line& line) {
     std::optional<double> ms = t.size() == 2 ? read_real(t[1]) : std::nullopt;
     if (!ms || !(*ms >= 0 && *ms <= longest_wait))
         return usage(line);
-    if (patches_->clock_running()) {
+    if (patches_->has_clock()) {
         patches_->wait(*ms, options_.realtime);
     } else if (options_.realtime) {
         // The main thread runs what the plug-ins hand it while it waits.

@@ -83,7 +83,8 @@ if(clicks STREQUAL "")
   message(FATAL_ERROR "${HELP} has no message box")
 endif()
 
-set(script ${WORK}/${NAME}.qs)
+get_filename_component(stem ${HELP} NAME_WE)
+set(script ${WORK}/${stem}.qs)
 file(WRITE ${script} "patch \"${HELP}\"\n${clicks}wait 100\n")
 execute_process(COMMAND ${emulator} ${SIM} --strict --plugins ${PLUGINS} ${script}
   OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 120)

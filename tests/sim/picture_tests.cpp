@@ -108,6 +108,13 @@ TEST_F(PictureTest, APicturesPathIsTriedBeforeTheRun) {
     for (const fs::path& refused :
          {fs::path(""), dir / "folder", dir / "no-such-folder" / "run.svg", dir / "new.svg" / "x"})
         EXPECT_FALSE(qsim::picture_file_usable(refused.string())) << refused;
+#ifndef _WIN32
+    // A link to a picture still to be made stays a link to nothing.
+    fs::create_symlink("target.svg", dir / "link.svg");
+    EXPECT_TRUE(qsim::picture_file_usable((dir / "link.svg").string()));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.svg"));
+    EXPECT_FALSE(fs::exists(dir / "target.svg"));
+#endif
     fs::remove_all(dir);
 }
 
