@@ -39,6 +39,7 @@ if(WIN32)
     SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/icon
     BINARY_DIR ${icon_tool_dir}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+    BUILD_ALWAYS TRUE
     BUILD_BYPRODUCTS ${icon_tool_dir}/quorbit-icon
     INSTALL_COMMAND "")
   set(QUORBIT_ICON ${CMAKE_BINARY_DIR}/package/icon.png)
