@@ -76,8 +76,9 @@ void PatchGraph::defer(Box& from, const Message& m) {
     deferred.push_back(
         {&from, HeldMessage{m.selector, std::vector<t_atom>(m.argv, m.argv + m.argc)}});
     // In real time nothing settles while the main thread serves its queue
-    // during a wait: the queue runs them.
-    if (realtime) {
+    // during a wait: the queue runs them. Otherwise the settle after the
+    // line, or after the instant, sends them once what it set off is out.
+    if (serving) {
         if (!realtime_wake)
             realtime_wake = qelem_new(this, reinterpret_cast<t_method>(run_deferred));
         qelem_set(realtime_wake);
@@ -269,7 +270,7 @@ struct Planned {
     std::string dict_name;    // dict: its name and the dictionary of its data
     std::unique_ptr<t_dictionary, DictionaryRelease> dict;
     bool clickable = false;
-    bool is_metro = false, is_receive = false, is_loadbang = false;
+    bool is_metro = false, is_receive = false, is_loadbang = false, is_defer = false;
     t_symbol* receive_name = nullptr;
     std::unique_ptr<Level> inner; // subpatcher: its patcher
     bool is_inlet = false, is_outlet = false;
@@ -370,6 +371,7 @@ private:
             p.clickable = word == "button" || word == "toggle";
             p.is_metro = word == "metro";
             p.is_loadbang = word == "loadbang";
+            p.is_defer = word == "defer" || word == "deferlow";
             p.is_receive = word == "receive" || word == "r";
             if (p.is_receive && !args.empty() && args[0].a_type == A_SYM)
                 p.receive_name = args[0].a_w.w_sym;
@@ -476,6 +478,8 @@ void make_level(PatchGraph& g, Level& level, Box* parent, Made& made) {
             g.metros.push_back(static_cast<MetroBox*>(b));
         if (p.is_loadbang)
             made.loadbangs.push_back(b);
+        if (p.is_defer)
+            g.defer_boxes++;
         if (p.receive_name)
             g.receivers[p.receive_name].push_back(static_cast<ReceiveBox*>(b));
         if (p.is_inlet)
@@ -612,8 +616,8 @@ void Patches::object_freed(t_object* obj) {
     g.holder.erase(it);
 }
 
-bool Patches::has_clock() const {
-    return !graph_->metros.empty();
+bool Patches::has_timing() const {
+    return !graph_->metros.empty() || graph_->defer_boxes != 0;
 }
 
 void Patches::wait(double ms, bool realtime) {
@@ -632,8 +636,10 @@ void Patches::wait(double ms, bool realtime) {
             if (m->running && m->due < next)
                 next = std::max(m->due, now);
         if (realtime) {
+            g.serving = true;
             if (next > now)
                 qhost::serve_queue_for(next - now);
+            g.serving = false;
         } else {
             qlib::advance(next - now);
         }
