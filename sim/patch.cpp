@@ -26,7 +26,7 @@ constexpr long max_messages = 100000;
 
 // ---- The graph --------------------------------------------------------------
 
-void PatchGraph::note_runaway(const Box& at, const char* what) {
+void PatchGraph::note_runaway(const Box& at, const std::string& what) {
     cut_off_ = true;
     host.print("host: patch: " + at.name + ": " + what, true);
 }
@@ -48,7 +48,8 @@ void PatchGraph::deliver(Box& to, long inlet, const Message& m) {
     if (depth_ >= max_depth)
         return note_runaway(to, "stack overflow: its lines lead round in a loop");
     if (++delivered_ > max_messages)
-        return note_runaway(to, "more than 100000 messages from one event");
+        return note_runaway(to, "more than " + std::to_string(max_messages) +
+                                    " messages from one event");
     ++depth_;
     to.receive(*this, inlet, m);
     --depth_;
@@ -288,7 +289,7 @@ struct Level {
 
 class Planner {
 public:
-    Planner(PatchHost& host) : host_(host) {}
+    explicit Planner(PatchHost& host) : host_(host) {}
 
     // Why the patcher cannot be read, or "".
     std::string plan(const json& patcher, const std::string& prefix, int depth, Level& level) {

@@ -153,7 +153,7 @@ private:
     int depth_ = 0;        // lines followed inside one another
     long delivered_ = 0;   // messages since the outermost delivery began
     bool cut_off_ = false; // a runaway cascade is being dropped
-    void note_runaway(const Box& at, const char* what);
+    void note_runaway(const Box& at, const std::string& what);
 };
 
 // ---- The boxes (patch_boxes.cpp) ----------------------------------------
