@@ -110,30 +110,45 @@ std::string xml(std::string_view raw) {
     return xml_text(escape_controls(raw));
 }
 
-// The text cut to what fits in `room` pixels at the font size, with "…" for
-// what was left out (characters taken as 0.55 of the size wide, bold 0.62).
-std::string fitted(std::string_view raw, double room, double size, bool bold = false) {
-    const std::string text = escape_controls(raw);
-    const double each = size * (bold ? 0.62 : 0.55);
-    const auto fits = static_cast<std::size_t>(std::max(0.0, std::floor(room / each)));
-    std::size_t chars = 0;
-    for (unsigned char c : text)
-        chars += (c & 0xc0) != 0x80;
-    if (chars <= fits)
-        return xml_text(text);
-    std::size_t kept = 0, at = 0;
-    for (; at < text.size(); at++) {
-        if ((static_cast<unsigned char>(text[at]) & 0xc0) != 0x80) {
-            if (kept + 1 >= fits)
-                break;
-            kept++;
-        }
-    }
-    return xml_text(text.substr(0, at)) + "\xe2\x80\xa6";
+// How wide a character is drawn, in ems of its font: a little more than
+// common sans-serif fonts give it (bold 10 % more), the widest letters and
+// capitals apart, a character beyond ASCII as a capital.
+double em_of(unsigned char c, bool bold) {
+    double em = 0.62;
+    if (c == 'm' || c == 'w' || c == 'M' || c == 'W' || c == '@')
+        em = 1.0;
+    else if ((c >= 'A' && c <= 'Z') || c >= 0x80)
+        em = 0.78;
+    else if (c == 'i' || c == 'l' || c == 'j' || c == '.' || c == ',' || c == ' ' || c == '|')
+        em = 0.36;
+    return bold ? em * 1.1 : em;
 }
 
-double text_width(std::string_view text, double size) {
-    return static_cast<double>(text.size()) * size * 0.55;
+double text_width(std::string_view text, double size, bool bold = false) {
+    double w = 0;
+    for (unsigned char c : text)
+        if ((c & 0xc0) != 0x80)
+            w += em_of(c, bold);
+    return w * size;
+}
+
+// The text cut to what fits in `room` pixels at the font size, with "…" (an
+// em wide) for what was left out.
+std::string fitted(std::string_view raw, double room, double size, bool bold = false) {
+    const std::string text = escape_controls(raw);
+    if (text_width(text, size, bold) <= room)
+        return xml_text(text);
+    double w = size; // the ellipsis
+    std::size_t at = 0;
+    for (; at < text.size(); at++) {
+        const auto c = static_cast<unsigned char>(text[at]);
+        if ((c & 0xc0) == 0x80)
+            continue;
+        if (w + em_of(c, bold) * size > room)
+            break;
+        w += em_of(c, bold) * size;
+    }
+    return xml_text(text.substr(0, at)) + "\xe2\x80\xa6";
 }
 
 // A step of 1, 2 or 5 times a power of ten, near span / parts.
@@ -797,8 +812,8 @@ std::string Picture::draw(double end) {
             << "\" font-weight=\"bold\"><title>" << xml(lane.name) << "</title>"
             << fitted(lane.name, label_room, 11, true) << "</text>\n";
         out << "<text class=\"lane-class\" x=\"10\" y=\"" << N{y + 30}
-            << "\" font-size=\"10\" fill=\"#555555\"><title>" << xml(lane.class_name) << "</title>"
-            << fitted(lane.class_name, label_room, 10) << "</text>\n";
+            << "\" font-size=\"9\" fill=\"#555555\"><title>" << xml(lane.class_name) << "</title>"
+            << fitted(lane.class_name, label_room, 9) << "</text>\n";
 
         // The lines: those of the first unit on the left axis, the others on
         // the right one, each axis named with its unit.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -228,66 +229,87 @@ INSTANTIATE_TEST_SUITE_P(AllClasses, PluginTest,
                          ::testing::ValuesIn(std::vector<std::string>(std::begin(quorbit_classes),
                                                                       std::end(quorbit_classes))));
 
-// One host process holds all three classes, each answering for its own
-// channel type.
-TEST(PluginsTogether, ThreeClassesLiveInOneHost) {
+// One host process holds every class, each answering for its own channel
+// type.
+TEST(PluginsTogether, EveryClassLivesInOneHost) {
     qtest::load_plugins();
     qlib::reset();
-    {
-        Session s;
-        EXPECT_EQ(s.run("new m QuorbitMotorPositionController\nnew l QuorbitLEDArray\n"
-                        "new d QuorbitDataAdapter"),
-                  (Lines{"m[0] attach", "l[0] attach", "d[0] attach"}));
-        EXPECT_EQ(s.run("m getChannelClass\nl getChannelClass\nd getChannelClass"),
-                  (Lines{"m[0] channelClass CHANNEL_CLASS_MOTOR_POSITION_CONTROLLER",
-                         "l[0] channelClass CHANNEL_CLASS_LED_ARRAY",
-                         "d[0] channelClass CHANNEL_CLASS_DATA_ADAPTER"}));
+    Session s;
+    std::set<std::string> channel_classes;
+    for (std::size_t i = 0; i < std::size(quorbit_classes); i++) {
+        const std::string o = "o" + std::to_string(i);
+        SCOPED_TRACE(quorbit_classes[i]);
+        EXPECT_EQ(s.run("new " + o + " " + quorbit_classes[i]), (Lines{o + "[0] attach"}));
+        qlib::Value cls;
+        ASSERT_EQ(qlib::get_property(s.handle(o), "ChannelClass", &cls), "");
+        EXPECT_EQ(s.run(o + " getChannelClass"), (Lines{o + "[0] channelClass " + cls.text}));
+        EXPECT_TRUE(channel_classes.insert(cls.text).second) << "two classes open " << cls.text;
+        for (std::size_t k = 0; k < i; k++)
+            EXPECT_NE(qhost::find_class(quorbit_classes[i]), qhost::find_class(quorbit_classes[k]));
     }
-    EXPECT_NE(qhost::find_class("QuorbitMotorPositionController"),
-              qhost::find_class("QuorbitLEDArray"));
 }
 
-// Every enumerated setter row: a name that is no value of any type reaches the
-// library as -1, whose refusal is posted with the library's detail; a name of
-// another type, which would convert to a valid value, is refused unsent.
-TEST(PluginsTogether, EnumeratedSettersPassAnUnknownNameOnAndRefuseANameOfAnotherType) {
-    qtest::load_plugins();
-    qlib::reset();
-    struct Row {
-        const char* object;
-        const char* function; // the library function after its class prefix
-        const char* type;
-        const char* other; // a name of another type whose value is one of this type
-    };
-    const Row rows[] = {
-        {"m", "setFanMode", "FanMode", "ENCODER_IO_MODE_PUSH_PULL"},
-        {"m", "setIOMode", "EncoderIOMode", "FAN_MODE_ON"},
-        {"m", "setPositionType", "PositionType", "LED_COLOR_ORDER_RGB"},
-        {"l", "setColorOrder", "LEDArrayColorOrder", "POSITION_TYPE_ENCODER"},
-        {"d", "setFrequency", "DataAdapterFrequency", "SPI_MODE_1"},
-        {"d", "setSPIMode", "DataAdapterSPIMode", "FREQUENCY_400KHZ"},
-        {"d", "setSPIChipSelect", "DataAdapterSPIChipSelect", "ENDIANNESS_MSB_FIRST"},
-        {"d", "setEndianness", "DataAdapterEndianness", "SPI_MODE_1"},
-        {"d", "setDataAdapterVoltage", "DataAdapterVoltage", "SPI_CHIP_SELECT_FORCE_HIGH"},
-    };
-    Session s;
-    s.run("new m QuorbitMotorPositionController\nnew l QuorbitLEDArray\n"
-          "new d QuorbitDataAdapter\ntrace on");
-    const auto prefix = [](const std::string& o) -> std::string {
-        return o == "m"   ? "QuorbitMotorPositionController_"
-               : o == "l" ? "QuorbitLEDArray_"
-                          : "QuorbitDataAdapter_";
-    };
-    for (const Row& r : rows) {
-        const std::string o = r.object, f = r.function;
-        SCOPED_TRACE(f);
-        EXPECT_EQ(s.run(o + " " + f + " nosuchname"),
-                  (Lines{"lib " + prefix(o) + f + " " + o + " -1",
-                         "error " + o + ": " + f + " failed: -1 is no value of " + r.type}));
-        EXPECT_EQ(
-            s.run(o + " " + f + " " + r.other),
-            (Lines{"error " + o + ": " + f + " failed: " + r.other + " is no value of " + r.type}));
+// The enumeration whose names include name, and its values; empty for none.
+std::pair<std::string, std::vector<std::pair<std::string, int32_t>>>
+enumeration_of(const std::string& name) {
+    for (const std::string& type : qlib::enum_types()) {
+        auto values = qlib::enum_values(type);
+        for (const auto& v : values)
+            if (v.first == name)
+                return {type, values};
     }
+    return {};
+}
+
+// Every enumerated setter row of every class: a name that is no value of any
+// type reaches the library as -1, whose refusal is posted with the library's
+// detail; a name of another type, which would convert to a valid value, is
+// refused unsent.
+TEST_P(PluginTest, EnumeratedSettersPassAnUnknownNameOnAndRefuseANameOfAnotherType) {
+    Session s;
+    s.run("new a " + cls() + "\ntrace on");
+    const QuorbitHandle h = s.handle("a");
+    int tried = 0;
+    for (const qhost::MethodInfo& m : qhost::class_methods(qhost::find_class(cls()))) {
+        qlib::Value now;
+        if (!m.name.starts_with("set") || m.types != std::vector<short>{A_SYM} ||
+            !qlib::get_property(h, m.name.substr(3), &now).empty() ||
+            now.kind != qlib::Value::Kind::enumeration)
+            continue;
+        SCOPED_TRACE(m.name);
+        const auto found = enumeration_of(now.text);
+        const std::string& type = found.first;
+        ASSERT_FALSE(type.empty()) << now.text;
+        // A name of another type whose value is one of this type's.
+        std::string other;
+        for (const std::string& t : qlib::enum_types())
+            for (const auto& named : qlib::enum_values(t))
+                if (t != type && other.empty() &&
+                    std::any_of(found.second.begin(), found.second.end(),
+                                [&](const auto& v) { return v.second == named.second; }))
+                    other = named.first;
+        ASSERT_FALSE(other.empty());
+        const std::string function = cls() + "_" + m.name;
+        EXPECT_EQ(s.run("a " + m.name + " nosuchname"),
+                  (Lines{"lib " + function + " a -1",
+                         "error a: " + m.name + " failed: -1 is no value of " + type}));
+        EXPECT_EQ(s.run("a " + m.name + " " + other),
+                  (Lines{"error a: " + m.name + " failed: " + other + " is no value of " + type}));
+        tried++;
+    }
+    // As many as the library has setters of the channel's enumerated properties.
+    int enumerated = 0;
+    const std::vector<std::string> functions = qlib::library_functions();
+    for (const std::string& property : qlib::property_names(h, false)) {
+        qlib::Value v;
+        const bool settable =
+            std::count(functions.begin(), functions.end(), cls() + "_set" + property) +
+                std::count(functions.begin(), functions.end(), "Quorbit_set" + property) >
+            0;
+        enumerated += settable && qlib::get_property(h, property, &v).empty() &&
+                      v.kind == qlib::Value::Kind::enumeration;
+    }
+    EXPECT_EQ(tried, enumerated);
 }
 
 } // namespace

@@ -10,13 +10,17 @@
 // its animation's step. When Chromium cannot start, the test fails.
 #include <gtest/gtest.h>
 
+#include <cairo.h>
+#include <librsvg/rsvg.h>
 #include <libxml/parser.h>
 #include <libxml/relaxng.h>
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,9 +50,10 @@ fs::path work_dir() {
 // of the running test's own (CTest runs the tests at once).
 fs::path draw(const fs::path& script) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path svg =
-        work_dir() / (std::string(test->name()) + "-" + script.parent_path().filename().string() +
-                      "-" + script.stem().string() + ".svg");
+    std::string test_name = test->name();
+    std::replace(test_name.begin(), test_name.end(), '/', '-');
+    const fs::path svg = work_dir() / (test_name + "-" + script.parent_path().filename().string() +
+                                       "-" + script.stem().string() + ".svg");
     const std::string command = "\"" QUORBIT_SIM "\" --svg \"" + svg.string() + "\" \"" +
                                 script.string() + "\" > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
@@ -156,7 +161,7 @@ using Image = qtest::Pixels;
 
 // The picture as headless Chromium draws it, one pixel per unit (a window
 // taller than the page: a short window shows less than its height).
-Image render(const fs::path& svg, double width, double height) {
+Image render_in_chromium(const fs::path& svg, double width, double height) {
     const std::string browser = chromium();
     EXPECT_NE(browser, "") << "no chromium on the search path (or QUORBIT_CHROMIUM)";
     const fs::path png = fs::path(svg).replace_extension(".png");
@@ -179,6 +184,44 @@ Image render(const fs::path& svg, double width, double height) {
     fs::remove_all(profile);
     Image image = qtest::picture_png(file_text(png));
     EXPECT_FALSE(image.rgb.empty()) << "Chromium wrote no picture: " << command;
+    return image;
+}
+
+// The picture as librsvg draws it with cairo, one pixel per unit.
+Image render_in_librsvg(const fs::path& svg, double width, double height) {
+    Image image;
+    const std::string text = file_text(svg);
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
+                                                   text.size(), &error);
+    EXPECT_NE(handle, nullptr) << (error ? error->message : "");
+    if (!handle)
+        return image;
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    cairo_t* cr = cairo_create(surface);
+    const RsvgRectangle viewport{0, 0, width, height};
+    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
+    EXPECT_TRUE(drawn) << (error ? error->message : "");
+    cairo_surface_flush(surface);
+    // Each pixel a native 32-bit word 0xXXRRGGBB.
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    image.width = static_cast<unsigned>(w);
+    image.height = static_cast<unsigned>(h);
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            uint32_t word;
+            std::memcpy(&word, data + y * stride + 4 * x, 4);
+            image.rgb.push_back(static_cast<unsigned char>(word >> 16));
+            image.rgb.push_back(static_cast<unsigned char>(word >> 8));
+            image.rgb.push_back(static_cast<unsigned char>(word));
+        }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    g_object_unref(handle);
+    if (error)
+        g_error_free(error);
     return image;
 }
 
@@ -243,12 +286,13 @@ std::vector<std::string> marks_of(const Drawn& d, const std::string& name) {
     return marks;
 }
 
-// A picture, and as Chromium draws it.
-class PictureInChromium : public testing::Test {
+// A picture, and as the browser or library the test is for draws it.
+class PictureDrawn : public testing::TestWithParam<std::string> {
 protected:
     void show_file(const fs::path& svg) {
         d = drawn(svg);
-        image = render(svg, d.width, d.height);
+        image = GetParam() == "librsvg" ? render_in_librsvg(svg, d.width, d.height)
+                                        : render_in_chromium(svg, d.width, d.height);
         ASSERT_FALSE(image.rgb.empty());
     }
     void show(const std::string& tutorial) { show_file(draw(example(tutorial))); }
@@ -290,7 +334,7 @@ double band_middle(const Drawn& d, int led) {
     return 0;
 }
 
-TEST_F(PictureInChromium, LedSetRedAt200MsIsRedAfterAndDarkBefore) {
+TEST_P(PictureDrawn, LedSetRedAt200MsIsRedAfterAndDarkBefore) {
     ASSERT_NO_FATAL_FAILURE(show("ledarray"));
     const double y = band_middle(d, 0);
     for (double t : {20.0, 100.0, 190.0})
@@ -301,7 +345,7 @@ TEST_F(PictureInChromium, LedSetRedAt200MsIsRedAfterAndDarkBefore) {
 
 // LED 1 fades to full white by 1000 ms: white in its band, and its band
 // parted from the next by a row of the lane's own colour, which is no white.
-TEST_F(PictureInChromium, WhiteShowsOnTheLane) {
+TEST_P(PictureDrawn, WhiteShowsOnTheLane) {
     ASSERT_NO_FATAL_FAILURE(show("ledarray"));
     const std::string& band = d.lines[find_line(d, "<rect class=\"band\"")];
     const double bottom = qtest::picture_double(band, "y") + qtest::picture_double(band, "height");
@@ -314,7 +358,7 @@ TEST_F(PictureInChromium, WhiteShowsOnTheLane) {
     EXPECT_LT(parting[0] + parting[1] + parting[2], 3 * 225);
 }
 
-TEST_F(PictureInChromium, MotorPositionRisesBetweenStartAndTarget) {
+TEST_P(PictureDrawn, MotorPositionRisesBetweenStartAndTarget) {
     ASSERT_NO_FATAL_FAILURE(show("motor"));
     const std::string& lane = d.lines[find_line(d, "<rect class=\"lane-area\"")];
     const double top = qtest::picture_double(lane, "y");
@@ -343,7 +387,7 @@ TEST_F(PictureInChromium, MotorPositionRisesBetweenStartAndTarget) {
 
 // The motor tutorial starts the stream at 0 ms and stops it at 1000 ms: each
 // a line of its own colour on the motor's lane, the stop where it happened.
-TEST_F(PictureInChromium, StartAndStopStandOnTheMotorsLane) {
+TEST_P(PictureDrawn, StartAndStopStandOnTheMotorsLane) {
     ASSERT_NO_FATAL_FAILURE(show("motor"));
     for (const auto& [kind, time] : {std::pair{"start", 0.0}, std::pair{"stop", 1000.0}}) {
         SCOPED_TRACE(kind);
@@ -356,7 +400,7 @@ TEST_F(PictureInChromium, StartAndStopStandOnTheMotorsLane) {
     }
 }
 
-TEST_F(PictureInChromium, DetachMarkStandsWhereTheDetachHappened) {
+TEST_P(PictureDrawn, DetachMarkStandsWhereTheDetachHappened) {
     ASSERT_NO_FATAL_FAILURE(show("dataadapter"));
     const std::string& mark = d.lines[find_line(d, "<g class=\"mark detach\"")];
     // The tutorial detaches at 101 ms (after waits of 1 and 100 ms).
@@ -371,7 +415,7 @@ TEST_F(PictureInChromium, DetachMarkStandsWhereTheDetachHappened) {
 // The tour's LED lane has five marks at 0 ms (attach, detach, attach,
 // errorevent, post): each is drawn apart from the others in its own colour,
 // with its foot at 0 ms and its title.
-TEST_F(PictureInChromium, MarksOfOneInstantEachShow) {
+TEST_P(PictureDrawn, MarksOfOneInstantEachShow) {
     ASSERT_NO_FATAL_FAILURE(show("demo"));
     std::vector<double> xs;
     for (const std::string& mark : marks_of(d, "leds")) {
@@ -392,7 +436,7 @@ TEST_F(PictureInChromium, MarksOfOneInstantEachShow) {
 // Nothing of any picture is drawn past the page's right edge: the last
 // columns hold the page's white alone, and every label that was cut has its
 // whole text as a title.
-TEST_F(PictureInChromium, LabelsEndInsideThePage) {
+TEST_P(PictureDrawn, LabelsEndInsideThePage) {
     for (const char* tutorial : {"demo", "dataadapter", "motor"}) {
         SCOPED_TRACE(tutorial);
         ASSERT_NO_FATAL_FAILURE(show(tutorial));
@@ -409,7 +453,7 @@ TEST_F(PictureInChromium, LabelsEndInsideThePage) {
 
 // The README's picture runs past its animation's step at 1100 ms: LED 10
 // shows the pattern's first colour, red, before the step and another after.
-TEST_F(PictureInChromium, TheReadmePictureShowsTheAnimationsStep) {
+TEST_P(PictureDrawn, TheReadmePictureShowsTheAnimationsStep) {
     // A copy, so that the screenshot lands beside the build.
     const fs::path svg = work_dir() / "readme-ledarray.svg";
     fs::copy_file(fs::path(QUORBIT_SOURCE_DIR) / "docs/ledarray.svg", svg,
@@ -421,5 +465,8 @@ TEST_F(PictureInChromium, TheReadmePictureShowsTheAnimationsStep) {
     EXPECT_FALSE(is_red(after));
     EXPECT_FALSE(is_dark(after));
 }
+
+INSTANTIATE_TEST_SUITE_P(In, PictureDrawn, testing::Values("chromium", "librsvg"),
+                         [](const testing::TestParamInfo<std::string>& p) { return p.param; });
 
 } // namespace

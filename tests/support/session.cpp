@@ -85,19 +85,6 @@ qhost::SendResult send_values(t_object* obj, const char* selector,
     return send_list(obj, selector, values);
 }
 
-void expect_own_messages(const char* class_name, std::span<const RegisteredMessage> expected) {
-    const t_class* c = qhost::find_class(class_name);
-    ASSERT_NE(c, nullptr) << class_name;
-    const std::vector<qhost::MethodInfo> methods = qhost::class_methods(c);
-    const std::size_t first = 44 + 2; // the common messages, "start" and "stop"
-    ASSERT_EQ(methods.size(), first + expected.size());
-    EXPECT_EQ(methods[first - 1].name, "stop");
-    for (std::size_t i = 0; i < expected.size(); i++) {
-        EXPECT_EQ(methods[first + i].name, expected[i].first) << "position " << i + 1;
-        EXPECT_EQ(methods[first + i].types, expected[i].second) << expected[i].first;
-    }
-}
-
 namespace {
 
 // A scratch file of its own for what a session prints, removed when the

@@ -71,14 +71,6 @@ qhost::SendResult send_values(t_object* obj, const char* selector,
 qhost::SendResult send_values(t_object* obj, const char* selector,
                               std::initializer_list<double> values);
 
-// A plug-in message as the host registered it: its name and argument type
-// codes.
-using RegisteredMessage = std::pair<const char*, std::vector<short>>;
-
-// Checks that the class registers exactly these messages, in this order,
-// right after the 44 common messages, "start" and "stop".
-void expect_own_messages(const char* class_name, std::span<const RegisteredMessage> expected);
-
 class Session {
 public:
     // A session whose plug-ins come from the build's plug-in folder, or from
