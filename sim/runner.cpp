@@ -162,7 +162,6 @@ void uninstall_crash_flush() {
 Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
     : options_(std::move(options)), out_(out), hints_(hints) {
     PatchHost patch_host;
-    patch_host.realtime = options_.realtime;
     patch_host.print = [this](const std::string& line, bool error) { print(line, error); };
     patch_host.name_refusal = [](const std::string& name) { return name_refusal(name); };
     patch_host.object_exists = [this](const std::string& name) {
@@ -814,7 +813,7 @@ Runner::LineResult Runner::command_wait(const Line& line) {
     std::optional<double> ms = t.size() == 2 ? read_real(t[1]) : std::nullopt;
     if (!ms || !(*ms >= 0 && *ms <= longest_wait))
         return usage(line);
-    if (patches_->has_clock()) {
+    if (patches_->has_timing()) {
         patches_->wait(*ms, options_.realtime);
     } else if (options_.realtime) {
         // The main thread runs what the plug-ins hand it while it waits.
