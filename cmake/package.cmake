@@ -8,23 +8,27 @@
 #                      quorbitlib.dll), their help/ and docs/refpages/, and
 #                      examples/ (patchers for the common tasks)
 #   QuorbitSimulator/  support/quorbitlib.dll, the simulated rig as the device
-#                      library, installed only by choice, and examples/ (the
-#                      quorbit-sim tutorials)
-# and in each its package-info.json, README.md, LICENSE.md and icon.png.
+#                      library, installed only by choice; the rig object in
+#                      externals/ with its help/ and docs/refpages/; and
+#                      examples/ (the quorbit-sim tutorials and the rig
+#                      object's example patch)
+# and in each its package-info.json (with the list of its files, written once
+# they are installed), README.md, LICENSE.md and icon.png.
 # The shipped plug-ins are stripped of their debug sections (cmake/plugin.cmake).
 # Any other build installs quorbit-sim for running scripts and tests as the
-# build tree lays it out: bin/quorbit-sim, and plugins/ with the three
-# plug-ins beside the two libraries they link.
+# build tree lays it out: bin/quorbit-sim, and plugins/ with the plug-ins
+# (the rig object's too) beside the two libraries they link.
 if(WIN32)
   # Each package's row: the plug-ins it holds in externals/ (with the help
-  # patch and reference page of each that has them: the device classes),
-  # its examples and its support files. Quorbit holds the device classes.
+  # patch and reference page of each: written by quorbit-docgen for the
+  # device classes, by hand in its folder for the rig object), its examples
+  # and its support files. Quorbit holds the device classes.
   set(QUORBIT_PACKAGE_Quorbit_PLUGINS ${QUORBIT_CLASSES})
-  set(QUORBIT_PACKAGE_QuorbitSimulator_PLUGINS "")
+  set(QUORBIT_PACKAGE_QuorbitSimulator_PLUGINS QuorbitRig)
   file(GLOB QUORBIT_PACKAGE_Quorbit_EXAMPLES CONFIGURE_DEPENDS
        ${PROJECT_SOURCE_DIR}/examples/patches/*.maxpat)
   file(GLOB QUORBIT_PACKAGE_QuorbitSimulator_EXAMPLES CONFIGURE_DEPENDS
-       ${PROJECT_SOURCE_DIR}/examples/*.qs)
+       ${PROJECT_SOURCE_DIR}/examples/*.qs ${PROJECT_SOURCE_DIR}/rig/*.maxpat)
   set(QUORBIT_PACKAGE_Quorbit_SUPPORT "")
   set(QUORBIT_PACKAGE_QuorbitSimulator_SUPPORT $<TARGET_FILE:quorbitlib>)
 
@@ -36,6 +40,7 @@ if(WIN32)
     SOURCE_DIR ${PROJECT_SOURCE_DIR}/tools/icon
     BINARY_DIR ${icon_tool_dir}
     CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+    BUILD_ALWAYS TRUE
     BUILD_BYPRODUCTS ${icon_tool_dir}/quorbit-icon
     INSTALL_COMMAND "")
   set(QUORBIT_ICON ${CMAKE_BINARY_DIR}/package/icon.png)
@@ -56,10 +61,15 @@ if(WIN32)
       install(TARGETS ${class} LIBRARY DESTINATION ${package}/externals
                                RUNTIME DESTINATION ${package}/externals)
       if(class IN_LIST QUORBIT_CLASSES)
-        install(FILES ${QUORBIT_DOCS_DIR}/help/${class}.maxhelp DESTINATION ${package}/help)
-        install(FILES ${QUORBIT_DOCS_DIR}/refpages/${class}.maxref.xml
-                DESTINATION ${package}/docs/refpages)
+        set(help ${QUORBIT_DOCS_DIR}/help/${class}.maxhelp)
+        set(refpage ${QUORBIT_DOCS_DIR}/refpages/${class}.maxref.xml)
+      else()
+        get_target_property(folder ${class} SOURCE_DIR)
+        set(help ${folder}/${class}.maxhelp)
+        set(refpage ${folder}/${class}.maxref.xml)
       endif()
+      install(FILES ${help} DESTINATION ${package}/help)
+      install(FILES ${refpage} DESTINATION ${package}/docs/refpages)
     endforeach()
     if(QUORBIT_PACKAGE_${package}_EXAMPLES)
       install(FILES ${QUORBIT_PACKAGE_${package}_EXAMPLES} DESTINATION ${package}/examples)
@@ -67,14 +77,17 @@ if(WIN32)
     if(QUORBIT_PACKAGE_${package}_SUPPORT)
       install(FILES ${QUORBIT_PACKAGE_${package}_SUPPORT} DESTINATION ${package}/support)
     endif()
+    # Last: the package's file list, from what the lines above installed.
+    install(CODE "set(QUORBIT_PACKAGE_DIR \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${package}\")")
+    install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/package_filelist.cmake)
   endforeach()
 else()
   # The installed programs find their libraries where the install puts them.
   if(NOT APPLE)
-    set_target_properties(${QUORBIT_CLASSES} MaxAPI quorbitlib PROPERTIES INSTALL_RPATH "$ORIGIN")
+    set_target_properties(${QUORBIT_PLUGINS} MaxAPI quorbitlib PROPERTIES INSTALL_RPATH "$ORIGIN")
     set_target_properties(quorbit-sim PROPERTIES INSTALL_RPATH "$ORIGIN/${QUORBIT_SIM_PLUGINS_FROM_BIN}")
   endif()
   install(TARGETS quorbit-sim RUNTIME DESTINATION bin)
   file(RELATIVE_PATH plugins_destination ${CMAKE_BINARY_DIR} ${QUORBIT_PLUGIN_DIR})
-  install(TARGETS ${QUORBIT_CLASSES} MaxAPI quorbitlib LIBRARY DESTINATION ${plugins_destination})
+  install(TARGETS ${QUORBIT_PLUGINS} MaxAPI quorbitlib LIBRARY DESTINATION ${plugins_destination})
 endif()

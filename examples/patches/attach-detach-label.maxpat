@@ -118,7 +118,7 @@
 				"box": {
 					"maxclass": "newobj",
 					"text": "route attach detach deviceLabel",
-					"numinlets": 1,
+					"numinlets": 2,
 					"numoutlets": 4,
 					"outlettype": [
 						"",

@@ -99,7 +99,7 @@
 				"box": {
 					"maxclass": "newobj",
 					"text": "route errorevent",
-					"numinlets": 1,
+					"numinlets": 2,
 					"numoutlets": 2,
 					"outlettype": [
 						"",

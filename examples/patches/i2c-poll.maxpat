@@ -238,7 +238,7 @@
 				"box": {
 					"maxclass": "newobj",
 					"text": "route attach recvData",
-					"numinlets": 1,
+					"numinlets": 2,
 					"numoutlets": 3,
 					"outlettype": [
 						"",

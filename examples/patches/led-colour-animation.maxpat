@@ -154,7 +154,7 @@
 				"box": {
 					"maxclass": "newobj",
 					"text": "prepend setLED 0",
-					"numinlets": 1,
+					"numinlets": 2,
 					"numoutlets": 1,
 					"outlettype": [
 						""

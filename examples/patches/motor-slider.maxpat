@@ -186,7 +186,7 @@
 				"box": {
 					"maxclass": "newobj",
 					"text": "prepend setTargetPosition",
-					"numinlets": 1,
+					"numinlets": 2,
 					"numoutlets": 1,
 					"outlettype": [
 						""
@@ -224,7 +224,7 @@
 				"box": {
 					"maxclass": "newobj",
 					"text": "route attach positionChange",
-					"numinlets": 1,
+					"numinlets": 2,
 					"numoutlets": 3,
 					"outlettype": [
 						"",

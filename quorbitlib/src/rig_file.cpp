@@ -334,11 +334,14 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
     return text.str();
 }
 
+// quorbit-rig.json in the folder of the library's file, when there is one.
 std::filesystem::path beside_library() {
     const std::filesystem::path library = qplatform::module_file(&beside_name);
     if (library.empty())
         return {};
-    return library.parent_path() / beside_name;
+    std::filesystem::path beside = library.parent_path() / beside_name;
+    std::error_code ec;
+    return std::filesystem::exists(beside, ec) ? beside : std::filesystem::path();
 }
 
 // What the library found when it was loaded: the rig file a host gave it,
@@ -351,8 +354,11 @@ struct FoundAtLoad {
         if (const char* named = std::getenv("QUORBIT_SIM_RIG"); named && *named) {
             path = named;
             text = read_file(path);
-        } else if (const std::string beside = rig_file_beside_library(); !beside.empty()) {
-            path = beside;
+        } else if (const std::filesystem::path beside = beside_library(); !beside.empty()) {
+            // Read through the system's own name of the file, whatever its
+            // characters; named in UTF-8.
+            const std::u8string name = beside.u8string();
+            path.assign(name.begin(), name.end());
             text = read_file(beside);
         }
         set_realtime(true);
@@ -420,9 +426,13 @@ std::string check_rig_text(std::string_view text) {
 }
 
 std::string rig_file_beside_library() {
-    const std::filesystem::path beside = beside_library();
-    std::error_code ec;
-    return !beside.empty() && std::filesystem::exists(beside, ec) ? beside.string() : "";
+    // A name the narrow text of this system cannot hold is no name a caller
+    // could open the file by: none.
+    try {
+        return beside_library().string();
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
 RigStatus rig_status() {

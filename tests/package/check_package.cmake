@@ -48,12 +48,38 @@ if(WINDOWS)
   list(TRANSFORM examples PREPEND examples/)
   list(APPEND expected ${examples})
   expect_files(${package} ${expected})
-  # The quorbit-sim tutorials go with the simulated rig.
+  # The quorbit-sim tutorials go with the simulated rig, and so does the rig
+  # object, with its help patch, reference page and example patch.
   file(GLOB tutorials RELATIVE ${SOURCE} ${SOURCE}/examples/*.qs)
-  expect_files(${PREFIX}/QuorbitSimulator ${common} support/quorbitlib.dll ${tutorials})
+  expect_files(${PREFIX}/QuorbitSimulator ${common} support/quorbitlib.dll ${tutorials}
+    externals/QuorbitRig${MODULE_SUFFIX} help/QuorbitRig.maxhelp docs/refpages/QuorbitRig.maxref.xml
+    examples/rehearse-an-unplug.maxpat)
   if(NOT examples OR NOT tutorials)
     message(FATAL_ERROR "no example patch or no tutorial in ${SOURCE}/examples")
   endif()
+
+  # Each package's package-info.json lists its files by folder, as installed.
+  foreach(p Quorbit QuorbitSimulator)
+    file(READ ${PREFIX}/${p}/package-info.json info)
+    string(JSON folders LENGTH "${info}" filelist)
+    set(listed "")
+    math(EXPR last "${folders} - 1")
+    foreach(f RANGE ${last})
+      string(JSON folder MEMBER "${info}" filelist ${f})
+      string(JSON names LENGTH "${info}" filelist ${folder})
+      math(EXPR last_name "${names} - 1")
+      foreach(n RANGE ${last_name})
+        string(JSON name GET "${info}" filelist ${folder} ${n})
+        list(APPEND listed ${folder}/${name})
+      endforeach()
+    endforeach()
+    file(GLOB_RECURSE installed RELATIVE ${PREFIX}/${p} ${PREFIX}/${p}/*/*)
+    list(SORT installed)
+    list(SORT listed)
+    if(NOT listed STREQUAL installed)
+      message(FATAL_ERROR "${p}/package-info.json lists ${listed}, the folder holds ${installed}")
+    endif()
+  endforeach()
 
   # The icon: a PNG of 500 x 500 RGBA pixels (its signature, then the IHDR
   # chunk's width, height, bit depth 8 and colour type 6).
@@ -73,11 +99,14 @@ if(WINDOWS)
       message(FATAL_ERROR "Quorbit/ holds ${file}")
     endif()
   endforeach()
+  set(modules ${PREFIX}/QuorbitSimulator/externals/QuorbitRig${MODULE_SUFFIX})
   foreach(class ${CLASSES})
-    set(module ${package}/externals/${class}${MODULE_SUFFIX})
-    run_check("${class}${MODULE_SUFFIX}" -DOBJDUMP=${OBJDUMP} -DMODULE=${module}
+    list(APPEND modules ${package}/externals/${class}${MODULE_SUFFIX})
+  endforeach()
+  foreach(module ${modules})
+    run_check("${module}" -DOBJDUMP=${OBJDUMP} -DMODULE=${module}
       -P ${SOURCE}/tests/scripts/check_pe_exports.cmake)
-    run_check("${class}${MODULE_SUFFIX}" -DOBJDUMP=${OBJDUMP} -DWINDRES=${WINDRES}
+    run_check("${module}" -DOBJDUMP=${OBJDUMP} -DWINDRES=${WINDRES}
       -DMODULE=${module} -DVERSION=${VERSION} -DAUTHOR=${AUTHOR} -DCOPYRIGHT=${COPYRIGHT}
       -P ${SOURCE}/tests/package/check_module.cmake)
   endforeach()
@@ -96,7 +125,7 @@ if(WINDOWS)
   endforeach()
 else()
   set(expected bin/quorbit-sim plugins/MaxAPI${LIBRARY_SUFFIX} plugins/quorbitlib${LIBRARY_SUFFIX})
-  foreach(class ${CLASSES})
+  foreach(class ${CLASSES} QuorbitRig)
     list(APPEND expected plugins/${class}${MODULE_SUFFIX})
   endforeach()
   expect_files(${PREFIX} ${expected})

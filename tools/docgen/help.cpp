@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <iostream>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -372,7 +370,7 @@ std::string route_replies(Patcher& p, const std::string& upstream, int upstream_
         text += " " + r.selector;
     const RouteSpacing spacing = route_spacing(replies);
     const int outlets = static_cast<int>(replies.size()) + 1;
-    const std::string route = p.object(text, x, y, 1, outlets, spacing.width);
+    const std::string route = p.object(text, x, y, 2, outlets, spacing.width);
     p.connect(upstream, upstream_outlet, route, 0);
     for (std::size_t i = 0; i < replies.size(); i++) {
         const double dx = x + spacing.slot * static_cast<double>(i);
@@ -618,7 +616,7 @@ std::string maxhelp_json(const Class& c) {
         const double top_y = 15 + row + 10 + row;
         for (const Tab& tab : topic_tabs(name, comment, in, top_y)) {
             Patcher p(next_id);
-            p.comment(tab.comment + " Every reply shows beside its message.", 15, 15, 900);
+            p.comment(tab.comment + " Every reply shows beside its message.", 15, 15, 600, 36);
             double cx = 15;
             for (const std::vector<const Group*>& column : tab.columns) {
                 const auto [messages, replies] = column_widths(column);
