@@ -2,10 +2,8 @@
 // of events scheduled on them, read in this one place, for quorbit-sim's
 // --rig and for the library in a host, which reads QUORBIT_SIM_RIG, else
 // quorbit-rig.json beside its own file, when it is loaded.
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -40,14 +38,16 @@ struct ParsedRig {
     std::vector<RigEvent> events;
 };
 
+// A name from the file in double quotes, its quotes and backslashes escaped
+// and its control characters written out, so that a reason stays one line.
 std::string in_quotes(std::string_view text) {
     std::string out = "\"";
-    for (char c : qtext::escape_controls(text)) {
+    for (char c : text) {
         if (c == '"' || c == '\\')
             out += '\\';
         out += c;
     }
-    return out + '"';
+    return qtext::escape_controls(out + '"');
 }
 
 // "channels[1]", "channels[1].class": where in the file an entry stands.
