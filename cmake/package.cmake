@@ -12,7 +12,8 @@
 #                      externals/ with its help/ and docs/refpages/; and
 #                      examples/ (the quorbit-sim tutorials and the rig
 #                      object's example patch)
-# and in each its package-info.json, README.md, LICENSE.md and icon.png.
+# and in each its package-info.json (with the list of its files, written once
+# they are installed), README.md, LICENSE.md and icon.png.
 # The shipped plug-ins are stripped of their debug sections (cmake/plugin.cmake).
 # Any other build installs quorbit-sim for running scripts and tests as the
 # build tree lays it out: bin/quorbit-sim, and plugins/ with the plug-ins
@@ -76,6 +77,9 @@ if(WIN32)
     if(QUORBIT_PACKAGE_${package}_SUPPORT)
       install(FILES ${QUORBIT_PACKAGE_${package}_SUPPORT} DESTINATION ${package}/support)
     endif()
+    # Last: the package's file list, from what the lines above installed.
+    install(CODE "set(QUORBIT_PACKAGE_DIR \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${package}\")")
+    install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/package_filelist.cmake)
   endforeach()
 else()
   # The installed programs find their libraries where the install puts them.

@@ -32,9 +32,10 @@ struct devobj_help_dict {
 };
 
 // A tab of a help patch after its basic one: its name, a line on what it
-// shows, and the message groups it holds, separated by spaces (a property's
-// name for its getter, setter and bounds, "Gamma" for getGamma, setGamma,
-// getMinGamma and getMaxGamma; the name of any other message).
+// shows, and the message groups it holds, separated by spaces: a message
+// without "get" or "set" by its name ("clearLEDs"), any other by what follows
+// (the property's getter, setter and bounds together: "Gamma" for getGamma,
+// setGamma, getMinGamma and getMaxGamma; "LED" for setLED).
 struct devobj_help_topic {
     const char* name;
     const char* comment;

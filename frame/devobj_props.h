@@ -83,6 +83,9 @@ template <> struct kinds_of<const char*> {
 template <class Kind> inline constexpr const char* enumeration_of = nullptr;
 template <devobj_text T> inline constexpr const char* enumeration_of<enum_value<T>> = T.text;
 template <devobj_text T> inline constexpr const char* enumeration_of<enum_arg<T>> = T.text;
+template <class Kind> inline constexpr bool names_enumeration = false;
+template <devobj_text T> inline constexpr bool names_enumeration<enum_value<T>> = true;
+template <devobj_text T> inline constexpr bool names_enumeration<enum_arg<T>> = true;
 
 // What a library getter writes: (handle, V*) or, without a handle, (V*).
 template <class F> struct getter_of;
@@ -101,8 +104,8 @@ template <class V> struct setter_of<QuorbitReturnCode (*)(QuorbitHandle, V)> { u
 // Whether a row's kind, given or deduced, agrees with the library function's
 // value type V: an enumeration's kind names a type, any other is V's own.
 template <class Kind, class V> constexpr bool kind_matches() {
-    if constexpr (enumeration_of<Kind> != nullptr || std::is_enum_v<V>)
-        return enumeration_of<Kind> != nullptr && std::is_enum_v<V>;
+    if constexpr (names_enumeration<Kind> || std::is_enum_v<V>)
+        return names_enumeration<Kind> && std::is_enum_v<V>;
     else
         return std::is_same_v<Kind, typename kinds_of<V>::value> ||
                std::is_same_v<Kind, typename kinds_of<V>::arg>;
@@ -224,7 +227,7 @@ template <auto Fn, class Kind> struct setter {
     }
 
     static void handler(t_devobj* x, typename form::arg v) {
-        if constexpr (enumeration_of<Kind> != nullptr) {
+        if constexpr (names_enumeration<Kind>) {
             // A name the library does not know converts to -1, which it judges
             // itself. Value names are unique across the library's enumerations:
             // a name of another type would convert to one of its values and set it.

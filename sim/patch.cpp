@@ -26,7 +26,7 @@ constexpr long max_messages = 100000;
 
 // ---- The graph --------------------------------------------------------------
 
-void PatchGraph::note_runaway(const Box& at, const char* what) {
+void PatchGraph::note_runaway(const Box& at, const std::string& what) {
     cut_off_ = true;
     host.print("host: patch: " + at.name + ": " + what, true);
 }
@@ -48,7 +48,8 @@ void PatchGraph::deliver(Box& to, long inlet, const Message& m) {
     if (depth_ >= max_depth)
         return note_runaway(to, "stack overflow: its lines lead round in a loop");
     if (++delivered_ > max_messages)
-        return note_runaway(to, "more than 100000 messages from one event");
+        return note_runaway(to, "more than " + std::to_string(max_messages) +
+                                    " messages from one event");
     ++depth_;
     to.receive(*this, inlet, m);
     --depth_;
@@ -76,8 +77,9 @@ void PatchGraph::defer(Box& from, const Message& m) {
     deferred.push_back(
         {&from, HeldMessage{m.selector, std::vector<t_atom>(m.argv, m.argv + m.argc)}});
     // In real time nothing settles while the main thread serves its queue
-    // during a wait: the queue runs them.
-    if (realtime) {
+    // during a wait: the queue runs them. Otherwise the settle after the
+    // line, or after the instant, sends them once what it set off is out.
+    if (serving) {
         if (!realtime_wake)
             realtime_wake = qelem_new(this, reinterpret_cast<t_method>(run_deferred));
         qelem_set(realtime_wake);
@@ -269,7 +271,7 @@ struct Planned {
     std::string dict_name;    // dict: its name and the dictionary of its data
     std::unique_ptr<t_dictionary, DictionaryRelease> dict;
     bool clickable = false;
-    bool is_metro = false, is_receive = false, is_loadbang = false;
+    bool is_metro = false, is_receive = false, is_loadbang = false, is_defer = false;
     t_symbol* receive_name = nullptr;
     std::unique_ptr<Level> inner; // subpatcher: its patcher
     bool is_inlet = false, is_outlet = false;
@@ -287,7 +289,7 @@ struct Level {
 
 class Planner {
 public:
-    Planner(PatchHost& host) : host_(host) {}
+    explicit Planner(PatchHost& host) : host_(host) {}
 
     // Why the patcher cannot be read, or "".
     std::string plan(const json& patcher, const std::string& prefix, int depth, Level& level) {
@@ -370,6 +372,7 @@ private:
             p.clickable = word == "button" || word == "toggle";
             p.is_metro = word == "metro";
             p.is_loadbang = word == "loadbang";
+            p.is_defer = word == "defer" || word == "deferlow";
             p.is_receive = word == "receive" || word == "r";
             if (p.is_receive && !args.empty() && args[0].a_type == A_SYM)
                 p.receive_name = args[0].a_w.w_sym;
@@ -476,6 +479,8 @@ void make_level(PatchGraph& g, Level& level, Box* parent, Made& made) {
             g.metros.push_back(static_cast<MetroBox*>(b));
         if (p.is_loadbang)
             made.loadbangs.push_back(b);
+        if (p.is_defer)
+            g.defer_boxes++;
         if (p.receive_name)
             g.receivers[p.receive_name].push_back(static_cast<ReceiveBox*>(b));
         if (p.is_inlet)
@@ -612,8 +617,8 @@ void Patches::object_freed(t_object* obj) {
     g.holder.erase(it);
 }
 
-bool Patches::has_clock() const {
-    return !graph_->metros.empty();
+bool Patches::has_timing() const {
+    return !graph_->metros.empty() || graph_->defer_boxes != 0;
 }
 
 void Patches::wait(double ms, bool realtime) {
@@ -632,8 +637,10 @@ void Patches::wait(double ms, bool realtime) {
             if (m->running && m->due < next)
                 next = std::max(m->due, now);
         if (realtime) {
+            g.serving = true;
             if (next > now)
                 qhost::serve_queue_for(next - now);
+            g.serving = false;
         } else {
             qlib::advance(next - now);
         }

@@ -15,8 +15,6 @@ namespace qsim {
 
 // What the patches need of the host that runs them.
 struct PatchHost {
-    // The clock follows the wall clock.
-    bool realtime = false;
     // Prints one output line; an error line counts for --strict.
     std::function<void(const std::string& line, bool error)> print;
     // Why NAME cannot name an object as `new` would take it ("" when it can);
@@ -76,8 +74,9 @@ public:
     // its name is no longer a patch box's.
     void object_freed(t_object* obj);
 
-    // Whether a patch holds a metro, so that time moving matters to it.
-    bool has_clock() const;
+    // Whether a patch holds a metro or a defer box, so that a wait must go
+    // through wait() below.
+    bool has_timing() const;
     // Moves the simulated clock by ms (virtual), or lets ms of wall-clock
     // time pass (real time), sending each metro's bangs when they fall due
     // among the library's work, then settles.

@@ -106,7 +106,7 @@ public:
 // state messages pass through: the deferred messages and the metros.
 class PatchGraph {
 public:
-    explicit PatchGraph(PatchHost h) : host(std::move(h)), realtime(host.realtime) {}
+    explicit PatchGraph(PatchHost h) : host(std::move(h)) {}
     ~PatchGraph();
     PatchGraph(const PatchGraph&) = delete;
     PatchGraph& operator=(const PatchGraph&) = delete;
@@ -145,14 +145,15 @@ public:
     };
     std::deque<Deferred> deferred;
     bool flushing = false;
-    bool realtime;
-    t_qelem* realtime_wake = nullptr; // runs deferred messages during a real-time wait
+    long defer_boxes = 0;
+    bool serving = false;             // the main thread serves its queue through a real-time wait
+    t_qelem* realtime_wake = nullptr; // runs deferred messages meanwhile
 
 private:
     int depth_ = 0;        // lines followed inside one another
     long delivered_ = 0;   // messages since the outermost delivery began
     bool cut_off_ = false; // a runaway cascade is being dropped
-    void note_runaway(const Box& at, const char* what);
+    void note_runaway(const Box& at, const std::string& what);
 };
 
 // ---- The boxes (patch_boxes.cpp) ----------------------------------------

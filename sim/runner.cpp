@@ -162,7 +162,6 @@ void uninstall_crash_flush() {
 Runner::Runner(Options options, std::FILE* out, std::FILE* hints)
     : options_(std::move(options)), out_(out), hints_(hints) {
     PatchHost patch_host;
-    patch_host.realtime = options_.realtime;
     patch_host.print = [this](const std::string& line, bool error) { print(line, error); };
     patch_host.name_refusal = [](const std::string& name) { return name_refusal(name); };
     patch_host.object_exists = [this](const std::string& name) {
@@ -618,12 +617,13 @@ t_class* Runner::load_class(const std::string& name) {
         // A close name points at a slip; none, at the folder.
         std::vector<std::string> classes;
         for (const std::string& dir : plugin_dirs())
-            for (std::string& found : plugin_classes(dir))
+            for (std::string& found : loadable_classes(dir))
                 classes.push_back(std::move(found));
         if (did_you_mean(name, classes))
             suggest(name, classes);
         else
-            hint("host: " + where() + plugin_folder_note(name));
+            for (const std::string& note : plugin_folder_notes(name))
+                hint("host: " + where() + note);
     }
     return nullptr;
 }
@@ -634,39 +634,52 @@ std::vector<std::string> Runner::plugin_dirs() const {
     return dirs;
 }
 
-std::string Runner::plugin_folder_problem() const {
+std::string Runner::plugin_folder_problem(const std::string& dir) {
     std::error_code ec;
-    if (std::filesystem::is_directory(options_.plugin_dir, ec))
+    if (std::filesystem::is_directory(dir, ec))
         return {};
-    const bool there = std::filesystem::exists(options_.plugin_dir, ec);
-    return "the plug-in folder " + options_.plugin_dir +
-           (there ? " is not a folder" : " does not exist") +
+    const bool there = std::filesystem::exists(dir, ec);
+    return "the plug-in folder " + dir + (there ? " is not a folder" : " does not exist") +
            " (--plugins DIR or QUORBIT_SIM_PLUGINS names another)";
 }
 
-std::string Runner::plugin_folder_note(const std::string& class_name) const {
-    if (std::string problem = plugin_folder_problem(); !problem.empty())
-        return problem;
+std::vector<std::string> Runner::plugin_folder_notes(const std::string& class_name) const {
+    std::vector<std::string> notes;
+    std::vector<std::string> folders;
+    for (const std::string& dir : plugin_dirs()) {
+        if (std::string problem = plugin_folder_problem(dir); !problem.empty())
+            notes.push_back(std::move(problem));
+        else
+            folders.push_back(dir);
+    }
+    if (folders.empty())
+        return notes;
+    const bool one = folders.size() == 1;
     std::string note = "no plug-in file " + class_name + QUORBIT_PLUGIN_SUFFIX +
-                       " in the plug-in folder " + options_.plugin_dir + ", which holds";
-    const std::vector<std::string> classes = loadable_classes(options_.plugin_dir);
-    if (classes.empty())
-        return note + " none";
-    for (const std::string& c : classes)
-        note += " " + c;
-    return note;
+                       " in the plug-in " + (one ? "folder " : "folders ");
+    std::string holds;
+    for (const std::string& dir : folders) {
+        note += (&dir == &folders.front() ? "" : ", ") + dir;
+        for (const std::string& c : loadable_classes(dir))
+            holds += " " + c;
+    }
+    note += one ? ", which holds" : ", which hold";
+    notes.push_back(note + (holds.empty() ? " none" : holds));
+    return notes;
 }
 
 void Runner::list_classes() {
-    if (std::string problem = plugin_folder_problem(); !problem.empty()) {
-        hint("quorbit-sim: " + problem);
-        return;
+    for (const std::string& dir : plugin_dirs()) {
+        if (std::string problem = plugin_folder_problem(dir); !problem.empty()) {
+            hint("quorbit-sim: " + problem);
+            continue;
+        }
+        const std::vector<std::string> classes = loadable_classes(dir);
+        hint("quorbit-sim: the plug-in folder " + dir + " holds " +
+             (classes.empty() ? "no class" : "these classes:"));
+        for (const std::string& c : classes)
+            hint("  " + c);
     }
-    const std::vector<std::string> classes = loadable_classes(options_.plugin_dir);
-    hint("quorbit-sim: the plug-in folder " + options_.plugin_dir + " holds " +
-         (classes.empty() ? "no class" : "these classes:"));
-    for (const std::string& c : classes)
-        hint("  " + c);
 }
 
 bool Runner::list_class(const std::string& name) {
@@ -814,7 +827,7 @@ Runner::LineResult Runner::command_wait(const Line& line) {
     std::optional<double> ms = t.size() == 2 ? read_real(t[1]) : std::nullopt;
     if (!ms || !(*ms >= 0 && *ms <= longest_wait))
         return usage(line);
-    if (patches_->has_clock()) {
+    if (patches_->has_timing()) {
         patches_->wait(*ms, options_.realtime);
     } else if (options_.realtime) {
         // The main thread runs what the plug-ins hand it while it waits.

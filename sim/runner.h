@@ -214,10 +214,10 @@ private:
     void report_send(t_object* obj, const std::string& name, std::string_view selector,
                      qhost::SendResult sent);
     // Why a class that no plug-in file provides was not found, for a person:
-    // the folder searched and what it holds, or that it is no folder.
-    std::string plugin_folder_note(const std::string& class_name) const;
-    // That the plug-in folder is no folder; empty when it is one.
-    std::string plugin_folder_problem() const;
+    // the folders searched and what they hold, and each that is no folder.
+    std::vector<std::string> plugin_folder_notes(const std::string& class_name) const;
+    // That the plug-in folder dir is no folder; empty when it is one.
+    static std::string plugin_folder_problem(const std::string& dir);
     LineResult object_named(const Token& t, t_object** obj);
     // That the channels a new object's addressing matches are held by the
     // objects of these handles, for a person.

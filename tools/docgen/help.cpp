@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <iostream>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 
