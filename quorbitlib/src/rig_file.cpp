@@ -67,8 +67,11 @@ std::string unknown_key(const Json& object, const std::string& where,
         if (std::find(known.begin(), known.end(), key) != known.end())
             continue;
         std::string names;
-        for (std::string_view name : known)
-            names += (names.empty() ? "" : ", ") + std::string(name);
+        for (std::string_view name : known) {
+            if (!names.empty())
+                names += ", ";
+            names += name;
+        }
         const std::string shown = qtext::escape_controls(key);
         return (where.empty() ? shown : key_at(where, shown)) + ": no such key (" +
                std::string(what) + " has " + names + ")";
@@ -240,8 +243,10 @@ std::string read_event(const Json& e, size_t index, const std::vector<Device>& d
         event.value = fired[1].get<double>();
         if (!find_event(type, event.text)) {
             std::string known;
-            for (const EventRow& row : type.events)
-                known += " " + std::string(row.event);
+            for (const EventRow& row : type.events) {
+                known += ' ';
+                known += row.event;
+            }
             return key_at(where, "event") + ": " + type.name + " channels have no event " +
                    in_quotes(event.text) + " (their events:" + (known.empty() ? " none" : known) +
                    ")";
