@@ -269,7 +269,7 @@ void Picture::learn_reports(Lane& lane) {
     }
     if (reports.leds) {
         lane.leds.count = reports.leds;
-        lane.leds.is_lit.assign(reports.leds, 0);
+        lane.leds.row_of.assign(reports.leds, 0);
         lane.leds.changed = true;
     }
 }
@@ -305,8 +305,8 @@ void Picture::forget_history(Lane& lane) {
     lane.message.clear();
     lane.message.shrink_to_fit();
     Leds& l = lane.leds;
-    l.is_lit.clear();
-    l.is_lit.shrink_to_fit();
+    l.row_of.clear();
+    l.row_of.shrink_to_fit();
     l.column_start.shrink_to_fit();
     l.known.shrink_to_fit();
     l.cells.shrink_to_fit();
@@ -576,15 +576,46 @@ void Picture::look_at_leds(Lane& lane, double now) {
         l.column_start.pop_back();
         l.known.pop_back();
     }
-    // Columns for the buckets that began since the last look: read where
-    // something may have changed, copied where nothing can have.
+    // Columns for the buckets that began since the last look: every LED read
+    // after anything acted on the channel, those that change by themselves
+    // (fades, animations) when one of them can have changed, and the last
+    // column copied where none can have.
     std::size_t b = l.first + l.column_start.size();
     while (b <= to) {
         const double t = std::max(static_cast<double>(b) * width_, lane.start);
         if (t > now)
             break;
-        const bool read = l.column_start.empty() || l.changed || t >= l.steady_until;
-        if (!read) {
+        const bool all = l.column_start.empty() || l.changed;
+        std::optional<std::pair<int64_t, int64_t>> range;
+        qlib::LEDsInUse in_use;
+        if (all) {
+            // Those that show or can, and those lit before, which may be
+            // dark now; the library's whole range where it cannot say.
+            if (qlib::leds_in_use(lane.handle, t, &in_use).empty()) {
+                range = in_use.showing;
+                for (int32_t a : l.lit)
+                    range = range ? std::pair(std::min<int64_t>(range->first, a),
+                                              std::max<int64_t>(range->second, a))
+                                  : std::pair<int64_t, int64_t>(a, a);
+            } else {
+                range = {0, static_cast<int64_t>(l.count) - 1};
+                in_use.changing = range;
+            }
+        } else if (t >= l.steady_until) {
+            range = l.moving;
+        }
+        if (!range && all) {
+            // Nothing shows: every lit LED is dark.
+            l.changed = false;
+            l.steady_until = INFINITY;
+            l.moving.reset();
+            l.column_start.push_back(static_cast<uint32_t>(l.cells.size()));
+            l.known.push_back(1);
+            l.cells.insert(l.cells.end(), 3 * l.lit.size(), 0);
+            b++;
+            continue;
+        }
+        if (!range) {
             const std::size_t last = l.column_start.size() - 1;
             const std::size_t from = l.column_start[last];
             const std::size_t size = l.cells.size() - from;
@@ -592,30 +623,47 @@ void Picture::look_at_leds(Lane& lane, double now) {
             l.known.push_back(l.known[last]);
             l.cells.insert(l.cells.end(), l.cells.begin() + static_cast<std::ptrdiff_t>(from),
                            l.cells.begin() + static_cast<std::ptrdiff_t>(from + size));
+            if (!all && t >= l.steady_until)
+                l.steady_until = INFINITY;
             b++;
             continue;
         }
         l.changed = false;
         double steady = t;
-        const bool ok =
-            qlib::leds_at(lane.handle, t, 0, static_cast<int64_t>(l.count) - 1, &shown_, &steady)
-                .empty();
+        const auto [first, last] = *range;
+        const bool ok = qlib::leds_at(lane.handle, t, first, last, &shown_, &steady).empty();
         l.steady_until = ok ? steady : t;
-        if (ok)
-            for (std::size_t a = 0; a < l.count && a < shown_.size(); a++) {
-                const auto& v = shown_[a];
-                if (!l.is_lit[a] && (v[0] || v[1] || v[2] || v[3])) {
-                    l.is_lit[a] = 1;
-                    l.lit.push_back(static_cast<int32_t>(a));
-                }
-            }
-        l.column_start.push_back(static_cast<uint32_t>(l.cells.size()));
+        // Those that can change from now on by themselves, for the next looks:
+        // found when all were looked at, and kept while they still change.
+        if (all)
+            l.moving = ok ? in_use.changing : range;
+        // The column: the last one's levels where this read did not look.
+        const std::size_t column = l.cells.size();
+        if (!all) {
+            const std::size_t from = l.column_start.back();
+            l.cells.insert(l.cells.end(), l.cells.begin() + static_cast<std::ptrdiff_t>(from),
+                           l.cells.begin() + static_cast<std::ptrdiff_t>(column));
+        }
+        l.column_start.push_back(static_cast<uint32_t>(column));
         l.known.push_back(ok ? 1 : 0);
-        for (int32_t a : l.lit)
-            for (std::size_t c = 0; c < 3; c++) {
-                const auto& v = ok ? shown_[static_cast<std::size_t>(a)] : std::array<uint8_t, 4>{};
-                l.cells.push_back(static_cast<uint8_t>(std::min(255, v[c] + v[3])));
+        for (int64_t a = first; a <= last; a++) {
+            const auto& v =
+                ok ? shown_[static_cast<std::size_t>(a - first)] : std::array<uint8_t, 4>{};
+            uint32_t& row = l.row_of[static_cast<std::size_t>(a)];
+            if (!row && (v[0] || v[1] || v[2] || v[3])) {
+                l.lit.push_back(static_cast<int32_t>(a));
+                row = static_cast<uint32_t>(l.lit.size());
+                if (!all)
+                    l.cells.insert(l.cells.end(), 3, 0);
             }
+            if (!row)
+                continue;
+            const std::size_t at = column + 3 * (row - 1);
+            if (all && at >= l.cells.size())
+                l.cells.resize(at + 3);
+            for (std::size_t c = 0; c < 3; c++)
+                l.cells[at + c] = static_cast<uint8_t>(std::min(255, v[c] + v[3]));
+        }
         b++;
     }
     l.looked = now;
@@ -942,36 +990,52 @@ std::string Picture::draw(double end) {
             const auto band_px = static_cast<std::size_t>(lay.band);
             const auto hpx = static_cast<uint32_t>(
                 std::min(lay.bands * band_px, static_cast<std::size_t>(led_area)));
-            std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * hpx * 3);
+            // Each band's row once, then as many rows of it as the band has.
+            const std::size_t row_bytes = static_cast<std::size_t>(w) * 3;
+            std::vector<uint8_t> pixels(row_bytes * hpx);
+            std::vector<std::optional<std::size_t>> columns(w);
             for (uint32_t px = 0; px < w; px++) {
                 const double t = t_of(ix0 + px + 0.5);
-                std::optional<std::size_t> column;
                 if (t >= lane.start && t <= lane_end && !l.column_start.empty()) {
-                    const std::size_t b = bucket(t);
                     const std::size_t last = l.first + l.column_start.size() - 1;
-                    const std::size_t k = std::clamp(b, l.first, last) - l.first;
+                    const std::size_t k = std::clamp(bucket(t), l.first, last) - l.first;
                     if (l.known[k])
-                        column = k;
+                        columns[px] = k;
                 }
-                for (uint32_t row = 0; row < hpx; row++) {
-                    uint8_t* p = &pixels[(static_cast<std::size_t>(row) * w + px) * 3];
-                    const std::size_t band =
-                        lay.bands * band_px > hpx ? row * lay.bands / hpx : row / band_px;
-                    const bool parting = band_px >= 4 && row % band_px == band_px - 1;
-                    if (!column || parting) {
-                        std::copy(lane_rgb, lane_rgb + 3, p);
-                        continue;
+            }
+            std::vector<uint8_t> lane_row(row_bytes);
+            for (std::size_t i = 0; i < row_bytes; i++)
+                lane_row[i] = lane_rgb[i % 3];
+            std::vector<uint8_t> band_row(row_bytes);
+            std::optional<std::size_t> band_made;
+            const bool sampled = lay.bands * band_px > hpx;
+            for (uint32_t row = 0; row < hpx; row++) {
+                uint8_t* to = &pixels[row * row_bytes];
+                const std::size_t band = sampled ? row * lay.bands / hpx : row / band_px;
+                if (band_px >= 4 && row % band_px == band_px - 1) {
+                    std::copy(lane_row.begin(), lane_row.end(), to);
+                    continue;
+                }
+                if (band_made != band) {
+                    const std::size_t lit_row = order[band].second;
+                    for (uint32_t px = 0; px < w; px++) {
+                        uint8_t* p = &band_row[px * 3];
+                        if (!columns[px]) {
+                            std::copy(lane_rgb, lane_rgb + 3, p);
+                            continue;
+                        }
+                        const std::size_t k = *columns[px];
+                        const std::size_t end =
+                            k + 1 < l.column_start.size() ? l.column_start[k + 1] : l.cells.size();
+                        const std::size_t at = l.column_start[k] + 3 * lit_row;
+                        if (at + 3 <= end)
+                            std::copy(&l.cells[at], &l.cells[at] + 3, p);
+                        else
+                            std::fill(p, p + 3, 0); // dark before it first lit
                     }
-                    const std::size_t k = *column;
-                    const std::size_t from = l.column_start[k];
-                    const std::size_t to =
-                        k + 1 < l.column_start.size() ? l.column_start[k + 1] : l.cells.size();
-                    const std::size_t at = from + 3 * order[band].second;
-                    if (at + 3 <= to)
-                        std::copy(&l.cells[at], &l.cells[at] + 3, p);
-                    else
-                        std::fill(p, p + 3, 0); // dark before it first lit
+                    band_made = band;
                 }
+                std::copy(band_row.begin(), band_row.end(), to);
             }
             out << "<g class=\"leds\">\n<image x=\"" << N{ix0} << "\" y=\"" << N{iy}
                 << "\" width=\"" << N{static_cast<double>(w)} << "\" height=\""

@@ -116,14 +116,15 @@ private:
     struct Leds {
         std::size_t count = 0;              // LEDs of the channel; 0: none, or not known yet
         std::vector<int32_t> lit;           // addresses, in the order they first lit
-        std::vector<uint8_t> is_lit;        // by address
+        std::vector<uint32_t> row_of;       // by address: its place in lit from 1, 0 unlit
         std::size_t first = 0;              // the bucket of the first column
         std::vector<uint32_t> column_start; // into cells, one per column
         std::vector<uint8_t> known;         // one per column
         std::vector<uint8_t> cells;         // 3 bytes per lit LED per column
         bool changed = true;                // a call or an event may have changed them
         double steady_until = 0;            // until then nothing changes them by itself
-        double looked = 0;                  // looked at until here
+        std::optional<std::pair<int64_t, int64_t>> moving; // those that can, looked at then
+        double looked = 0;                                 // looked at until here
     };
     struct Lane {
         std::string name;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
+#include <cstring>
 
 namespace qsim {
 
@@ -13,45 +13,64 @@ class Bits {
 public:
     explicit Bits(std::string& out) : out_(out) {}
     void put(uint32_t value, int count) {
-        for (int i = 0; i < count; i++) {
-            if (value >> i & 1)
-                byte_ |= static_cast<uint8_t>(1 << used_);
-            if (++used_ == 8)
-                flush_byte();
+        buffer_ |= static_cast<uint64_t>(value) << used_;
+        used_ += count;
+        while (used_ >= 8) {
+            out_ += static_cast<char>(buffer_ & 0xff);
+            buffer_ >>= 8;
+            used_ -= 8;
         }
-    }
-    // A Huffman code goes out from its highest bit.
-    void code(uint32_t code, int length) {
-        for (int i = length - 1; i >= 0; i--)
-            put(code >> i & 1, 1);
     }
     void finish() {
         if (used_)
-            flush_byte();
+            out_ += static_cast<char>(buffer_ & 0xff);
+        buffer_ = 0;
+        used_ = 0;
     }
 
 private:
-    void flush_byte() {
-        out_ += static_cast<char>(byte_);
-        byte_ = 0;
-        used_ = 0;
-    }
     std::string& out_;
-    uint8_t byte_ = 0;
+    uint64_t buffer_ = 0;
     int used_ = 0;
 };
 
-// Deflate's fixed code of a literal byte, of the end of the block (256) or
-// of a length code (257 to 285).
+// A Huffman code goes out from its highest bit: the code with its bits in
+// the order they are put.
+uint32_t reversed(uint32_t code, int length) {
+    uint32_t r = 0;
+    for (int i = 0; i < length; i++)
+        r |= (code >> i & 1) << (length - 1 - i);
+    return r;
+}
+
+struct Code {
+    uint32_t bits;
+    int length;
+};
+
+// Deflate's fixed codes of the literal bytes, the end of the block (256)
+// and the length codes (257 to 285), ready to put.
+const std::array<Code, 288>& fixed_codes() {
+    static const std::array<Code, 288> codes = [] {
+        std::array<Code, 288> c{};
+        for (uint32_t s = 0; s < 288; s++) {
+            if (s < 144)
+                c[s] = {reversed(0x30 + s, 8), 8};
+            else if (s < 256)
+                c[s] = {reversed(0x190 + s - 144, 9), 9};
+            else if (s < 280)
+                c[s] = {reversed(s - 256, 7), 7};
+            else
+                c[s] = {reversed(0xc0 + s - 280, 8), 8};
+        }
+        return c;
+    }();
+    return codes;
+}
+
 void fixed_code(Bits& bits, int symbol) {
-    if (symbol < 144)
-        bits.code(0x30 + symbol, 8);
-    else if (symbol < 256)
-        bits.code(0x190 + symbol - 144, 9);
-    else if (symbol < 280)
-        bits.code(symbol - 256, 7);
-    else
-        bits.code(0xc0 + symbol - 280, 8);
+    const Code& c = fixed_codes()[static_cast<std::size_t>(symbol)];
+    bits.put(c.bits, c.length);
 }
 
 constexpr std::array<int, 29> length_base = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
@@ -76,7 +95,7 @@ void match(Bits& bits, int length, int distance) {
     int d = 29;
     while (distance_base[static_cast<std::size_t>(d)] > distance)
         d--;
-    bits.code(static_cast<uint32_t>(d), 5);
+    bits.put(reversed(static_cast<uint32_t>(d), 5), 5);
     bits.put(static_cast<uint32_t>(distance - distance_base[static_cast<std::size_t>(d)]),
              distance_extra[static_cast<std::size_t>(d)]);
 }
@@ -96,11 +115,20 @@ std::string deflate(const std::vector<uint8_t>& data, const std::vector<std::siz
                 continue;
             const std::size_t most = std::min<std::size_t>(258, n - i);
             std::size_t l = 0;
+            // Eight bytes at a time while they match, then byte by byte.
+            for (uint64_t a, b; l + 8 <= most; l += 8) {
+                std::memcpy(&a, &data[i + l], 8);
+                std::memcpy(&b, &data[i + l - d], 8);
+                if (a != b)
+                    break;
+            }
             while (l < most && data[i + l] == data[i + l - d])
                 l++;
             if (l > best) {
                 best = l;
                 best_distance = d;
+                if (l == most)
+                    break;
             }
         }
         if (best >= 3) {
@@ -116,13 +144,18 @@ std::string deflate(const std::vector<uint8_t>& data, const std::vector<std::siz
     return out;
 }
 
-uint32_t adler32(const std::vector<uint8_t>& data) {
-    uint32_t a = 1, b = 0;
-    for (uint8_t byte : data) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
+// Adler-32 of bytes, carried on from where the sums a and b stand; the sums
+// are taken modulo 65521 every 5552 bytes, the most that cannot overflow.
+void adler32(uint32_t& a, uint32_t& b, const uint8_t* data, std::size_t size) {
+    for (std::size_t i = 0; i < size;) {
+        const std::size_t end = std::min(size, i + 5552);
+        for (; i < end; i++) {
+            a += data[i];
+            b += a;
+        }
+        a %= 65521;
+        b %= 65521;
     }
-    return b << 16 | a;
 }
 
 uint32_t crc32(std::string_view bytes) {
@@ -157,32 +190,32 @@ void chunk(std::string& png, const char* type, const std::string& data) {
 } // namespace
 
 std::string png_rgb(uint32_t width, uint32_t height, const std::vector<uint8_t>& rgb) {
-    // Each row filtered by the difference to the pixel on its left (Sub) or
-    // to the row above (Up), whichever leaves the smaller bytes: a band's
-    // rows and a colour's run both become zeros.
+    // Each row filtered by the difference to the row above (Up) where it
+    // repeats that row, else to the pixel on its left (Sub): a band's rows and
+    // a colour's run both become zeros.
     const std::size_t row = static_cast<std::size_t>(width) * 3;
-    std::vector<uint8_t> filtered;
-    filtered.reserve((row + 1) * height);
-    std::vector<uint8_t> sub(row), up(row);
+    // The checksum goes along: a row of zeros adds nothing to one sum and
+    // its length times that sum to the other.
+    std::vector<uint8_t> filtered((row + 1) * height);
+    uint32_t a = 1, b = 0;
     for (uint32_t y = 0; y < height; y++) {
         const uint8_t* line = rgb.data() + y * row;
-        const uint8_t* above = y ? line - row : nullptr;
-        long sub_cost = 0, up_cost = 0;
-        for (std::size_t x = 0; x < row; x++) {
-            sub[x] = static_cast<uint8_t>(line[x] - (x >= 3 ? line[x - 3] : 0));
-            up[x] = static_cast<uint8_t>(line[x] - (above ? above[x] : 0));
-            sub_cost += std::abs(static_cast<int8_t>(sub[x]));
-            up_cost += std::abs(static_cast<int8_t>(up[x]));
+        uint8_t* to = filtered.data() + y * (row + 1);
+        if (y > 0 && std::equal(line, line + row, line - row)) {
+            to[0] = 2; // the rest stays zero
+            adler32(a, b, to, 1);
+            b = static_cast<uint32_t>((b + static_cast<uint64_t>(row) % 65521 * a) % 65521);
+            continue;
         }
-        const bool use_up = up_cost < sub_cost;
-        filtered.push_back(use_up ? 2 : 1);
-        const std::vector<uint8_t>& chosen = use_up ? up : sub;
-        filtered.insert(filtered.end(), chosen.begin(), chosen.end());
+        to[0] = 1;
+        for (std::size_t x = 0; x < row; x++)
+            to[1 + x] = static_cast<uint8_t>(line[x] - (x >= 3 ? line[x - 3] : 0));
+        adler32(a, b, to, row + 1);
     }
     const std::size_t stride = row + 1;
     std::string zlib = "\x78\x01";
     zlib += deflate(filtered, {1, 3, stride, 2 * stride, 3 * stride});
-    put32(zlib, adler32(filtered));
+    put32(zlib, b << 16 | a);
 
     std::string png = "\x89PNG\r\n\x1a\n";
     std::string header;

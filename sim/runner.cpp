@@ -1146,8 +1146,12 @@ Runner::LineResult Runner::command_click(const Line& line) {
     const std::vector<Token>& t = line.tokens;
     if (t.size() != 2 || !is_symbol(t[1]))
         return usage(line);
-    if (std::string why = patches_->click(t[1].text); !why.empty())
+    if (std::string why = patches_->click(t[1].text); !why.empty()) {
+        // A mistyped name: the closest box that takes a click.
+        if (!patches_->has_box(t[1].text))
+            return refused(why).suggest(t[1].text, patches_->clickable());
         return refused(why);
+    }
     return {};
 }
 

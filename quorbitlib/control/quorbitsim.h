@@ -216,6 +216,18 @@ struct ChannelReports {
 };
 QUORBIT_API ChannelReports channel_reports(QuorbitHandle h);
 
+// The LEDs of the handle that matter at time_ms to a host drawing the run,
+// each kind as the smallest range that holds them (none when there are
+// none): those that can change by themselves from then on (one that fades,
+// or one within a running animation's range), and those that show a level
+// other than dark or can (those, and those whose written levels are not
+// dark). A host looks only at these.
+struct LEDsInUse {
+    std::optional<std::pair<int64_t, int64_t>> changing;
+    std::optional<std::pair<int64_t, int64_t>> showing;
+};
+QUORBIT_API std::string leds_in_use(QuorbitHandle h, double time_ms, LEDsInUse* out);
+
 // ---- Enumerations and rig -------------------------------------------------
 
 QUORBIT_API std::vector<std::string> enum_types();

@@ -319,6 +319,37 @@ std::string leds_at(QuorbitHandle h, std::optional<double> time_ms, int64_t firs
     return {};
 }
 
+std::string leds_in_use(QuorbitHandle h, double time_ms, LEDsInUse* out) {
+    qlib::ControlTarget t = qlib::control_target(
+        h, Needs::device,
+        qlib::OnlyFor{qlib::channel_type_named("QuorbitLEDArray"), "leds_in_use"});
+    if (!t.error.empty())
+        return t.error;
+    const auto& s = qlib::state_of<qlib::LEDArrayState>(*t.device);
+    const auto count = static_cast<int64_t>(s.leds.size());
+    auto widen = [](std::optional<std::pair<int64_t, int64_t>>& range, int64_t first,
+                    int64_t last) {
+        range = range ? std::pair(std::min(range->first, first), std::max(range->second, last))
+                      : std::pair(first, last);
+    };
+    *out = {};
+    for (int64_t i = 0; i < count; ++i) {
+        const qlib::LEDFade& f = s.fades[static_cast<size_t>(i)];
+        if (f.duration > 0 && time_ms < f.start + f.duration)
+            widen(out->changing, i, i);
+        if (s.leds[static_cast<size_t>(i)] != qlib::Levels{})
+            widen(out->showing, i, i);
+    }
+    for (const auto& [number, a] : s.animations)
+        if (!a.pattern.empty() && a.record.time > 0 && count > 0 &&
+            a.record.startAddress <= a.record.endAddress && a.record.startAddress < count)
+            widen(out->changing, a.record.startAddress,
+                  std::min<int64_t>(a.record.endAddress, count - 1));
+    if (out->changing)
+        widen(out->showing, out->changing->first, out->changing->second);
+    return {};
+}
+
 ChannelReports channel_reports(QuorbitHandle h) {
     qlib::ControlTarget t = qlib::control_target(h, Needs::handle);
     ChannelReports reports;

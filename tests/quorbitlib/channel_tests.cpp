@@ -368,6 +368,43 @@ TEST_F(ChannelTest, ControlsExplainWhatTheyCannotDo) {
     EXPECT_EQ(levels.size(), 1024u);
 }
 
+// What a host drawing the run looks at: the LEDs that show or can, and
+// those of them that change by themselves, a fade until its end and an
+// animation until it stops.
+TEST_F(ChannelTest, LedsInUseAreThoseThatShowAndThoseThatChange) {
+    qtest::Channel led = qtest::led_array();
+    ASSERT_EQ(Quorbit_open(led.get()), QUORBIT_OK);
+    qlib::settle();
+    using Range = std::optional<std::pair<int64_t, int64_t>>;
+    auto in_use = [&](double t) {
+        qlib::LEDsInUse u;
+        EXPECT_EQ(qlib::leds_in_use(led.get(), t, &u), "");
+        return std::pair(u.showing, u.changing);
+    };
+    EXPECT_EQ(in_use(0), std::pair(Range{}, Range{}));
+    const QuorbitLEDArray_Color red{255, 0, 0, 0}, dark{0, 0, 0, 0};
+    ASSERT_EQ(QuorbitLEDArray_setLED(led.get(), 7, &red, 0), QUORBIT_OK);
+    ASSERT_EQ(QuorbitLEDArray_setLED(led.get(), 3, &red, 100), QUORBIT_OK);
+    EXPECT_EQ(in_use(50), std::pair(Range{{3, 7}}, Range{{3, 3}}));
+    EXPECT_EQ(in_use(100), std::pair(Range{{3, 7}}, Range{}));
+    // Fading to dark, an LED still shows until its fade ends.
+    ASSERT_EQ(QuorbitLEDArray_setLED(led.get(), 7, &dark, 0), QUORBIT_OK);
+    ASSERT_EQ(QuorbitLEDArray_setLED(led.get(), 3, &dark, 100), QUORBIT_OK);
+    EXPECT_EQ(in_use(50), std::pair(Range{{3, 3}}, Range{{3, 3}}));
+    EXPECT_EQ(in_use(100), std::pair(Range{}, Range{}));
+    // One past the last LED, which the library takes with its ranges off,
+    // ends at the last.
+    qlib::set_ranges(false);
+    const QuorbitLEDArray_Animation chase{10, 2000, 100, 0};
+    ASSERT_EQ(QuorbitLEDArray_setAnimation(led.get(), 1, &red, 1, &chase), QUORBIT_OK);
+    EXPECT_EQ(in_use(500), std::pair(Range{{10, 1023}}, Range{{10, 1023}}));
+    ASSERT_EQ(QuorbitLEDArray_stopAnimation(led.get(), 1), QUORBIT_OK);
+    EXPECT_EQ(in_use(500), std::pair(Range{}, Range{}));
+    qtest::Channel motor = qtest::motor();
+    qlib::LEDsInUse u;
+    EXPECT_NE(qlib::leds_in_use(motor.get(), 0, &u), "");
+}
+
 TEST_F(ChannelTest, AHandleCanDeleteItselfInItsOwnCallback) {
     struct Context {
         QuorbitHandle handle = nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host_control.h"
+#include "runner.h"
 #include "session.h"
 
 using qtest::Lines;
@@ -116,6 +117,27 @@ TEST_F(PatchTest, APlugInBoxIsAnObject) {
     EXPECT_EQ(s.run("sim detach leds"), (Lines{"leds[0] detach"}));
     EXPECT_EQ(s.run("free leds"), (Lines{"lib QuorbitLEDArray_delete leds"}));
     EXPECT_EQ(s.object("leds"), nullptr);
+}
+
+// The picture of a run has a lane for a plug-in box, labelled with its name
+// and class.
+TEST_F(PatchTest, APlugInBoxHasItsLaneInThePicture) {
+    const std::string path = patch_file(patch_with(""));
+    qsim::Options options;
+    options.plugin_dir = QUORBIT_TEST_PLUGIN_DIR;
+    options.picture = true;
+    // The run's output goes to a file of the test's own, not looked at.
+    std::FILE* out = std::fopen(patch_file("").c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    {
+        qsim::Runner runner(options, out, nullptr);
+        ASSERT_TRUE(runner.run_line("patch \"" + path + "\"", 1));
+        ASSERT_TRUE(runner.run_line("wait 100", 2));
+        const std::string svg = runner.picture_svg();
+        EXPECT_NE(svg.find(">leds</text>"), std::string::npos);
+        EXPECT_NE(svg.find(">QuorbitLEDArray</text>"), std::string::npos);
+    }
+    std::fclose(out);
 }
 
 // A loop of lines, and a cascade too large to finish, end with one note each
