@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
 packages+=(nlohmann-json3-dev libxml2-dev)
 # The picture tests read quorbit-sim's SVG files with libxml2, render them in
 # headless Chromium (reading its screenshots with libpng) and with librsvg.
-packages+=(chromium libpng-dev librsvg2-dev)
+packages+=(chromium libpng-dev librsvg2-bin)
 # clang and its runtime libraries build the fuzz targets (libFuzzer).
 packages+=(clang libclang-rt-dev)
 # The second native compiler (preset clang) and the Windows build (preset

@@ -2,10 +2,8 @@
 // of events scheduled on them, read in this one place, for quorbit-sim's
 // --rig and for the library in a host, which reads QUORBIT_SIM_RIG, else
 // quorbit-rig.json beside its own file, when it is loaded.
-#include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -40,14 +38,16 @@ struct ParsedRig {
     std::vector<RigEvent> events;
 };
 
+// A name from the file in double quotes, its quotes and backslashes escaped
+// and its control characters written out, so that a reason stays one line.
 std::string in_quotes(std::string_view text) {
     std::string out = "\"";
-    for (char c : qtext::escape_controls(text)) {
+    for (char c : text) {
         if (c == '"' || c == '\\')
             out += '\\';
         out += c;
     }
-    return out + '"';
+    return qtext::escape_controls(out + '"');
 }
 
 // "channels[1]", "channels[1].class": where in the file an entry stands.
@@ -67,8 +67,11 @@ std::string unknown_key(const Json& object, const std::string& where,
         if (std::find(known.begin(), known.end(), key) != known.end())
             continue;
         std::string names;
-        for (std::string_view name : known)
-            names += (names.empty() ? "" : ", ") + std::string(name);
+        for (std::string_view name : known) {
+            if (!names.empty())
+                names += ", ";
+            names += name;
+        }
         const std::string shown = qtext::escape_controls(key);
         return (where.empty() ? shown : key_at(where, shown)) + ": no such key (" +
                std::string(what) + " has " + names + ")";
@@ -240,8 +243,10 @@ std::string read_event(const Json& e, size_t index, const std::vector<Device>& d
         event.value = fired[1].get<double>();
         if (!find_event(type, event.text)) {
             std::string known;
-            for (const EventRow& row : type.events)
-                known += " " + std::string(row.event);
+            for (const EventRow& row : type.events) {
+                known += ' ';
+                known += row.event;
+            }
             return key_at(where, "event") + ": " + type.name + " channels have no event " +
                    in_quotes(event.text) + " (their events:" + (known.empty() ? " none" : known) +
                    ")";

@@ -55,8 +55,11 @@ std::string atom_text(const QuorbitSimAtom& a) {
 // The atoms from first on, each as the host prints it, joined by spaces.
 std::string joined(const RigCall& c, size_t first) {
     std::string text;
-    for (size_t i = first; i < c.atoms.size(); ++i)
-        text += (i > first ? " " : "") + atom_text(c.atoms[i]);
+    for (size_t i = first; i < c.atoms.size(); ++i) {
+        if (i > first)
+            text += ' ';
+        text += atom_text(c.atoms[i]);
+    }
     return text;
 }
 
@@ -152,8 +155,10 @@ std::string with_names(const std::string& why, std::string_view given,
     if (std::optional<std::string> near = closest_name(given, names))
         return why + " (did you mean " + *near + "?)";
     std::string all;
-    for (const std::string& name : names)
-        all += " " + name;
+    for (const std::string& name : names) {
+        all += ' ';
+        all += name;
+    }
     return why + " (" + std::string(kind) + ":" + all + ")";
 }
 
@@ -209,8 +214,10 @@ bool run_plug(const RigCall& c) {
     }
     if (matching.empty()) {
         std::string known;
-        for (int32_t other : serials)
-            known += " " + std::to_string(other);
+        for (int32_t other : serials) {
+            known += ' ';
+            known += std::to_string(other);
+        }
         return c.refuse("no channel has serial number " + std::to_string(*serial) +
                         " (the rig's serial numbers:" + known + ")");
     }
@@ -307,8 +314,10 @@ bool run_respond(const RigCall& c) {
     if (channels[*index].class_name != adapter) {
         std::string adapters;
         for (size_t i = 0; i < channels.size(); ++i)
-            if (channels[i].class_name == adapter)
-                adapters += " " + std::to_string(i);
+            if (channels[i].class_name == adapter) {
+                adapters += ' ';
+                adapters += std::to_string(i);
+            }
         return c.refuse("channel " + std::to_string(*index) + " is a " +
                         channels[*index].class_name + " channel; respond is for " +
                         std::string(adapter) +

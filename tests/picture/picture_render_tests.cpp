@@ -10,8 +10,6 @@
 // its animation's step. When Chromium cannot start, the test fails.
 #include <gtest/gtest.h>
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <libxml/parser.h>
 #include <libxml/relaxng.h>
 #include <png.h>
@@ -187,41 +185,20 @@ Image render_in_chromium(const fs::path& svg, double width, double height) {
     return image;
 }
 
-// The picture as librsvg draws it with cairo, one pixel per unit.
+// The picture as librsvg's own converter draws it, one pixel per unit. The
+// converter runs as a program of its own, as Chromium does, so that the
+// libraries it loads (fontconfig keeps its caches until the process ends)
+// stay out of the sanitizers' view of the test.
 Image render_in_librsvg(const fs::path& svg, double width, double height) {
-    Image image;
-    const std::string text = file_text(svg);
-    GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(text.data()),
-                                                   text.size(), &error);
-    EXPECT_NE(handle, nullptr) << (error ? error->message : "");
-    if (!handle)
-        return image;
-    const int w = static_cast<int>(width), h = static_cast<int>(height);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    cairo_t* cr = cairo_create(surface);
-    const RsvgRectangle viewport{0, 0, width, height};
-    const bool drawn = rsvg_handle_render_document(handle, cr, &viewport, &error);
-    EXPECT_TRUE(drawn) << (error ? error->message : "");
-    cairo_surface_flush(surface);
-    // Each pixel a native 32-bit word 0xXXRRGGBB.
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    image.width = static_cast<unsigned>(w);
-    image.height = static_cast<unsigned>(h);
-    for (int y = 0; y < h; y++)
-        for (int x = 0; x < w; x++) {
-            uint32_t word;
-            std::memcpy(&word, data + y * stride + 4 * x, 4);
-            image.rgb.push_back(static_cast<unsigned char>(word >> 16));
-            image.rgb.push_back(static_cast<unsigned char>(word >> 8));
-            image.rgb.push_back(static_cast<unsigned char>(word));
-        }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    g_object_unref(handle);
-    if (error)
-        g_error_free(error);
+    const fs::path png = fs::path(svg).replace_extension(".rsvg.png");
+    fs::remove(png);
+    const std::string command = "rsvg-convert --width=" + std::to_string(static_cast<int>(width)) +
+                                " --height=" + std::to_string(static_cast<int>(height)) +
+                                " --format=png --output=\"" + png.string() + "\" \"" +
+                                svg.string() + "\" > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    Image image = qtest::picture_png(file_text(png));
+    EXPECT_FALSE(image.rgb.empty()) << "rsvg-convert wrote no picture: " << command;
     return image;
 }
 

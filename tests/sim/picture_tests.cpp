@@ -226,8 +226,9 @@ TEST_F(PictureTest, FreedStripsKeepOnlyWhatTheirLanesShow) {
                          "\"LED_ANIMATION_TYPE_FORWARD_SCROLL\"}\n";
     for (int i = 0; i < 100; i++) {
         const std::string name = "s" + std::to_string(i);
-        script += "new " + name + " QuorbitLEDArray\n" + name +
-                  " setAnimation 0 anim\nwait 1000\n" + "free " + name + "\n";
+        // Appended piece by piece: gcc's -O3 -Wrestrict misreads a chain of +.
+        script.append("new ").append(name).append(" QuorbitLEDArray\n").append(name);
+        script.append(" setAnimation 0 anim\nwait 1000\nfree ").append(name).append("\n");
     }
     const std::string svg = picture_of(script);
     EXPECT_EQ(count_of(svg, "<image "), 100u);
