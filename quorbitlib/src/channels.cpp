@@ -174,7 +174,8 @@ void match_waiting() {
 }
 
 void release_device(QuorbitChannel& h) {
-    stop_motion(h);
+    if (h.type->release)
+        h.type->release(h);
     h.device->taken_by = nullptr;
     h.device = nullptr;
     match_waiting();
@@ -195,7 +196,8 @@ void detach_device(Device& d) {
     d.present = false;
     if (QuorbitChannel* h = d.taken_by) {
         leave_device(*h);
-        stop_motion(*h);
+        if (h->type->release)
+            h->type->release(*h);
     }
 }
 

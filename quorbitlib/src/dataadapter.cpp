@@ -8,7 +8,7 @@
 #include "dataadapter_table.h"
 
 QLIB_PROPERTY_TABLE(QuorbitDataAdapter, QLIB_DATA_ADAPTER_ROWS)
-QLIB_CHANNEL_TYPE(QuorbitDataAdapter, CHANNEL_CLASS_DATA_ADAPTER, {}, DataAdapterState{},
+QLIB_CHANNEL_TYPE(QuorbitDataAdapter, CHANNEL_CLASS_DATA_ADAPTER, {}, DataAdapterState{}, nullptr,
                   QLIB_ENUM_NAME(ChannelClass, CHANNEL_CLASS_DATA_ADAPTER),
                   QLIB_ENUM_NAME(DeviceClass, DEVICE_CLASS_ADAPTER),
                   QLIB_ENUM_NAME(DeviceID, DEVICE_ID_QD3100),

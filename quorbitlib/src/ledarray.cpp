@@ -4,7 +4,7 @@
 #include "ledarray_table.h"
 
 QLIB_PROPERTY_TABLE(QuorbitLEDArray, QLIB_LED_ARRAY_ROWS)
-QLIB_CHANNEL_TYPE(QuorbitLEDArray, CHANNEL_CLASS_LED_ARRAY, {}, LEDArrayState(1024),
+QLIB_CHANNEL_TYPE(QuorbitLEDArray, CHANNEL_CLASS_LED_ARRAY, {}, LEDArrayState(1024), nullptr,
                   QLIB_ENUM_NAME(ChannelClass, CHANNEL_CLASS_LED_ARRAY),
                   QLIB_ENUM_NAME(ChannelSubclass, CHANNEL_SUBCLASS_LED_RGBW),
                   QLIB_ENUM_NAME(DeviceClass, DEVICE_CLASS_LED_DRIVER),

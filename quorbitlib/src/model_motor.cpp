@@ -287,7 +287,7 @@ void motor_target_set(ChannelAccess& a) {
 }
 
 void stop_motion(QuorbitChannel& h) {
-    if (h.type != &QuorbitMotorPositionController_type || !h.device)
+    if (!h.device)
         return;
     Device& d = *h.device;
     if (MotorState& m = motor_state(d); m.moving) {

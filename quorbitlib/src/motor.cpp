@@ -6,7 +6,7 @@
 QLIB_PROPERTY_TABLE(QuorbitMotorPositionController, QLIB_MOTOR_ROWS)
 QLIB_EVENT_TABLE(QuorbitMotorPositionController, QLIB_MOTOR_EVENTS)
 QLIB_CHANNEL_TYPE(QuorbitMotorPositionController, CHANNEL_CLASS_MOTOR_POSITION_CONTROLLER,
-                  QuorbitMotorPositionController_events, MotorState{},
+                  QuorbitMotorPositionController_events, MotorState{}, stop_motion,
                   QLIB_ENUM_NAME(ChannelClass, CHANNEL_CLASS_MOTOR_POSITION_CONTROLLER),
                   QLIB_ENUM_NAME(ChannelSubclass, CHANNEL_SUBCLASS_MOTOR_DC),
                   QLIB_ENUM_NAME(ChannelSubclass, CHANNEL_SUBCLASS_MOTOR_BLDC),

@@ -37,6 +37,9 @@ void motor_current_limit_set(ChannelAccess& a); // the active current limit foll
 void motor_engaged_set(ChannelAccess& a);       // engaged moves, disengaged holds
 void motor_limits_set(ChannelAccess& a);        // a running move is replanned
 void motor_target_set(ChannelAccess& a);        // an engaged motor moves
+// The motion stops and the controller disengages when the handle lets its
+// device go: the motor's release step.
+void stop_motion(QuorbitChannel& h);
 
 } // namespace qlib
 
@@ -106,5 +109,4 @@ namespace qlib {
 extern const std::span<const EventRow> QuorbitMotorPositionController_events;
 inline constexpr size_t motor_event_count = 0 QLIB_MOTOR_EVENTS(QLIB_EVENT_ONE, P);
 using MotorProperty = QuorbitMotorPositionControllerProperty;
-extern const ChannelTypeInfo QuorbitMotorPositionController_type;
 } // namespace qlib

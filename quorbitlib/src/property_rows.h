@@ -295,23 +295,24 @@ QuorbitReturnCode set_addressing(const Call& call, QuorbitHandle ch, int32_t v,
 
 // A channel type's entry, after its tables in its source file: the channel
 // class, the span of its value events ({} for none), the expression of the
-// state record a device channel of the type starts with, and the enumeration
+// state record a device channel of the type starts with, its model's step
+// when a handle lets the device go (nullptr for none), and the enumeration
 // values that are the type's own, each QLIB_ENUM_NAME(Type, ENUMERATOR). It
 // writes the type's description P##_type, adds it to the library's channel
 // types, and writes P_create and P_delete.
 //
 //     QLIB_CHANNEL_TYPE(QuorbitLEDArray, CHANNEL_CLASS_LED_ARRAY, {}, LEDArrayState(1024),
-//                       QLIB_ENUM_NAME(ChannelClass, CHANNEL_CLASS_LED_ARRAY), ...)
+//                       nullptr, QLIB_ENUM_NAME(ChannelClass, CHANNEL_CLASS_LED_ARRAY), ...)
 // clang-format off
 #define QLIB_ENUM_NAME(Type, enumerator) qlib::EnumName{#Type, #enumerator, enumerator}
 
-#define QLIB_CHANNEL_TYPE(P, ChannelClass, Events, State, ...)                                     \
+#define QLIB_CHANNEL_TYPE(P, ChannelClass, Events, State, Release, ...)                            \
     namespace qlib {                                                                               \
     namespace {                                                                                    \
     constexpr EnumName P##_enum_names[] = {__VA_ARGS__};                                           \
     }                                                                                              \
     const ChannelTypeInfo P##_type{#P, ChannelClass, P##_rows, Events, P##_enum_names,             \
-                                   [] { return std::any(State); }};                                \
+                                   [] { return std::any(State); }, Release};                       \
     const ChannelTypeRegistration P##_registration{P##_type};                                      \
     }                                                                                              \
     extern "C" {                                                                                   \

@@ -58,8 +58,9 @@ struct EnumName {
 // A channel type, as its entry (QLIB_CHANNEL_TYPE, property_rows.h) gives it
 // beside its property rows: the prefix of its functions, its channel class,
 // its rows and events, the enumeration values that are its own (its channel
-// class, device class and device, its enumerations) and the state record a
-// device channel of the type starts with.
+// class, device class and device, its enumerations), the state record a
+// device channel of the type starts with and its model's step when a handle
+// lets the device go.
 struct ChannelTypeInfo {
     const char* name; // the prefix of the type's functions: "QuorbitLEDArray"
     Quorbit_ChannelClass channel_class;
@@ -67,6 +68,9 @@ struct ChannelTypeInfo {
     std::span<const EventRow> events;  // value events its handles take handlers for
     std::span<const EnumName> enum_names;
     std::any (*initial_state)(); // the record of its model, made anew at a reset
+    // What its model does when a handle lets its device go (close, detach,
+    // delete), before the device is free; NULL for nothing.
+    void (*release)(QuorbitChannel& h);
 };
 
 // A channel type is its entry.
@@ -351,10 +355,6 @@ bool addressing_matches(const QuorbitChannel& h, const Device& d);
 void match_waiting();
 // The handle gives up its device (no detach) and waiting handles match again.
 void release_device(QuorbitChannel& h);
-// A motor device's motion stops and the controller disengages when its handle
-// lets it go (close, detach, delete): model_motor.cpp, called by
-// release_device.
-void stop_motion(QuorbitChannel& h);
 // The device the controls act on for the handle: the one it is attached to or
 // was last matched with, else the first its class and addressing match.
 Device* control_device(QuorbitChannel& h);
