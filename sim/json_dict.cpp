@@ -194,21 +194,7 @@ private:
 // The JSON text without a trailing comment: the first '#' outside a string,
 // which JSON itself never has there, starts it.
 std::string_view without_comment(std::string_view text) {
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); i++) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                i++;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '#') {
-            return text.substr(0, i);
-        }
-    }
-    return text;
+    return text.substr(0, scan_outside_strings(text, [](char c) { return c == '#'; }));
 }
 
 } // namespace

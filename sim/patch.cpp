@@ -135,22 +135,13 @@ constexpr long max_outlets = 1024;
 // How deep the JSON text nests, strings skipped.
 int nesting(std::string_view text) {
     int depth = 0, deepest = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); i++) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                i++;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '{' || c == '[') {
+    scan_outside_strings(text, [&](char c) {
+        if (c == '{' || c == '[')
             deepest = std::max(deepest, ++depth);
-        } else if (c == '}' || c == ']') {
+        else if (c == '}' || c == ']')
             depth--;
-        }
-    }
+        return false;
+    });
     return deepest;
 }
 
