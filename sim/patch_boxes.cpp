@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "host_control.h"
 #include "patch_graph.h"
 #include "text.h"
 
@@ -36,23 +37,9 @@ double number_value(const t_atom& a) {
     return a.a_type == A_LONG ? static_cast<double>(a.a_w.w_long) : a.a_w.w_float;
 }
 
-t_atom long_atom(t_atom_long v) {
-    t_atom a;
-    atom_setlong(&a, v);
-    return a;
-}
-
-t_atom float_atom(double v) {
-    t_atom a;
-    atom_setfloat(&a, v);
-    return a;
-}
-
-t_atom symbol_atom(t_symbol* s) {
-    t_atom a;
-    atom_setsym(&a, s);
-    return a;
-}
+using qhost::float_atom;
+using qhost::long_atom;
+using qhost::symbol_atom;
 
 // A float to the host's integer, truncated toward zero; out-of-range and
 // non-finite values end at the integer's bounds (0 for nan), as no undefined

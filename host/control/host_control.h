@@ -14,6 +14,30 @@
 
 namespace qhost {
 
+// ---- Atoms --------------------------------------------------------------
+
+// An atom holding one value, for a message or a dictionary made by the host.
+inline t_atom long_atom(t_atom_long v) {
+    t_atom a;
+    atom_setlong(&a, v);
+    return a;
+}
+inline t_atom float_atom(double v) {
+    t_atom a;
+    atom_setfloat(&a, v);
+    return a;
+}
+inline t_atom symbol_atom(t_symbol* s) {
+    t_atom a;
+    atom_setsym(&a, s);
+    return a;
+}
+inline t_atom object_atom(void* obj) {
+    t_atom a;
+    atom_setobj(&a, obj);
+    return a;
+}
+
 // ---- Output -------------------------------------------------------------
 
 // Called for every outlet_anything: the object, the outlet's index counted

@@ -6,27 +6,19 @@
 namespace hosttest {
 
 t_atom L(t_atom_long v) {
-    t_atom a;
-    atom_setlong(&a, v);
-    return a;
+    return qhost::long_atom(v);
 }
 
 t_atom F(double v) {
-    t_atom a;
-    atom_setfloat(&a, v);
-    return a;
+    return qhost::float_atom(v);
 }
 
 t_atom S(const char* text) {
-    t_atom a;
-    atom_setsym(&a, gensym(text));
-    return a;
+    return qhost::symbol_atom(gensym(text));
 }
 
 t_atom O(void* obj) {
-    t_atom a;
-    atom_setobj(&a, obj);
-    return a;
+    return qhost::object_atom(obj);
 }
 
 std::string show(long argc, const t_atom* argv) {
