@@ -8,6 +8,7 @@
 # the library in its plug-in folder. The script has no sim line: the rig is
 # the file's, and a rig object unplugs one device while two motors stream.
 # EMULATOR: the program that runs SIM, its arguments separated by "|".
+include(${CMAKE_CURRENT_LIST_DIR}/../scripts/same_output.cmake)
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 if(WINDOWS)
   set(host ${PREFIX}/host)
@@ -33,8 +34,4 @@ file(REMOVE ${library_folder}/${rig_name})
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "status ${status}: ${errors}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${EXPECTED} ${ACTUAL} RESULT_VARIABLE differ)
-if(NOT differ EQUAL 0)
-  execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL})
-  message(FATAL_ERROR "output differs from ${EXPECTED} (actual in ${ACTUAL})")
-endif()
+expect_same_output(${EXPECTED} ${ACTUAL})

@@ -10,6 +10,7 @@
 # EMULATOR: the program that runs SIM, its arguments separated by "|" (empty
 # for a native SIM). QUORBIT_HOST=strict in the environment runs every script
 # with "--host strict", which must print the same.
+include(${CMAKE_CURRENT_LIST_DIR}/same_output.cmake)
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 file(STRINGS ${SCRIPT} header LIMIT_COUNT 5)
 set(options "")
@@ -47,11 +48,7 @@ endif()
 if(errors MATCHES "came off the main thread")
   message(FATAL_ERROR "${errors}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${EXPECTED} ${ACTUAL} RESULT_VARIABLE differ)
-if(NOT differ EQUAL 0)
-  execute_process(COMMAND diff -u ${EXPECTED} ${ACTUAL})
-  message(FATAL_ERROR "output differs from ${EXPECTED} (actual in ${ACTUAL})")
-endif()
+expect_same_output(${EXPECTED} ${ACTUAL})
 if(EXISTS ${expected_errors_file})
   file(READ ${expected_errors_file} expected_errors)
   if(NOT errors STREQUAL expected_errors)
