@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "module_loader.h"
+
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
-#include <windows.h>
 #else
-#include <dlfcn.h>
 #include <unistd.h>
 #endif
 

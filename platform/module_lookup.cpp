@@ -1,10 +1,6 @@
 #include "module_lookup.h"
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <dlfcn.h>
-#endif
+#include "module_loader.h"
 
 namespace qplatform {
 
