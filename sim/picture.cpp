@@ -225,6 +225,12 @@ TimeUnit time_unit(double span_ms) {
     return {"min", 60000};
 }
 
+// Empties a container and gives its storage back.
+template <class Container> void release(Container& c) {
+    c.clear();
+    c.shrink_to_fit();
+}
+
 } // namespace
 
 // ---- Recording --------------------------------------------------------------------
@@ -298,15 +304,11 @@ void Picture::freed(const t_object* obj) {
 // A freed object's lane keeps what its picture shows and nothing it was
 // still waiting for.
 void Picture::forget_history(Lane& lane) {
-    lane.targets.clear();
-    lane.targets.shrink_to_fit();
-    lane.in_flight.clear();
-    lane.in_flight.shrink_to_fit();
-    lane.message.clear();
-    lane.message.shrink_to_fit();
+    release(lane.targets);
+    release(lane.in_flight);
+    release(lane.message);
     Leds& l = lane.leds;
-    l.row_of.clear();
-    l.row_of.shrink_to_fit();
+    release(l.row_of);
     l.column_start.shrink_to_fit();
     l.known.shrink_to_fit();
     l.cells.shrink_to_fit();
