@@ -148,6 +148,22 @@ const char* name_of(const RigCall& c, size_t i, std::string_view what) {
     return c.atoms[i].s;
 }
 
+// A message whose first atoms are a channel INDEX and a name: both checked
+// as indexed() and name_of() check them.
+struct IndexedName {
+    size_t index;
+    const char* name;
+};
+std::optional<IndexedName> indexed_name(const RigCall& c, size_t count, std::string_view what) {
+    const std::optional<size_t> index = indexed(c, count);
+    if (!index)
+        return std::nullopt;
+    const char* name = name_of(c, 1, what);
+    if (!name)
+        return std::nullopt;
+    return IndexedName{*index, name};
+}
+
 // The explanation, with the name nearest to the one given when there is one
 // near enough, else every name.
 std::string with_names(const std::string& why, std::string_view given,
@@ -235,16 +251,13 @@ bool run_error(const RigCall& c) {
 }
 
 bool run_event(const RigCall& c) {
-    const std::optional<size_t> index = indexed(c, 3);
-    if (!index)
-        return false;
-    const char* event = name_of(c, 1, "EVENT");
+    const std::optional<IndexedName> event = indexed_name(c, 3, "EVENT");
     if (!event)
         return false;
     const std::optional<double> value = number(c.atoms[2]);
     if (!value)
         return c.refuse("VALUE must be a number, not " + atom_text(c.atoms[2]));
-    return c.done(fire_channel_event(*index, event, *value));
+    return c.done(fire_channel_event(event->index, event->name, *value));
 }
 
 // A set or get refused for a property: with the closest property name.
@@ -261,12 +274,11 @@ bool property_done(const RigCall& c, size_t index, const char* property, const s
 }
 
 bool run_set(const RigCall& c) {
-    const std::optional<size_t> index = indexed(c, 3);
-    if (!index)
+    const std::optional<IndexedName> target = indexed_name(c, 3, "PROPERTY");
+    if (!target)
         return false;
-    const char* property = name_of(c, 1, "PROPERTY");
-    if (!property)
-        return false;
+    const size_t index = target->index;
+    const char* property = target->name;
     const QuorbitSimAtom& a = c.atoms[2];
     Input v;
     if (a.kind == QUORBITSIM_LONG)
@@ -275,25 +287,24 @@ bool run_set(const RigCall& c) {
         v.real = a.f;
     else
         v.symbol = a.s ? a.s : "";
-    return property_done(c, *index, property, set_channel_property(*index, property, v), true);
+    return property_done(c, index, property, set_channel_property(index, property, v), true);
 }
 
 bool run_get(const RigCall& c) {
-    const std::optional<size_t> index = indexed(c, 2);
-    if (!index)
+    const std::optional<IndexedName> target = indexed_name(c, 2, "PROPERTY");
+    if (!target)
         return false;
-    const char* property = name_of(c, 1, "PROPERTY");
-    if (!property)
-        return false;
+    const size_t index = target->index;
+    const char* property = target->name;
     Value v;
-    if (!property_done(c, *index, property, get_channel_property(*index, property, &v), false))
+    if (!property_done(c, index, property, get_channel_property(index, property, &v), false))
         return false;
     QuorbitSimAtom value = symbol_atom(v.text.c_str());
     if (v.kind == Value::Kind::integer)
         value = long_atom(v.i);
     else if (v.kind == Value::Kind::real)
         value = float_atom(v.real);
-    c.output("value", {long_atom(static_cast<int64_t>(*index)), symbol_atom(property), value});
+    c.output("value", {long_atom(static_cast<int64_t>(index)), symbol_atom(property), value});
     return true;
 }
 
