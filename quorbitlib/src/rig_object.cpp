@@ -277,8 +277,7 @@ bool run_set(const RigCall& c) {
     const std::optional<IndexedName> target = indexed_name(c, 3, "PROPERTY");
     if (!target)
         return false;
-    const size_t index = target->index;
-    const char* property = target->name;
+    const auto [index, property] = *target;
     const QuorbitSimAtom& a = c.atoms[2];
     Input v;
     if (a.kind == QUORBITSIM_LONG)
@@ -294,8 +293,7 @@ bool run_get(const RigCall& c) {
     const std::optional<IndexedName> target = indexed_name(c, 2, "PROPERTY");
     if (!target)
         return false;
-    const size_t index = target->index;
-    const char* property = target->name;
+    const auto [index, property] = *target;
     Value v;
     if (!property_done(c, index, property, get_channel_property(index, property, &v), false))
         return false;
