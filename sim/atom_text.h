@@ -15,6 +15,14 @@ inline bool is_space(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
+// Where the first character at or after i that is no white space stands
+// (text.size() when there is none).
+inline std::size_t skip_space(std::string_view text, std::size_t i) {
+    while (i < text.size() && is_space(text[i]))
+        i++;
+    return i;
+}
+
 // How a bare token reads: as a long (decimal digits, an optional sign), as a
 // float (with a point or an exponent), or as neither (a symbol).
 enum class NumberForm { none, integer, real };

@@ -157,11 +157,7 @@ struct Word {
 std::vector<Word> words_of(std::string_view text) {
     std::vector<Word> words;
     std::size_t i = 0;
-    while (i < text.size()) {
-        if (is_space(text[i])) {
-            i++;
-            continue;
-        }
+    while ((i = skip_space(text, i)) < text.size()) {
         if (text[i] == ',') {
             words.push_back({",", false, true});
             i++;

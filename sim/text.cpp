@@ -39,11 +39,7 @@ void lex_line(std::string_view line, LexResult& r) {
     r.comment = std::string_view::npos;
     r.error.clear();
     std::size_t i = 0;
-    while (i < line.size()) {
-        if (is_space(line[i])) {
-            i++;
-            continue;
-        }
+    while ((i = skip_space(line, i)) < line.size()) {
         if (line[i] == '#') {
             r.comment = i;
             break;

@@ -34,6 +34,7 @@ using qtext::escape_controls;
 using qtext::format_float;
 using qtext::format_symbol;
 using qtext::is_space;
+using qtext::skip_space;
 
 LexResult lex_line(std::string_view line);
 // The same into r, whose storage is reused from line to line.
