@@ -237,7 +237,9 @@ TEST(PluginsTogether, EveryClassLivesInOneHost) {
     Session s;
     std::set<std::string> channel_classes;
     for (std::size_t i = 0; i < std::size(quorbit_classes); i++) {
-        const std::string o = "o" + std::to_string(i);
+        // Not "o" + std::to_string(i): gcc's -O3 -Wrestrict misreads that.
+        std::string o = "o";
+        o += std::to_string(i);
         SCOPED_TRACE(quorbit_classes[i]);
         EXPECT_EQ(s.run("new " + o + " " + quorbit_classes[i]), (Lines{o + "[0] attach"}));
         qlib::Value cls;

@@ -13,6 +13,10 @@
 namespace qtest {
 
 void load_plugins() {
+    // The library follows the wall clock once loaded, as a host wants; a run
+    // here moves the clock only by settling, so that an input's work is done
+    // at once instead of in wall time.
+    qlib::set_realtime(false);
     qhost::set_outlet_hook({});
     qhost::set_console_hook({});
     if (const std::string failure = load_build_plugins(QUORBIT_FUZZ_PLUGIN_DIR); !failure.empty()) {

@@ -225,8 +225,9 @@ TEST_F(PictureTest, FreedStripsKeepOnlyWhatTheirLanesShow) {
                          "0, \"endAddress\": 1023, \"time\": 10, \"animationType\": "
                          "\"LED_ANIMATION_TYPE_FORWARD_SCROLL\"}\n";
     for (int i = 0; i < 100; i++) {
-        const std::string name = "s" + std::to_string(i);
-        // Appended piece by piece: gcc's -O3 -Wrestrict misreads a chain of +.
+        // Not "s" + std::to_string(i): gcc's -O3 -Wrestrict misreads that.
+        std::string name = "s";
+        name += std::to_string(i);
         script.append("new ").append(name).append(" QuorbitLEDArray\n").append(name);
         script.append(" setAnimation 0 anim\nwait 1000\nfree ").append(name).append("\n");
     }
