@@ -347,84 +347,89 @@ private:
     std::string label_;
 };
 
-class RouteBox : public Box {
+// A box that keeps its arguments and acts only on what reaches its left
+// inlet.
+class LeftInletBox : public Box {
 public:
-    explicit RouteBox(const std::vector<t_atom>& args) : args_(args) {}
+    explicit LeftInletBox(const std::vector<t_atom>& args) : args_(args) {}
 
-    void receive(PatchGraph& g, long inlet, const Message& m) override {
-        if (inlet != 0)
-            return;
+    void receive(PatchGraph& g, long inlet, const Message& m) final {
+        if (inlet == 0)
+            receive_left(g, m);
+    }
+
+protected:
+    virtual void receive_left(PatchGraph& g, const Message& m) = 0;
+
+    // The first argument that is the same atom as key, counted from 0.
+    std::optional<long> argument_matching(const t_atom& key) const {
+        for (std::size_t i = 0; i < args_.size(); i++)
+            if (same_atom(args_[i], key))
+                return static_cast<long>(i);
+        return std::nullopt;
+    }
+
+    std::vector<t_atom> args_;
+};
+
+class RouteBox : public LeftInletBox {
+public:
+    using LeftInletBox::LeftInletBox;
+
+    void receive_left(PatchGraph& g, const Message& m) override {
         const bool plain = is_plain(m);
         if (!plain || m.argc > 0) {
             const t_atom head = plain ? m.argv[0] : symbol_atom(m.selector);
-            for (std::size_t i = 0; i < args_.size(); i++) {
-                if (!same_atom(args_[i], head))
-                    continue;
+            if (const std::optional<long> i = argument_matching(head)) {
                 const long skip = plain ? 1 : 0;
                 const std::vector<t_atom> rest(m.argv + skip, m.argv + m.argc);
-                g.out(*this, static_cast<long>(i), message_of(rest));
+                g.out(*this, *i, message_of(rest));
                 return;
             }
         }
         g.out(*this, static_cast<long>(args_.size()), m);
     }
-
-private:
-    std::vector<t_atom> args_;
 };
 
-class SelectBox : public Box {
+class SelectBox : public LeftInletBox {
 public:
-    explicit SelectBox(const std::vector<t_atom>& args) : args_(args) {}
+    using LeftInletBox::LeftInletBox;
 
-    void receive(PatchGraph& g, long inlet, const Message& m) override {
-        if (inlet != 0)
-            return;
+    void receive_left(PatchGraph& g, const Message& m) override {
         std::optional<t_atom> key;
         if ((m.selector == selectors().int_ || m.selector == selectors().float_) && m.argc > 0)
             key = m.argv[0];
         else if (std::optional<t_symbol*> s = lone_symbol(m))
             key = symbol_atom(*s);
         if (key)
-            for (std::size_t i = 0; i < args_.size(); i++)
-                if (same_atom(args_[i], *key)) {
-                    send_bang(g, *this, static_cast<long>(i));
-                    return;
-                }
+            if (const std::optional<long> i = argument_matching(*key)) {
+                send_bang(g, *this, *i);
+                return;
+            }
         g.out(*this, static_cast<long>(args_.size()), m);
     }
-
-private:
-    std::vector<t_atom> args_;
 };
 
-class PrependBox : public Box {
+class PrependBox : public LeftInletBox {
 public:
-    explicit PrependBox(const std::vector<t_atom>& args) : args_(args) {}
+    using LeftInletBox::LeftInletBox;
 
-    void receive(PatchGraph& g, long inlet, const Message& m) override {
-        if (inlet != 0)
-            return;
+    void receive_left(PatchGraph& g, const Message& m) override {
         std::vector<t_atom> atoms = args_;
         const std::vector<t_atom> content = content_of(m);
         atoms.insert(atoms.end(), content.begin(), content.end());
         g.out(*this, 0, message_of(atoms));
     }
-
-private:
-    std::vector<t_atom> args_;
 };
 
-class TriggerBox : public Box {
+class TriggerBox : public LeftInletBox {
 public:
-    explicit TriggerBox(const std::vector<t_atom>& args) : args_(args) {
+    explicit TriggerBox(const std::vector<t_atom>& args) : LeftInletBox(args) {
         if (args_.empty())
             args_ = {symbol_atom(gensym("i")), symbol_atom(gensym("i"))};
     }
 
-    void receive(PatchGraph& g, long inlet, const Message& m) override {
-        if (inlet != 0)
-            return;
+    void receive_left(PatchGraph& g, const Message& m) override {
         for (long i = static_cast<long>(args_.size()) - 1; i >= 0; i--)
             send(g, i, args_[i], m);
     }
@@ -466,8 +471,6 @@ private:
             g.out(*this, outlet, {kind.a_w.w_sym, 0, nullptr});
         }
     }
-
-    std::vector<t_atom> args_;
 };
 
 // ---- loadbang, metro, defer, send and receive -------------------------------
