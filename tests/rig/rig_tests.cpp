@@ -12,15 +12,24 @@ using qtest::Lines;
 
 TEST(RigStatus, ARigFileThatCannotBeUsedIsPostedBeforeTheDefaultRig) {
     qtest::Session session;
+    // The default rig's channels, whichever classes it holds, before any
+    // rig file was named: channel N of a class on hub port N of one device,
+    // attached.
+    const Lines default_rig = session.run("new rig QuorbitRig\nrig rig");
+    ASSERT_FALSE(default_rig.empty());
+    for (std::size_t n = 0; n < default_rig.size(); ++n) {
+        const std::string& line = default_rig[n];
+        const std::string head = "rig[0] channel " + std::to_string(n) + " Quorbit";
+        const std::string tail = " 682145 " + std::to_string(n) + " 0 1";
+        EXPECT_TRUE(line.starts_with(head) && line.ends_with(tail)) << line;
+    }
     const std::string bad = std::string(QUORBIT_TEST_RIG_DIR) + "/bad/event_two_kinds.json";
     EXPECT_EQ(qlib::use_rig_file(bad).outcome, qlib::RigFileResult::Outcome::bad);
-    EXPECT_EQ(
-        session.run("new rig QuorbitRig\nrig status\nrig rig"),
-        (Lines{"error rig: cannot use the rig file " + bad +
-                   ": events[0]: needs exactly one of attach, detach, error and event",
-               "rig[0] rig default", "rig[0] channel 0 QuorbitMotorPositionController 682145 0 0 1",
-               "rig[0] channel 1 QuorbitLEDArray 682145 1 0 1",
-               "rig[0] channel 2 QuorbitDataAdapter 682145 2 0 1"}));
+    Lines expected{"error rig: cannot use the rig file " + bad +
+                       ": events[0]: needs exactly one of attach, detach, error and event",
+                   "rig[0] rig default"};
+    expected.insert(expected.end(), default_rig.begin(), default_rig.end());
+    EXPECT_EQ(session.run("rig status\nrig rig"), expected);
     const std::string missing = std::string(QUORBIT_TEST_RIG_DIR) + "/no-such-rig.json";
     EXPECT_EQ(qlib::use_rig_file(missing).outcome, qlib::RigFileResult::Outcome::unreadable);
     EXPECT_EQ(session.run("rig status"),

@@ -1,6 +1,8 @@
-# The rig object on the default rig: every message, and every kind of
-# refusal, which names what is wrong and what would be right and changes
-# nothing.
+# quorbit-sim: --rig three_classes.json
+# The rig object on a rig of three channels (the rig file beside this
+# script, copied to the folder the tests run in): every message, and every
+# kind of refusal, which names what is wrong and what would be right and
+# changes nothing.
 new rig QuorbitRig
 rig rig
 rig status

@@ -1,8 +1,9 @@
-# The simulated library's own commands.
+# quorbit-sim: --rig three_classes.json
+# The simulated library's own commands, on a rig of three channels (the
+# rig file beside this script, copied to the folder the tests run in).
 sim rig
 sim enums
-sim enum ChannelClass
-sim enum DeviceID
+sim enum LEDArrayColorOrder
 new led QuorbitLEDArray
 sim get led DeviceLabel
 sim set led DeviceLabel bench

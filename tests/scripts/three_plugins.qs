@@ -1,4 +1,5 @@
-# One object of each class in one host.
+# quorbit-sim: --rig three_classes.json
+# One object of each of three classes in one host, on a rig of those three.
 new motor QuorbitMotorPositionController
 new leds QuorbitLEDArray
 new adapter QuorbitDataAdapter
