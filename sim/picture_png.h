@@ -1,8 +1,5 @@
-// PNG images for the picture of a run, written without a compression
-// library: the image rows filtered as PNG does, then compressed with deflate's
-// fixed codes and matches against the bytes a pixel and a few rows back, which
-// is what an image of coloured bands repeats. The same pixels give the same
-// bytes on every platform.
+// PNG images for the picture of a run: the image rows filtered as PNG does,
+// then compressed by zlib.
 #pragma once
 
 #include <cstdint>

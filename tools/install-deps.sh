@@ -5,6 +5,9 @@ packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev)
 # quorbit-sim reads dictionary JSON and the document generator writes JSON with
 # nlohmann-json; the documents test reads the reference pages with libxml2.
 packages+=(nlohmann-json3-dev libxml2-dev)
+# quorbit-sim compresses the images of its pictures with zlib, natively and
+# in the Windows build.
+packages+=(zlib1g-dev libz-mingw-w64-dev)
 # The picture tests read quorbit-sim's SVG files with libxml2, render them in
 # headless Chromium (reading its screenshots with libpng) and with librsvg.
 packages+=(chromium libpng-dev librsvg2-bin)
