@@ -540,10 +540,12 @@ ordered_json basic_tab(const Class& c, int& next_id) {
         side += 45;
     }
 
-    // Below the object: its replies through chained routes of a few
-    // selectors each, into displays; attach and detach as a word; the
-    // replies on to every other tab; errors to a display and the console.
-    y += row + 15;
+    // Below the object and the attribute column beside it (a class of few
+    // first steps has an object higher than that column's end): its replies
+    // through chained routes of a few selectors each, into displays; attach
+    // and detach as a word; the replies on to every other tab; errors to a
+    // display and the console.
+    y = std::max(y, side) + row + 15;
     const std::string send = p.object(std::string("s ") + from_object, 15, y, 1, 0);
     p.connect(object, 0, send, 0);
     const std::string errors = p.object("print " + c.name, 200, y, 1, 0);
