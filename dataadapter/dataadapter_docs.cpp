@@ -28,7 +28,7 @@ constexpr devobj_help_step dataadapter_help[] = {
 };
 
 constexpr devobj_help_topic dataadapter_topics[] = {
-    {"SPI", "Send packets over SPI; the device here answers each byte inverted.",
+    {"SPI", "Send packets over SPI and read what the device answers.",
      "sendPacket sendPacketAsync sendPacketWaitResponse SPIMode SPIChipSelect"},
     {"I2C", "Write and read the I2C memory at address 80.", "i2cSendReceive i2cComplexTransaction"},
     {"bus", "The bus: its clock, data bits, bit order, logic level and packet sizes.",
