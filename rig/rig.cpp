@@ -3,6 +3,8 @@
 // answer comes out of the one outlet or is posted; the object keeps nothing
 // but its outlet and the entry point, so that it is safe on the host's main
 // and scheduler threads at once.
+#include <cstdio>
+
 #include "host_api.h"
 #include "module_lookup.h"
 #include "quorbitlib.h"
@@ -77,8 +79,8 @@ void rig_assist(t_rig*, void*, long message, long, char* text) {
                              "unplug, error, event, set, get, respond, fail, failalways, clear, "
                              "ranges"
                            : "The rig's channels, its status and property values";
-    for (int i = 0; what[i] && i < HOST_ASSIST_TEXT_SIZE - 1; i++)
-        text[i] = what[i];
+    // Cut to the size the host promises, as the device classes' assist does.
+    std::snprintf(text, HOST_ASSIST_TEXT_SIZE, "%s", what);
 }
 
 void* rig_new(t_symbol*, long argc, t_atom*) {

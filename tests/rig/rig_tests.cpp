@@ -3,6 +3,7 @@
 // default rig stays, and the object posts the file and the reason.
 #include <gtest/gtest.h>
 
+#include "host_control.h"
 #include "quorbitsim.h"
 #include "session.h"
 
@@ -37,6 +38,20 @@ TEST(RigStatus, ARigFileThatCannotBeUsedIsPostedBeforeTheDefaultRig) {
                      "rig[0] rig default"}));
     qlib::reset();
     EXPECT_EQ(session.run("rig status"), (Lines{"rig[0] rig default"}));
+}
+
+// The texts the host shows for the rig object's inlet and outlet.
+TEST(RigObject, AssistNamesWhatGoesInAndComesOut) {
+    qtest::Session session;
+    ASSERT_TRUE(session.run("new rig QuorbitRig").empty());
+    t_object* rig = session.object("rig");
+    ASSERT_NE(rig, nullptr);
+    const std::optional<std::string> inlet = qhost::assist(rig, ASSIST_INLET, 0);
+    ASSERT_TRUE(inlet);
+    EXPECT_TRUE(inlet->starts_with("Messages to the simulated rig: rig, status,")) << *inlet;
+    EXPECT_TRUE(inlet->ends_with(", ranges")) << *inlet;
+    EXPECT_EQ(qhost::assist(rig, ASSIST_OUTLET, 0),
+              "The rig's channels, its status and property values");
 }
 
 } // namespace
